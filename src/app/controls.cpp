@@ -1,0 +1,246 @@
+#include "app/controls.h"
+
+#include "engine/numbers.h"
+
+#include <QActionGroup>
+#include <QFrame>
+#include <QGroupBox>
+
+#include <algorithm>
+
+namespace kelvane {
+namespace {
+
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+template <std::size_t N>
+void collect(std::array<QAction*, N>& items, const std::map<std::pair<std::string, int>, QAction*>& all,
+             const std::string& name)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        auto it = all.find({name, static_cast<int>(i)});
+        items[i] = it == all.end() ? nullptr : it->second;
+    }
+}
+
+template <typename T, std::size_t N>
+void collect(std::array<T*, N>& items, const std::map<std::pair<std::string, int>, QWidget*>& all,
+             const std::string& name)
+{
+    for (std::size_t i = 0; i < N; ++i) {
+        auto it = all.find({name, static_cast<int>(i)});
+        items[i] = it == all.end() ? nullptr : static_cast<T*>(it->second);
+    }
+}
+
+} // namespace
+
+Controls::Controls(QWidget* formWidget) : form(formWidget)
+{
+    buildControls();
+    buildMenus();
+}
+
+void Controls::buildControls()
+{
+    for (const ControlSpec& spec : mainWindowControls()) {
+        QWidget* parent = spec.container.empty() ? form : widget(std::string(spec.container));
+        if (parent == nullptr) {
+            continue;
+        }
+        QWidget* created = nullptr;
+        switch (spec.kind) {
+        case ControlKind::Label:
+            created = new Label(parent);
+            break;
+        case ControlKind::Frame:
+            if (spec.caption.empty()) {
+                auto* frame = new QFrame(parent);
+                frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
+                created = frame;
+            } else {
+                auto* box = new QGroupBox(text(spec.caption), parent);
+                created = box;
+            }
+            break;
+        case ControlKind::PictureBox: {
+            auto* picture = new QFrame(parent);
+            picture->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            created = picture;
+            break;
+        }
+        case ControlKind::Shape:
+            created = new Shape(parent);
+            break;
+        case ControlKind::Button:
+            created = new ColorButton(parent);
+            break;
+        }
+        const std::string name(spec.name);
+        created->setObjectName(spec.index < 0 ? QString::fromStdString(name)
+                                              : QStringLiteral("%1(%2)")
+                                                    .arg(QString::fromStdString(name))
+                                                    .arg(spec.index));
+        created->setProperty("vbName", QString::fromStdString(name));
+        created->setProperty("vbIndex", spec.index);
+        created->setMouseTracking(true);
+        created->setFocusPolicy(Qt::NoFocus);
+        applySpec(created, spec);
+        m_widgets[{name, spec.index}] = created;
+    }
+
+    Label1 = static_cast<Label*>(widget("Label1", 0));
+    collect(Label2, m_widgets, "Label2");
+    collect(Label3, m_widgets, "Label3");
+    Frame1 = widget("Frame1");
+    Picture1 = widget("Picture1");
+    Frame2 = widget("Frame2");
+    Label7 = static_cast<Label*>(widget("Label7"));
+    Label8 = static_cast<Label*>(widget("Label8"));
+    xialuozifu = static_cast<Label*>(widget("xialuozifu"));
+    collect(daojishi, m_widgets, "daojishi");
+    collect(Lab_caidan, m_widgets, "Lab_caidan");
+    Shape1 = static_cast<Shape*>(widget("Shape1"));
+    collect(Command2, m_widgets, "Command2");
+    collect(Command3, m_widgets, "Command3");
+
+    // The hint line is two lines tall and wraps like any long caption.
+    Label7->setWordWrap(true);
+    // The access key of a menu label is underlined rather than shown as "&".
+    for (Label* label : Lab_caidan) {
+        QString caption = label->text();
+        const int amp = caption.indexOf(QLatin1Char('&'));
+        if (amp >= 0 && amp + 1 < caption.size()) {
+            caption = caption.left(amp) + QStringLiteral("<u>") + caption.at(amp + 1) +
+                      QStringLiteral("</u>") + caption.mid(amp + 2);
+        }
+        label->setTextFormat(Qt::RichText);
+        label->setText(caption);
+    }
+}
+
+void Controls::buildMenus()
+{
+    std::map<std::string, QActionGroup*> radioGroups;
+    for (const MenuSpec& spec : mainWindowMenus()) {
+        const std::string name(spec.name);
+        if (spec.parent.empty()) {
+            auto* menu = new QMenu(text(spec.caption), form);
+            menu->setObjectName(QString::fromStdString(name));
+            m_menus[name] = menu;
+            continue;
+        }
+        QMenu* parent = menu(std::string(spec.parent));
+        if (parent == nullptr) {
+            continue;
+        }
+        // An item whose children follow becomes a submenu.
+        const bool hasChildren =
+            std::any_of(mainWindowMenus().begin(), mainWindowMenus().end(),
+                        [&](const MenuSpec& other) { return other.parent == spec.name; });
+        QAction* action = nullptr;
+        if (hasChildren) {
+            QMenu* submenu = parent->addMenu(text(spec.caption));
+            submenu->setObjectName(QString::fromStdString(name));
+            m_menus[name] = submenu;
+            action = submenu->menuAction();
+        } else if (spec.caption == "-") {
+            action = parent->addSeparator();
+        } else {
+            action = parent->addAction(text(spec.caption));
+        }
+        action->setObjectName(spec.index < 0 ? QString::fromStdString(name)
+                                             : QStringLiteral("%1(%2)")
+                                                   .arg(QString::fromStdString(name))
+                                                   .arg(spec.index));
+        action->setEnabled(spec.enabled);
+        m_actions[{name, spec.index}] = action;
+    }
+
+    wenjian = menu("wenjian");
+    xuanxiang = menu("xuanxiang");
+    bangzhu = menu("bangzhu");
+    qel_tuopan = menu("qel_tuopan");
+    jijiankaishi = action("jijiankaishi");
+    jijiantingzhi = action("jijiantingzhi");
+    tuichu = action("tuichu");
+    zhifa = action("zhifa");
+    cuowushengyin = action("cuowushengyin");
+    beijingyinyue = action("beijingyinyue");
+    bofangwubi = action("bofangwubi");
+    huifu = action("huifu");
+    collect(fengge1, m_actions, "fengge1");
+    collect(shengyin1, m_actions, "shengyin1");
+    collect(jibie, m_actions, "jibie");
+    collect(zongshu, m_actions, "zongshu");
+    collect(banci1, m_actions, "banci1");
+    collect(bangzhu1, m_actions, "bangzhu1");
+    collect(qel_tuopan1, m_actions, "qel_tuopan1");
+
+    // Check items, and the radio lists kept at exactly one tick.
+    for (QAction* item : {zhifa, cuowushengyin, beijingyinyue, bangzhu1[5]}) {
+        item->setCheckable(true);
+    }
+    auto makeRadio = [this](auto& items) {
+        auto* group = new QActionGroup(form);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        for (QAction* item : items) {
+            if (item != nullptr && !item->isSeparator()) {
+                item->setCheckable(true);
+                group->addAction(item);
+            }
+        }
+    };
+    makeRadio(fengge1);
+    makeRadio(shengyin1);
+    makeRadio(jibie);
+    makeRadio(zongshu);
+    makeRadio(banci1);
+
+    for (const MenuSpec& spec : mainWindowMenus()) {
+        if (spec.checked) {
+            action(std::string(spec.name), spec.index)->setChecked(true);
+        }
+    }
+}
+
+QWidget* Controls::widget(const std::string& name, int index) const
+{
+    auto it = m_widgets.find({name, index});
+    return it == m_widgets.end() ? nullptr : it->second;
+}
+
+QAction* Controls::action(const std::string& name, int index) const
+{
+    auto it = m_actions.find({name, index});
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QMenu* Controls::menu(const std::string& name) const
+{
+    auto it = m_menus.find(name);
+    return it == m_menus.end() ? nullptr : it->second;
+}
+
+void Controls::onChosen(QAction* action, std::function<void()> handler)
+{
+    if (action == nullptr) {
+        return;
+    }
+    QObject::connect(action, &QAction::triggered, form,
+                     [action, handler = std::move(handler)] {
+                         // Qt has already flipped a checkable item; give the
+                         // mark back so the handler alone decides it.
+                         if (action->isCheckable() && action->actionGroup() == nullptr) {
+                             action->setChecked(!action->isChecked());
+                         }
+                         handler();
+                     });
+}
+
+double captionNumber(const QLabel* label)
+{
+    return label == nullptr ? 0 : leadingNumber(label->text().toStdString());
+}
+
+} // namespace kelvane

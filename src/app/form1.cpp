@@ -1,0 +1,213 @@
+#include "app/form1.h"
+
+#include "app/version.h"
+#include "platform/keymapping.h"
+
+#include <QCloseEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace kelvane {
+
+Form1::Form1(Services services, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("Form1"));
+    resize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    // Practice keys must arrive raw: an input method in Chinese mode would
+    // swallow or rewrite them.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setFocusPolicy(Qt::StrongFocus);
+    m_background.load(QStringLiteral(":/images/background.png"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/images/icon16.png"), QSize(16, 16));
+    icon.addFile(QStringLiteral(":/images/icon32.png"), QSize(32, 32));
+    setWindowIcon(icon);
+
+    m_controls = std::make_unique<Controls>(this);
+    m_menuBar = std::make_unique<MenuBar>(*m_controls, *m_services.dialogs);
+    m_engine = std::make_unique<PracticeEngine>(EngineContext{
+        *m_controls,
+        *m_services.clock,
+        *m_services.random,
+        *m_services.players[0],
+        *m_services.players[1],
+        m_services.programFolder,
+        m_services.liveTimers,
+        {},
+        [this] { m_menuBar->popupFileMenu(); },
+    });
+    m_exit = std::make_unique<ExitSequence>(ExitSequence::Context{
+        *m_controls,
+        *m_services.clock,
+        m_services.liveTimers,
+        m_services.terminate,
+        {},
+    });
+
+    connectMenus();
+    watchControls();
+    Form_Load();
+
+    const bool live = m_services.liveTimers;
+    m_timer2 = std::make_unique<Ticker>(100, true, live, [this] { Timer2_Timer(); });
+    m_timer3 = std::make_unique<Ticker>(100, true, live, [this] { Timer3_Timer(); });
+    m_timer5 = std::make_unique<Ticker>(100, true, live, [this] { Timer5_Timer(); });
+}
+
+Form1::~Form1() = default;
+
+void Form1::Form_Load()
+{
+    setWindowTitle(QString::fromStdString(windowCaption()));
+    m_engine->load();
+    m_controls->qel_tuopan->menuAction()->setVisible(false);
+}
+
+Qt::WindowState Form1::initialWindowState() const
+{
+    return m_services.screen->geometry().width() > 800 ? Qt::WindowNoState : Qt::WindowMaximized;
+}
+
+void Form1::showAtStart()
+{
+    const QRect area = m_services.screen->geometry();
+    move(area.center() - rect().center());
+    setWindowState(initialWindowState());
+    show();
+    activateWindow();
+    setFocus();
+}
+
+void Form1::connectMenus()
+{
+    Controls& c = *m_controls;
+    c.onChosen(c.jijiankaishi, [this] { m_engine->jijiankaishi_Click(); });
+    c.onChosen(c.jijiantingzhi, [this] { m_engine->jijiantingzhi_Click(); });
+    c.onChosen(c.tuichu, [this] { m_exit->tuichu_Click(); });
+    for (int i = 1; i < static_cast<int>(c.qel_tuopan1.size()); ++i) {
+        c.onChosen(c.qel_tuopan1[i], [this, i] { m_exit->qel_tuopan1_Click(i); });
+    }
+}
+
+void Form1::Timer2_Timer() { m_engine->refreshStatistics(); }
+
+void Form1::Timer3_Timer() { m_engine->endOfRunTest(); }
+
+void Form1::Timer5_Timer() { m_timer5->setEnabled(false); }
+
+void Form1::watchControls()
+{
+    for (QWidget* child : findChildren<QWidget*>()) {
+        if (child->property("vbName").isValid()) {
+            child->installEventFilter(this);
+        }
+    }
+    setMouseTracking(true);
+}
+
+int Form1::buttonNumber(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton:
+        return 1;
+    case Qt::RightButton:
+        return 2;
+    case Qt::MiddleButton:
+        return 4;
+    default:
+        return 0;
+    }
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    const QVariant name = watched->property("vbName");
+    if (!name.isValid()) {
+        return QWidget::eventFilter(watched, event);
+    }
+    const int index = watched->property("vbIndex").toInt();
+    switch (event->type()) {
+    case QEvent::MouseMove:
+        mouseMove(name.toString(), index);
+        return true; // each control handles its own pointer, as on the skin
+    case QEvent::MouseButtonRelease:
+        mouseUp(name.toString(), index,
+                buttonNumber(static_cast<QMouseEvent*>(event)->button()));
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}
+
+bool Form1::mouseMove(const QString& name, int index)
+{
+    if (name == QLatin1String("Lab_caidan")) {
+        m_menuBar->Lab_caidan_MouseMove(index);
+    } else if (name == QLatin1String("Label1") || name == QLatin1String("Frame1")) {
+        m_menuBar->hideHighlight();
+    } else if (name == QLatin1String("Frame2")) {
+        m_controls->Label8->hide();
+        m_menuBar->hideHighlight();
+    } else {
+        return false;
+    }
+    return true;
+}
+
+bool Form1::mouseUp(const QString& name, int index, int button)
+{
+    static const QStringList shortcutOwners = {
+        QStringLiteral("Frame1"), QStringLiteral("Frame2"), QStringLiteral("Label1"),
+        QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label4"),
+        QStringLiteral("Label5"), QStringLiteral("Label7"), QStringLiteral("Picture1"),
+    };
+    if (name == QLatin1String("Lab_caidan")) {
+        m_menuBar->Lab_caidan_MouseUp(index, button);
+    } else if (shortcutOwners.contains(name)) {
+        m_menuBar->shortcutMenu(button);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void Form1::mouseReleaseEvent(QMouseEvent* event)
+{
+    m_menuBar->shortcutMenu(buttonNumber(event->button())); // Form_MouseUp
+}
+
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    const KeyPress press = keyPressFromQt(event->key(), static_cast<quint32>(event->modifiers()),
+                                          event->nativeVirtualKey());
+    m_engine->Form_KeyDown(press.keyCode, press.modifiers);
+}
+
+bool Form1::focusNextPrevChild(bool)
+{
+    return false; // Tab is a practice key, not focus navigation
+}
+
+void Form1::closeEvent(QCloseEvent* event)
+{
+    if (m_exit->Form_Unload()) {
+        event->ignore();
+    }
+}
+
+void Form1::paintEvent(QPaintEvent*)
+{
+    if (m_background.isNull()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_background); // unscaled, from the top-left
+}
+
+} // namespace kelvane

@@ -1,0 +1,83 @@
+#pragma once
+// The main window: the composition root. It builds the controls from the
+// window description, hands each subsystem the controls it reads and writes,
+// runs the timers and routes mouse and key events to the handlers.
+
+#include "app/controls.h"
+#include "engine/practiceengine.h"
+#include "platform/services.h"
+#include "shell/exitsequence.h"
+#include "shell/menubar.h"
+
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+namespace kelvane {
+
+struct Services {
+    QString programFolder; // ends with a separator
+    const Clock* clock = nullptr;
+    Random* random = nullptr;
+    std::array<Mp3Play*, 4> players{}; // Mp3Play1..Mp3Play4
+    Shell* shell = nullptr;
+    Screen* screen = nullptr;
+    Connectivity* connectivity = nullptr;
+    Dialogs* dialogs = nullptr;
+    // Tests leave the timers off and call the tick handlers themselves.
+    bool liveTimers = true;
+    // Ends the process at once, without closing handlers.
+    std::function<void()> terminate;
+};
+
+class Form1 : public QWidget {
+public:
+    explicit Form1(Services services, QWidget* parent = nullptr);
+    ~Form1() override;
+
+    Controls& controls() { return *m_controls; }
+    PracticeEngine& engine() { return *m_engine; }
+    MenuBar& menuBar() { return *m_menuBar; }
+    ExitSequence& exitSequence() { return *m_exit; }
+
+    void Timer2_Timer();
+    void Timer3_Timer();
+    void Timer5_Timer();
+
+    // Normal above 800 pixels of screen width, maximised at 800 or less.
+    Qt::WindowState initialWindowState() const;
+    // Centred on the screen, in the state chosen at load.
+    void showAtStart();
+
+    // Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
+    static int buttonNumber(Qt::MouseButton button);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    bool focusNextPrevChild(bool next) override;
+
+private:
+    void Form_Load();
+    void connectMenus();
+    void watchControls();
+    bool mouseMove(const QString& name, int index);
+    bool mouseUp(const QString& name, int index, int button);
+
+    Services m_services;
+    std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<PracticeEngine> m_engine;
+    std::unique_ptr<MenuBar> m_menuBar;
+    std::unique_ptr<ExitSequence> m_exit;
+    std::unique_ptr<Ticker> m_timer2;
+    std::unique_ptr<Ticker> m_timer3;
+    std::unique_ptr<Ticker> m_timer5;
+    QPixmap m_background;
+};
+
+} // namespace kelvane

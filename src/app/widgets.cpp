@@ -1,0 +1,161 @@
+#include "app/widgets.h"
+
+#include <QPainter>
+
+namespace kelvane {
+
+QColor toQColor(VbColor color, const QPalette& palette)
+{
+    switch (color) {
+    case kSystemWindowText:
+        return palette.color(QPalette::WindowText);
+    case kSystemWindow:
+        return palette.color(QPalette::Base);
+    case kSystemButtonFace:
+        return palette.color(QPalette::Button);
+    default:
+        return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
+                      static_cast<int>((color >> 16) & 0xFF));
+    }
+}
+
+QFont songFont(double points, bool bold)
+{
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setStyleHint(QFont::Serif);
+    return font;
+}
+
+void installFontSubstitutions()
+{
+    QFont::insertSubstitutions(QStringLiteral("宋体"),
+                               {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
+                                QStringLiteral("Noto Sans CJK SC")});
+}
+
+Label::Label(QWidget* parent) : QLabel(parent)
+{
+    setTextFormat(Qt::PlainText); // keeps leading blanks such as "  3"
+    setWordWrap(false);
+    setMargin(0);
+    setIndent(0);
+}
+
+void Label::setBackColor(VbColor color)
+{
+    if (color == m_backColor && autoFillBackground()) {
+        return;
+    }
+    m_backColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Window, toQColor(color, p));
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void Label::setForeColor(VbColor color)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, toQColor(color, p));
+    setPalette(p);
+}
+
+void Label::setCaption(const QString& caption)
+{
+    if (text() != caption) {
+        setText(caption);
+    }
+}
+
+void Label::moveTwips(int left, int top) { move(twipsToPixels(left), twipsToPixels(top)); }
+
+ColorButton::ColorButton(QWidget* parent) : QPushButton(parent)
+{
+    setFocusPolicy(Qt::NoFocus);
+    setFlat(true);
+    setAutoFillBackground(true);
+}
+
+void ColorButton::setBackColor(VbColor color)
+{
+    if (color == m_backColor && autoFillBackground()) {
+        return;
+    }
+    m_backColor = color;
+    QPalette p = palette();
+    p.setColor(QPalette::Button, toQColor(color, p));
+    p.setColor(QPalette::Window, toQColor(color, p));
+    setPalette(p);
+}
+
+Shape::Shape(QWidget* parent) : QWidget(parent) {}
+
+void Shape::setFillColor(VbColor color)
+{
+    if (color != m_fillColor) {
+        m_fillColor = color;
+        update();
+    }
+}
+
+void Shape::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), toQColor(m_fillColor, palette()));
+}
+
+void applySpec(QWidget* widget, const ControlSpec& spec)
+{
+    widget->setGeometry(twipsToPixels(spec.left), twipsToPixels(spec.top),
+                        twipsToPixels(spec.width), twipsToPixels(spec.height));
+    if (spec.font.points > 0) {
+        if (spec.font.song) {
+            widget->setFont(songFont(spec.font.points, spec.font.bold));
+        } else {
+            QFont font = widget->font();
+            font.setPointSizeF(spec.font.points);
+            font.setBold(spec.font.bold);
+            widget->setFont(font);
+        }
+    }
+    widget->setVisible(spec.visible);
+
+    if (auto* label = dynamic_cast<Label*>(widget)) {
+        label->setText(QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())));
+        label->setForeColor(spec.foreColor);
+        if (spec.opaque) {
+            label->setBackColor(spec.backColor);
+        }
+        Qt::Alignment alignment = Qt::AlignTop;
+        switch (spec.align) {
+        case Align::Left:
+            alignment |= Qt::AlignLeft;
+            break;
+        case Align::Right:
+            alignment |= Qt::AlignRight;
+            break;
+        case Align::Center:
+            alignment |= Qt::AlignHCenter;
+            break;
+        }
+        label->setAlignment(alignment);
+        if (spec.border) {
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+            label->setLineWidth(1);
+        }
+    } else if (auto* button = dynamic_cast<ColorButton*>(widget)) {
+        button->setText(QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())));
+        button->setBackColor(spec.backColor);
+    } else if (auto* shape = dynamic_cast<Shape*>(widget)) {
+        shape->setFillColor(spec.backColor);
+    } else {
+        QPalette p = widget->palette();
+        p.setColor(QPalette::Window, toQColor(spec.backColor, p));
+        widget->setPalette(p);
+        widget->setAutoFillBackground(true);
+    }
+}
+
+} // namespace kelvane

@@ -1,0 +1,72 @@
+#pragma once
+// The few kinds of control the windows are built from, with the properties the
+// handlers read and write: captions, background colours, geometry in twips.
+
+#include "app/windowdescription.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+namespace kelvane {
+
+QColor toQColor(VbColor color, const QPalette& palette);
+inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
+inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+
+// The Song face of the captions, found on this system by substitution.
+QFont songFont(double points, bool bold);
+// Maps "宋体" to a Song-style CJK face installed here; call before the window
+// is built.
+void installFontSubstitutions();
+
+// A label whose background colour is read before it is written, so a tick
+// that finds every colour as it should be repaints nothing.
+class Label : public QLabel {
+public:
+    explicit Label(QWidget* parent);
+
+    VbColor backColor() const { return m_backColor; }
+    void setBackColor(VbColor color);
+    void setForeColor(VbColor color);
+    // Writes the caption only when it differs.
+    void setCaption(const QString& caption);
+    QString caption() const { return text(); }
+
+    int leftTwips() const { return pixelsToTwips(x()); }
+    int topTwips() const { return pixelsToTwips(y()); }
+    void moveTwips(int left, int top);
+
+private:
+    VbColor m_backColor = 0;
+};
+
+// A push button whose background colour shows (the finger bar).
+class ColorButton : public QPushButton {
+public:
+    explicit ColorButton(QWidget* parent);
+    VbColor backColor() const { return m_backColor; }
+    void setBackColor(VbColor color);
+
+private:
+    VbColor m_backColor = 0;
+};
+
+// A filled rectangle (the menu bar highlight).
+class Shape : public QWidget {
+public:
+    explicit Shape(QWidget* parent);
+    VbColor fillColor() const { return m_fillColor; }
+    void setFillColor(VbColor color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    VbColor m_fillColor = 0;
+};
+
+// Applies a control's geometry (twips), font, colours and alignment.
+void applySpec(QWidget* widget, const ControlSpec& spec);
+
+} // namespace kelvane

@@ -1,0 +1,65 @@
+#pragma once
+// The main window as data: every control with its container, geometry in
+// twips, caption, font and colours, and the menu tree with its design-time
+// check marks. The window is assembled from these tables and nothing else.
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace kelvane {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kClientWidth = 11880;
+inline constexpr int kClientHeight = 7755;
+
+// Colours are &H00BBGGRR values; the high bit marks a system colour.
+using VbColor = std::uint32_t;
+inline constexpr VbColor kSystemWindowText = 0x80000008;
+inline constexpr VbColor kSystemWindow = 0x80000005;
+inline constexpr VbColor kSystemButtonFace = 0x8000000F;
+
+enum class ControlKind { Label, Frame, PictureBox, Shape, Button };
+enum class Align { Left, Right, Center };
+
+struct FontSpec {
+    double points = 0; // 0: the window's default font
+    bool bold = false;
+    bool song = true; // the Song face "宋体", else the system default face
+};
+
+struct ControlSpec {
+    std::string_view name;
+    int index; // -1 for a control that is not part of an array
+    ControlKind kind;
+    std::string_view container; // "" for the window's client area
+    int left;
+    int top;
+    int width;
+    int height;
+    std::string_view caption;
+    FontSpec font;
+    VbColor foreColor;
+    VbColor backColor;
+    Align align = Align::Left;
+    bool opaque = true;
+    bool border = false;
+    bool visible = true;
+};
+
+struct MenuSpec {
+    std::string_view name;
+    int index; // -1 outside an array
+    std::string_view parent; // "" for a top-level menu
+    std::string_view caption; // "-" for a separator
+    bool checked = false;
+    bool enabled = true;
+};
+
+std::span<const ControlSpec> mainWindowControls();
+std::span<const MenuSpec> mainWindowMenus();
+
+// Product name with a blank between successive characters: "K e l v a n e".
+std::string_view spacedProductName();
+
+} // namespace kelvane

@@ -1,0 +1,211 @@
+#include "engine/practiceengine.h"
+
+#include "audio/restartandplay.h"
+#include "engine/judging.h"
+#include "engine/numbers.h"
+#include "engine/stylesets.h"
+#include "platform/qtservices.h"
+
+#include <cmath>
+
+namespace kelvane {
+namespace {
+
+QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+
+} // namespace
+
+PracticeEngine::PracticeEngine(EngineContext context)
+    : m_context(std::move(context)), m_c(m_context.controls),
+      m_timer1(100, false, m_context.liveTimers, [this] { Timer1_Timer(); }),
+      m_countdown(20, false, m_context.liveTimers, [this] { countdownTick(); })
+{
+}
+
+QString PracticeEngine::soundPath(const QString& relative) const
+{
+    return inFolder(m_context.programFolder, relative);
+}
+
+void PracticeEngine::load()
+{
+    m_state.keystrokeSoundFile = soundPath(QStringLiteral("声音/音效/1"));
+    m_state.errorSoundFile = soundPath(QStringLiteral("声音/音效/击键错误"));
+    m_c.xialuozifu->move(m_c.xialuozifu->x(), 0);
+    m_c.xialuozifu->setCaption(QString());
+}
+
+double PracticeEngine::level() const { return captionNumber(m_c.Label3[0]); }
+double PracticeEngine::total() const { return captionNumber(m_c.Label3[1]); }
+int PracticeEngine::displayStyle() const { return checkedIndex(m_c.fengge1); }
+
+void PracticeEngine::jijiankaishi_Click()
+{
+    if (m_context.stopRecital) {
+        m_context.stopRecital();
+    }
+    jijiantingzhi_Click();
+    m_state.count = 1;
+    m_state.hits = 0;
+
+    // The countdown keeps the window responsive: it is driven by its own
+    // ticks. A Start during a countdown starts it again from five; a Stop
+    // hides the labels but the run still begins when the five seconds end.
+    m_countdownStart = m_context.clock.now();
+    for (int i = 1; i <= 4; ++i) {
+        m_c.daojishi[i]->show();
+    }
+    m_countingDown = true;
+    m_countdown.setEnabled(true);
+    countdownTick();
+}
+
+void PracticeEngine::countdownTick()
+{
+    if (!m_countingDown) {
+        return;
+    }
+    const double elapsed = std::abs(m_context.clock.now() - m_countdownStart);
+    const int shown = static_cast<int>(roundHalfEven(5 - elapsed));
+    for (int i : {2, 4}) {
+        m_c.daojishi[i]->setCaption(QString::number(shown));
+    }
+    if (elapsed <= 5) {
+        return;
+    }
+    m_countingDown = false;
+    m_countdown.setEnabled(false);
+    for (int i = 1; i <= 4; ++i) {
+        m_c.daojishi[i]->hide();
+    }
+    m_state.runStart = m_context.clock.now();
+    zifu();
+    m_timer1.setEnabled(true);
+}
+
+void PracticeEngine::jijiantingzhi_Click()
+{
+    m_c.xialuozifu->setCaption(QString());
+    m_timer1.setEnabled(false);
+    for (int i = 1; i <= 4; ++i) {
+        m_c.daojishi[i]->hide();
+    }
+}
+
+void PracticeEngine::endOfRunTest()
+{
+    if (m_state.count >= total() + 1) {
+        jijiantingzhi_Click();
+    }
+}
+
+void PracticeEngine::zifu()
+{
+    if (m_state.count >= total() + 1) {
+        return; // the run has no further target
+    }
+    // A direct uniform choice from the style set: every member equally likely.
+    const std::vector<int> set = styleSet(displayStyle());
+    const auto pick = static_cast<std::size_t>(std::floor(m_context.random.next() * set.size()));
+    m_state.targetCode = set[std::min(pick, set.size() - 1)];
+
+    QFont font = m_c.xialuozifu->font();
+    if (isLongNameCode(m_state.targetCode)) {
+        font.setPointSizeF(38);
+        m_state.fallX = 200 + std::floor(m_context.random.next() * 4200);
+    } else {
+        font.setPointSizeF(48);
+        m_state.fallX = 200 + std::floor(m_context.random.next() * 6400);
+    }
+    if (m_c.xialuozifu->font() != font) {
+        m_c.xialuozifu->setFont(font);
+    }
+    m_state.fallStep = -2;
+
+    if (checkedIndex(m_c.shengyin1) == 1) {
+        restartAndPlay(m_context.keyChannel,
+                       soundPath(QStringLiteral("声音/字符声音/") +
+                                 fromStd(spokenName(m_state.targetCode))),
+                       m_context.clock);
+    }
+}
+
+void PracticeEngine::Form_KeyDown(int keyCode, int shift)
+{
+    if (isMenuShortcut(keyCode, shift)) {
+        if (m_context.popupFileMenu) {
+            m_context.popupFileMenu();
+        }
+        return;
+    }
+    if (!isRunning()) {
+        return;
+    }
+    const int style = displayStyle();
+    if (isIgnoredPress(style, keyCode)) {
+        return;
+    }
+    ++m_state.count;
+    if (isCorrectPress(style, m_state.targetCode, keyCode, shift)) {
+        ++m_state.hits;
+        zifu();
+        const int keySound = checkedIndex(m_c.shengyin1);
+        if (keySound != 0 && keySound != 1) {
+            restartAndPlay(m_context.keyChannel, m_state.keystrokeSoundFile, m_context.clock);
+        }
+    } else if (m_c.cuowushengyin->isChecked()) {
+        restartAndPlay(m_context.errorChannel, m_state.errorSoundFile, m_context.clock);
+    }
+}
+
+void PracticeEngine::Timer1_Timer()
+{
+    const double elapsed = m_context.clock.now() - m_state.runStart;
+    const double hours = std::floor(elapsed / 3600);
+    const double minutes = std::floor((elapsed - 3600 * hours) / 60);
+    const double seconds = std::floor(elapsed - 3600 * hours - 60 * minutes);
+    const double tenths = std::floor((elapsed - std::floor(elapsed)) * 10);
+    m_c.Label3[6]->setCaption(fromStd(zeroPadded(static_cast<long long>(minutes), 2)));
+    m_c.Label3[2]->setCaption(fromStd(zeroPadded(static_cast<long long>(seconds), 2)));
+    m_c.Label2[14]->setCaption(fromStd(zeroPadded(static_cast<long long>(tenths), 1)));
+
+    ++m_state.fallStep;
+    Label* falling = m_c.xialuozifu;
+    if (falling->topTwips() >= kBottomLimit) {
+        // Fallen out: a missed attempt, silently.
+        ++m_state.count;
+        falling->setCaption(QString());
+        falling->moveTwips(falling->leftTwips(), 0);
+        zifu();
+        return;
+    }
+    falling->setCaption(fromStd(fallingCaption(m_state.targetCode)));
+    const int top = static_cast<int>(m_state.fallStep * level() * 30);
+    falling->moveTwips(static_cast<int>(m_state.fallX), top);
+}
+
+void PracticeEngine::refreshStatistics()
+{
+    const double totalValue = total();
+    const int count = m_state.count;
+    const int hits = m_state.hits;
+    if (count <= totalValue) {
+        m_c.Label3[3]->setCaption(fromStd(withSignBlank(count)));
+    } else {
+        m_c.Label3[3]->setCaption(m_c.Label3[1]->text());
+    }
+    m_c.Label3[4]->setCaption(fromStd(withSignBlank(hits)));
+    if (count != 0) {
+        const double base = count <= totalValue ? count : totalValue;
+        if (base != 0) {
+            m_c.Label3[5]->setCaption(fromStd(withSignBlank(roundHalfEven(hits / base * 100))));
+        }
+    }
+    const double minutes = captionNumber(m_c.Label3[6]) + captionNumber(m_c.Label3[2]) / 60 +
+                           captionNumber(m_c.Label2[14]) / 600;
+    if (minutes != 0) {
+        m_c.Label3[7]->setCaption(fromStd(withSignBlank(roundHalfEven(hits / minutes))));
+    }
+}
+
+} // namespace kelvane

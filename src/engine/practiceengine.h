@@ -1,0 +1,88 @@
+#pragma once
+// The practice run: Start with its countdown, Stop, target generation, key
+// judging, the run clock with the falling character, the statistics refresh
+// and the end-of-run test. Settings are read from the controls each time.
+
+#include "app/controls.h"
+#include "platform/clock.h"
+#include "platform/mp3play.h"
+#include "platform/random.h"
+#include "platform/ticker.h"
+
+#include <functional>
+
+namespace kelvane {
+
+struct PracticeState {
+    int targetCode = 0;
+    double fallX = 0; // twips
+    int fallStep = 0;
+    int count = 0;
+    int hits = 0;
+    double runStart = 0; // clock seconds
+    QString keystrokeSoundFile;
+    QString errorSoundFile;
+};
+
+struct EngineContext {
+    Controls& controls;
+    const Clock& clock;
+    Random& random;
+    Mp3Play& keyChannel;   // Mp3Play1
+    Mp3Play& errorChannel; // Mp3Play2
+    QString programFolder;
+    bool liveTimers = true;
+    // Stops the mnemonic recital if one is playing; Start calls it first.
+    std::function<void()> stopRecital;
+    // Opens the File menu at the pointer (Alt+A).
+    std::function<void()> popupFileMenu;
+};
+
+class PracticeEngine {
+public:
+    explicit PracticeEngine(EngineContext context);
+
+    // Start-up: the default sound files and the falling label reset.
+    void load();
+
+    void jijiankaishi_Click(); // Start
+    void jijiantingzhi_Click(); // Stop
+    // One step of the five-second countdown; runs every 20 ms while it lasts.
+    void countdownTick();
+    bool isCountingDown() const { return m_countingDown; }
+
+    void zifu();
+    void Form_KeyDown(int keyCode, int shift);
+    void Timer1_Timer();
+    // First part of every Timer2 tick.
+    void refreshStatistics();
+    // Last part of every Timer3 tick.
+    void endOfRunTest();
+
+    // Whether a run is counting: the run clock is enabled.
+    bool isRunning() const { return m_timer1.isEnabled(); }
+    Ticker& Timer1() { return m_timer1; }
+
+    PracticeState& state() { return m_state; }
+    const PracticeState& state() const { return m_state; }
+
+    // Level and total as the statistics labels show them.
+    double level() const;
+    double total() const;
+    int displayStyle() const;
+
+    static constexpr int kBottomLimit = 5775 - 300; // twips
+
+private:
+    QString soundPath(const QString& relative) const;
+
+    EngineContext m_context;
+    Controls& m_c;
+    PracticeState m_state;
+    Ticker m_timer1;
+    Ticker m_countdown;
+    bool m_countingDown = false;
+    double m_countdownStart = 0;
+};
+
+} // namespace kelvane

@@ -1,0 +1,33 @@
+#include "app/form1.h"
+#include "platform/qtservices.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    kelvane::installFontSubstitutions();
+
+    kelvane::SteadyClock clock;
+    kelvane::SeededRandom random;
+    kelvane::SilentMp3Play silence;
+    kelvane::QtShell shell;
+    kelvane::QtScreen screen;
+    kelvane::QtConnectivity connectivity;
+    kelvane::QtDialogs dialogs;
+
+    kelvane::Services services;
+    services.programFolder = kelvane::programFolder();
+    services.clock = &clock;
+    services.random = &random;
+    services.players = {&silence, &silence, &silence, &silence};
+    services.shell = &shell;
+    services.screen = &screen;
+    services.connectivity = &connectivity;
+    services.dialogs = &dialogs;
+    services.terminate = [] { QCoreApplication::exit(0); };
+
+    kelvane::Form1 form(services);
+    form.showAtStart();
+    return app.exec();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvane {
+
+// One sound channel with the four operations the program relies on.
+class Mp3Play {
+public:
+    virtual ~Mp3Play() = default;
+    // Ends playback on the channel; state() reads 0 afterwards.
+    virtual void stop() = 0;
+    // 0 once the channel is idle.
+    virtual int state() = 0;
+    // Loads the file at the full path (MP3 content, no extension needed);
+    // 0 means it is loaded and ready to play.
+    virtual int open(const QString& path) = 0;
+    // Starts the loaded file and returns at once.
+    virtual void play() = 0;
+};
+
+// A channel that never sounds; used when no audio device can be opened.
+class SilentMp3Play final : public Mp3Play {
+public:
+    void stop() override {}
+    int state() override { return 0; }
+    int open(const QString&) override { return 1; }
+    void play() override {}
+};
+
+} // namespace kelvane

@@ -1,0 +1,125 @@
+#include "platform/qtservices.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QInputDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QNetworkInformation>
+#include <QNetworkInterface>
+#include <QProcess>
+#include <QScreen>
+#include <QUrl>
+
+namespace kelvane {
+
+void QtShell::openUrl(const QString& url)
+{
+    const QUrl target = url.contains(QLatin1String("://")) ? QUrl(url) : QUrl::fromLocalFile(url);
+    QDesktopServices::openUrl(target);
+}
+
+void QtShell::startProgram(const QString& program, const QStringList& arguments)
+{
+    QProcess::startDetached(program, arguments);
+}
+
+namespace {
+
+QScreen* currentScreen()
+{
+    if (QScreen* screen = QGuiApplication::screenAt(QCursor::pos())) {
+        return screen;
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+} // namespace
+
+QRect QtScreen::geometry() const
+{
+    QScreen* screen = currentScreen();
+    return screen != nullptr ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QRect QtScreen::workArea() const
+{
+    QScreen* screen = currentScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+QtConnectivity::QtConnectivity()
+{
+    m_hasBackend =
+        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+}
+
+bool QtConnectivity::isOnline()
+{
+    if (m_hasBackend) {
+        if (const QNetworkInformation* info = QNetworkInformation::instance()) {
+            const auto reachability = info->reachability();
+            if (reachability != QNetworkInformation::Reachability::Unknown) {
+                return reachability == QNetworkInformation::Reachability::Online ||
+                       reachability == QNetworkInformation::Reachability::Site;
+            }
+        }
+    }
+    // No usable backend: an interface that is up, running and not the
+    // loopback, with an address, counts as a connection.
+    const auto interfaces = QNetworkInterface::allInterfaces();
+    for (const QNetworkInterface& interface : interfaces) {
+        const auto flags = interface.flags();
+        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
+            !flags.testFlag(QNetworkInterface::IsLoopBack) && !interface.addressEntries().isEmpty()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::optional<QString> QtDialogs::textInput(QWidget* parent, const QString& title,
+                                            const QString& prompt)
+{
+    bool accepted = false;
+    const QString text =
+        QInputDialog::getText(parent, title, prompt, QLineEdit::Normal, QString(), &accepted);
+    if (!accepted) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+void QtDialogs::message(QWidget* parent, const QString& title, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+void QtDialogs::popupMenu(QMenu* menu, QPoint globalPos)
+{
+    if (menu != nullptr) {
+        menu->exec(globalPos);
+    }
+}
+
+QString programFolder()
+{
+    QString folder = QCoreApplication::applicationDirPath();
+    if (!folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    return folder;
+}
+
+QString inFolder(const QString& folder, const QString& relative)
+{
+    if (folder.endsWith(QLatin1Char('/')) || folder.endsWith(QLatin1Char('\\'))) {
+        return folder + relative;
+    }
+    return folder + QLatin1Char('/') + relative;
+}
+
+} // namespace kelvane

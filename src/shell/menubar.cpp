@@ -1,0 +1,57 @@
+#include "shell/menubar.h"
+
+#include <QCursor>
+
+namespace kelvane {
+
+MenuBar::MenuBar(Controls& controls, Dialogs& dialogs) : m_c(controls), m_dialogs(dialogs) {}
+
+void MenuBar::placeHighlight(int index, VbColor color)
+{
+    const Label* label = m_c.Lab_caidan[index];
+    const QRect r = label->geometry();
+    // Twips of the label: top - 30, left - 50, width, height + 55.
+    m_c.Shape1->setGeometry(r.x() - twipsToPixels(50), r.y() - twipsToPixels(30), r.width(),
+                            r.height() + twipsToPixels(55));
+    m_c.Shape1->setFillColor(color);
+    m_c.Shape1->show();
+}
+
+void MenuBar::Lab_caidan_MouseMove(int index)
+{
+    if (index < 0 || index > 2) {
+        return;
+    }
+    const int left = m_c.Lab_caidan[index]->x() - twipsToPixels(50);
+    if (m_c.Shape1->isVisible() && m_c.Shape1->x() == left) {
+        return; // already this label's highlight; keeps its colour
+    }
+    placeHighlight(index, kHoverColor);
+}
+
+void MenuBar::Lab_caidan_MouseUp(int index, int button)
+{
+    if (index < 0 || index > 2 || button != 1) {
+        return;
+    }
+    placeHighlight(index, kPressedColor);
+    QMenu* menus[] = {m_c.wenjian, m_c.xuanxiang, m_c.bangzhu};
+    const Label* label = m_c.Lab_caidan[index];
+    // X = label left - 60 twips, Y = label top + height + 70 twips.
+    const QPoint point(label->x() - twipsToPixels(60),
+                       label->y() + label->height() + twipsToPixels(70));
+    m_dialogs.popupMenu(menus[index], m_c.form->mapToGlobal(point));
+}
+
+void MenuBar::hideHighlight() { m_c.Shape1->hide(); }
+
+void MenuBar::shortcutMenu(int button)
+{
+    if (button == 2) {
+        popupFileMenu();
+    }
+}
+
+void MenuBar::popupFileMenu() { m_dialogs.popupMenu(m_c.wenjian, QCursor::pos()); }
+
+} // namespace kelvane

@@ -1,0 +1,216 @@
+#pragma once
+// Test doubles for the services of the main window, and a fixture that builds
+// a fresh window on a fresh program folder for every test.
+
+#include "app/form1.h"
+
+#include <QMenu>
+#include <QTemporaryDir>
+
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace kelvane::test {
+
+class ManualClock final : public Clock {
+public:
+    double now() const override { return m_now; }
+    void advance(double seconds) { m_now += seconds; }
+    void set(double seconds) { m_now = seconds; }
+
+private:
+    double m_now = 1000.0;
+};
+
+// Plays back scripted draws, then a fixed value.
+class ScriptedRandom final : public Random {
+public:
+    double next() override
+    {
+        if (m_script.empty()) {
+            return m_fallback;
+        }
+        const double value = m_script.front();
+        m_script.pop_front();
+        return value;
+    }
+    void script(std::initializer_list<double> values) { m_script.insert(m_script.end(), values); }
+    void setFallback(double value) { m_fallback = value; }
+
+private:
+    std::deque<double> m_script;
+    double m_fallback = 0.0;
+};
+
+struct PlayerCall {
+    enum Kind { Stop, Open, Play } kind;
+    QString path; // for Open
+    friend bool operator==(const PlayerCall&, const PlayerCall&) = default;
+};
+
+// Records every call. Files under a missing path fail to open.
+class RecordingMp3Play final : public Mp3Play {
+public:
+    void stop() override
+    {
+        calls.push_back({PlayerCall::Stop, {}});
+        m_state = 0;
+    }
+    int state() override { return m_state; }
+    int open(const QString& path) override
+    {
+        calls.push_back({PlayerCall::Open, path});
+        return openResult;
+    }
+    void play() override
+    {
+        calls.push_back({PlayerCall::Play, {}});
+        m_state = 2;
+    }
+    // Paths opened and then played, in order.
+    std::vector<QString> played() const
+    {
+        std::vector<QString> paths;
+        for (std::size_t i = 0; i + 1 < calls.size(); ++i) {
+            if (calls[i].kind == PlayerCall::Open && calls[i + 1].kind == PlayerCall::Play) {
+                paths.push_back(calls[i].path);
+            }
+        }
+        return paths;
+    }
+
+    std::vector<PlayerCall> calls;
+    int openResult = 0;
+
+private:
+    int m_state = 0;
+};
+
+class FakeShell final : public Shell {
+public:
+    void openUrl(const QString& url) override { urls.push_back(url); }
+    void startProgram(const QString& program, const QStringList& arguments) override
+    {
+        programs.push_back({program, arguments});
+    }
+    std::vector<QString> urls;
+    std::vector<std::pair<QString, QStringList>> programs;
+};
+
+class FakeScreen final : public Screen {
+public:
+    QRect geometry() const override { return screen; }
+    QRect workArea() const override { return work; }
+    QRect screen{0, 0, 1280, 1024};
+    QRect work{0, 0, 1280, 984};
+};
+
+class FakeConnectivity final : public Connectivity {
+public:
+    bool isOnline() override { return online; }
+    bool online = true;
+};
+
+struct PopupCall {
+    QMenu* menu;
+    QPoint position;
+};
+
+class FakeDialogs final : public Dialogs {
+public:
+    std::optional<QString> textInput(QWidget*, const QString& title, const QString& prompt) override
+    {
+        inputs.push_back({title, prompt});
+        if (answers.empty()) {
+            return std::nullopt;
+        }
+        auto answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    void message(QWidget*, const QString& title, const QString& text) override
+    {
+        messages.push_back({title, text});
+    }
+    void popupMenu(QMenu* menu, QPoint globalPos) override
+    {
+        popups.push_back({menu, globalPos});
+        if (onPopup) {
+            onPopup(menu);
+        }
+    }
+
+    std::deque<std::optional<QString>> answers;
+    std::vector<std::pair<QString, QString>> inputs;
+    std::vector<std::pair<QString, QString>> messages;
+    std::vector<PopupCall> popups;
+    // Lets a test choose an item while the menu is "open".
+    std::function<void(QMenu*)> onPopup;
+};
+
+// A main window with fake services on a temporary program folder.
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+
+    // Builds the window; call after preparing the program folder.
+    Form1& window()
+    {
+        if (!m_form) {
+            Services services;
+            services.programFolder = folder.path() + QLatin1Char('/');
+            services.clock = &clock;
+            services.random = &random;
+            services.players = {&players[0], &players[1], &players[2], &players[3]};
+            services.shell = &shell;
+            services.screen = &screen;
+            services.connectivity = &connectivity;
+            services.dialogs = &dialogs;
+            services.liveTimers = false;
+            services.terminate = [this] { ++terminations; };
+            m_form = std::make_unique<Form1>(services);
+        }
+        return *m_form;
+    }
+    Controls& controls() { return window().controls(); }
+    PracticeEngine& engine() { return window().engine(); }
+
+    // Starts a run and lets the countdown finish.
+    void startRun()
+    {
+        engine().jijiankaishi_Click();
+        clock.advance(5.01);
+        engine().countdownTick();
+        ASSERT_TRUE(engine().isRunning());
+    }
+
+    // One 100 ms step of every running timer, in the window's order.
+    void tick()
+    {
+        clock.advance(0.1);
+        if (engine().isRunning()) {
+            engine().Timer1_Timer();
+        }
+        window().Timer2_Timer();
+        window().Timer3_Timer();
+    }
+
+    void rebuild() { m_form.reset(); }
+
+    QTemporaryDir folder;
+    ManualClock clock;
+    ScriptedRandom random;
+    std::array<RecordingMp3Play, 4> players;
+    FakeShell shell;
+    FakeScreen screen;
+    FakeConnectivity connectivity;
+    FakeDialogs dialogs;
+    int terminations = 0;
+
+private:
+    std::unique_ptr<Form1> m_form;
+};
+
+} // namespace kelvane::test
