@@ -27,24 +27,45 @@ Form1::Form1(Services services, QWidget* parent)
     setWindowIcon(icon);
 
     m_controls = std::make_unique<Controls>(this);
-    m_menuBar = std::make_unique<MenuBar>(*m_controls, *m_services.dialogs);
+    Controls& c = *m_controls;
+    const Services& sv = m_services;
+    auto save = [this] { m_settings->jiyicaidan(); };
+
+    m_menuBar = std::make_unique<MenuBar>(c, *sv.dialogs);
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
-        *m_controls,
-        *m_services.clock,
-        *m_services.random,
-        *m_services.players[0],
-        *m_services.players[1],
-        m_services.programFolder,
-        m_services.liveTimers,
-        {},
+        c,
+        *sv.clock,
+        *sv.random,
+        *sv.players[0],
+        *sv.players[1],
+        sv.programFolder,
+        sv.liveTimers,
+        [this] {
+            if (m_sounds->isRecitalOn()) {
+                m_sounds->bofangwubi_Click();
+            }
+        },
         [this] { m_menuBar->popupFileMenu(); },
     });
+    m_keyboard = std::make_unique<KeyboardPanel>(c, *m_engine, save);
+    m_sounds = std::make_unique<Sounds>(
+        Sounds::Context{c, *m_engine, sv.players, *sv.clock, sv.programFolder, save});
+    m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[2], *sv.clock,
+                                                    sv.programFolder);
+    m_levels = std::make_unique<LevelMenus>(c, *sv.dialogs, save);
+    m_settings = std::make_unique<SettingsMemory>(SettingsMemory::Context{
+        c, *m_keyboard, *m_sounds, *m_levels, sv.players, sv.programFolder});
+    m_news = std::make_unique<NewsPopup>(NewsPopup::Context{c, *sv.clock, *sv.random, *sv.screen,
+                                                            *sv.connectivity, *sv.shell,
+                                                            sv.programFolder, sv.liveTimers});
+    m_help = std::make_unique<HelpMenu>(
+        HelpMenu::Context{c, *sv.shell, *sv.dialogs, *m_news, sv.programFolder});
     m_exit = std::make_unique<ExitSequence>(ExitSequence::Context{
-        *m_controls,
-        *m_services.clock,
-        m_services.liveTimers,
-        m_services.terminate,
-        {},
+        c,
+        *sv.clock,
+        sv.liveTimers,
+        sv.terminate,
+        [this](int index) { m_help->bangzhu1_Click(index); },
     });
 
     connectMenus();
@@ -63,6 +84,7 @@ void Form1::Form_Load()
 {
     setWindowTitle(QString::fromStdString(windowCaption()));
     m_engine->load();
+    m_news->readSwitch();
     m_controls->qel_tuopan->menuAction()->setVisible(false);
 }
 
@@ -87,16 +109,51 @@ void Form1::connectMenus()
     c.onChosen(c.jijiankaishi, [this] { m_engine->jijiankaishi_Click(); });
     c.onChosen(c.jijiantingzhi, [this] { m_engine->jijiantingzhi_Click(); });
     c.onChosen(c.tuichu, [this] { m_exit->tuichu_Click(); });
+    for (int i = 0; i < static_cast<int>(c.fengge1.size()); ++i) {
+        c.onChosen(c.fengge1[i], [this, i] { m_keyboard->fengge1_Click(i); });
+    }
+    for (int i = 0; i < static_cast<int>(c.shengyin1.size()); ++i) {
+        c.onChosen(c.shengyin1[i], [this, i] { m_sounds->shengyin1_Click(i); });
+    }
+    for (int i = 0; i < static_cast<int>(c.jibie.size()); ++i) {
+        c.onChosen(c.jibie[i], [this, i] { m_levels->jibie_Click(i); });
+    }
+    for (int i = 0; i < static_cast<int>(c.zongshu.size()); ++i) {
+        c.onChosen(c.zongshu[i], [this, i] { m_levels->zongshu_Click(i); });
+    }
+    for (int i = 0; i < static_cast<int>(c.banci1.size()); ++i) {
+        c.onChosen(c.banci1[i], [this, i] { m_sounds->banci1_Click(i); });
+    }
+    c.onChosen(c.zhifa, [this] { m_keyboard->zhifa_Click(); });
+    c.onChosen(c.cuowushengyin, [this] { m_sounds->cuowushengyin_Click(); });
+    c.onChosen(c.beijingyinyue, [this] { m_sounds->beijingyinyue_Click(); });
+    c.onChosen(c.bofangwubi, [this] { m_sounds->bofangwubi_Click(); });
+    c.onChosen(c.huifu, [this] { m_settings->huifu_Click(); });
+    for (int i = 0; i < static_cast<int>(c.bangzhu1.size()); ++i) {
+        c.onChosen(c.bangzhu1[i], [this, i] { m_help->bangzhu1_Click(i); });
+    }
     for (int i = 1; i < static_cast<int>(c.qel_tuopan1.size()); ++i) {
         c.onChosen(c.qel_tuopan1[i], [this, i] { m_exit->qel_tuopan1_Click(i); });
     }
 }
 
-void Form1::Timer2_Timer() { m_engine->refreshStatistics(); }
+void Form1::Timer2_Timer()
+{
+    m_engine->refreshStatistics();
+    m_keyboard->fingerHintsTick();
+}
 
-void Form1::Timer3_Timer() { m_engine->endOfRunTest(); }
+void Form1::Timer3_Timer()
+{
+    m_keyboard->highlightTick();
+    m_engine->endOfRunTest();
+}
 
-void Form1::Timer5_Timer() { m_timer5->setEnabled(false); }
+void Form1::Timer5_Timer()
+{
+    m_settings->restoreAtStart();
+    m_timer5->setEnabled(false); // runs once
+}
 
 void Form1::watchControls()
 {
@@ -152,8 +209,10 @@ bool Form1::mouseMove(const QString& name, int index)
     } else if (name == QLatin1String("Label1") || name == QLatin1String("Frame1")) {
         m_menuBar->hideHighlight();
     } else if (name == QLatin1String("Frame2")) {
-        m_controls->Label8->hide();
+        m_mnemonics->hideTip();
         m_menuBar->hideHighlight();
+    } else if (name == QLatin1String("Label4")) {
+        m_mnemonics->Label4_MouseMove(index);
     } else {
         return false;
     }
@@ -164,11 +223,16 @@ bool Form1::mouseUp(const QString& name, int index, int button)
 {
     static const QStringList shortcutOwners = {
         QStringLiteral("Frame1"), QStringLiteral("Frame2"), QStringLiteral("Label1"),
-        QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label4"),
-        QStringLiteral("Label5"), QStringLiteral("Label7"), QStringLiteral("Picture1"),
+        QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label5"),
+        QStringLiteral("Label7"), QStringLiteral("Picture1"),
     };
     if (name == QLatin1String("Lab_caidan")) {
         m_menuBar->Lab_caidan_MouseUp(index, button);
+    } else if (name == QLatin1String("Label4")) {
+        m_keyboard->Label4_MouseUp(index, button);
+        if (button == 1) {
+            m_mnemonics->Label4_Click(index);
+        }
     } else if (shortcutOwners.contains(name)) {
         m_menuBar->shortcutMenu(button);
     } else {

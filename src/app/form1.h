@@ -4,9 +4,16 @@
 // runs the timers and routes mouse and key events to the handlers.
 
 #include "app/controls.h"
+#include "audio/mnemonicdisplay.h"
+#include "audio/sounds.h"
 #include "engine/practiceengine.h"
+#include "keyboard/keyboardpanel.h"
+#include "news/newspopup.h"
 #include "platform/services.h"
+#include "settings/levelmenus.h"
+#include "settings/settingsmemory.h"
 #include "shell/exitsequence.h"
+#include "shell/helpmenu.h"
 #include "shell/menubar.h"
 
 #include <QWidget>
@@ -41,6 +48,14 @@ public:
     PracticeEngine& engine() { return *m_engine; }
     MenuBar& menuBar() { return *m_menuBar; }
     ExitSequence& exitSequence() { return *m_exit; }
+    KeyboardPanel& keyboard() { return *m_keyboard; }
+    Sounds& sounds() { return *m_sounds; }
+    MnemonicDisplay& mnemonics() { return *m_mnemonics; }
+    LevelMenus& levels() { return *m_levels; }
+    SettingsMemory& settings() { return *m_settings; }
+    HelpMenu& help() { return *m_help; }
+    NewsPopup& news() { return *m_news; }
+    Ticker& Timer5() { return *m_timer5; }
 
     void Timer2_Timer();
     void Timer3_Timer();
@@ -74,6 +89,13 @@ private:
     std::unique_ptr<PracticeEngine> m_engine;
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<ExitSequence> m_exit;
+    std::unique_ptr<KeyboardPanel> m_keyboard;
+    std::unique_ptr<Sounds> m_sounds;
+    std::unique_ptr<MnemonicDisplay> m_mnemonics;
+    std::unique_ptr<LevelMenus> m_levels;
+    std::unique_ptr<SettingsMemory> m_settings;
+    std::unique_ptr<NewsPopup> m_news;
+    std::unique_ptr<HelpMenu> m_help;
     std::unique_ptr<Ticker> m_timer2;
     std::unique_ptr<Ticker> m_timer3;
     std::unique_ptr<Ticker> m_timer5;

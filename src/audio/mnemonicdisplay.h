@@ -1,0 +1,31 @@
+#pragma once
+// The Wubi mnemonic of the letter key under the pointer, shown just above the
+// key, and its recitation on a click.
+
+#include "app/controls.h"
+#include "keyboard/keyboardpanel.h"
+#include "platform/clock.h"
+#include "platform/mp3play.h"
+
+namespace kelvane {
+
+class MnemonicDisplay {
+public:
+    MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboard, Mp3Play& channel,
+                    const Clock& clock, QString programFolder);
+
+    void wubikoujue(const QString& xiangmu, int shu);
+    void Label4_Click(int index);
+    void Label4_MouseMove(int index);
+    // Pointer over the panel outside the key caps.
+    void hideTip();
+
+private:
+    Controls& m_c;
+    const KeyboardPanel& m_keyboard;
+    Mp3Play& m_channel;
+    const Clock& m_clock;
+    QString m_programFolder;
+};
+
+} // namespace kelvane

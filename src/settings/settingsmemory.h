@@ -1,0 +1,39 @@
+#pragma once
+// The settings file: every remembered menu choice is written at once, read
+// back once per start on the first tick of Timer5, and can be reset.
+
+#include "app/controls.h"
+#include "audio/sounds.h"
+#include "keyboard/keyboardpanel.h"
+#include "settings/levelmenus.h"
+
+namespace kelvane {
+
+class SettingsMemory {
+public:
+    struct Context {
+        Controls& controls;
+        KeyboardPanel& keyboard;
+        Sounds& sounds;
+        LevelMenus& levels;
+        std::array<Mp3Play*, 4> players;
+        QString programFolder;
+    };
+
+    explicit SettingsMemory(Context context);
+
+    void jiyicaidan();
+    void shujukucaidan();
+    void huifu_Click();
+    // The start-up step on the first tick of Timer5: restore the remembered
+    // choices and start remembered background music.
+    void restoreAtStart();
+
+    QString settingsPath() const;
+
+private:
+    Context m_context;
+    bool m_loading = false;
+};
+
+} // namespace kelvane

@@ -1,0 +1,29 @@
+#pragma once
+// The Help menu: feature description, home page, the news switch, the news
+// window now, and the About box.
+
+#include "app/controls.h"
+#include "news/newspopup.h"
+#include "platform/services.h"
+
+namespace kelvane {
+
+class HelpMenu {
+public:
+    struct Context {
+        Controls& controls;
+        Shell& shell;
+        Dialogs& dialogs;
+        NewsPopup& news;
+        QString programFolder;
+    };
+
+    explicit HelpMenu(Context context);
+
+    void bangzhu1_Click(int index);
+
+private:
+    Context m_context;
+};
+
+} // namespace kelvane

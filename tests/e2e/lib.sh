@@ -1,0 +1,144 @@
+#!/usr/bin/env bash
+# Shared steps of the end-to-end tests: a private Xvfb display, a copy of the
+# program folder under a path with blanks and non-ASCII characters, the real
+# program started in it, screenshots and pixels in client coordinates.
+#
+# Usage in a test script:
+#   source "$(dirname "$0")/lib.sh" "$1"      # $1: the built executable
+#   e2e_start                                 # starts the program, sets WID
+#   e2e_pixel 120 144                         # "r,g,b" at a client pixel
+#   e2e_done                                  # prints the closing line
+
+set -euo pipefail
+
+E2E_EXE="$(readlink -f "$1")"
+E2E_NAME="$(basename "$0" .sh)"
+E2E_WORK="$(mktemp -d "/tmp/kelvane-e2e.XXXXXX")"
+E2E_FOLDER="$E2E_WORK/程序 folder (copy)"
+E2E_SHOTS="${E2E_SHOTS:-$E2E_WORK}"
+E2E_PIDS=()
+E2E_PID=""
+WID=""
+E2E_FAILED=0
+
+e2e_log() { printf '[%s] %s\n' "$E2E_NAME" "$*" >&2; }
+
+fail()
+{
+    e2e_log "FAIL: $*"
+    E2E_FAILED=1
+    if [ -n "${DISPLAY:-}" ]; then
+        import -window root "$E2E_WORK/failure.png" 2>/dev/null || true
+        e2e_log "screenshot: $E2E_WORK/failure.png"
+    fi
+    exit 1
+}
+
+e2e_cleanup()
+{
+    local pid
+    for pid in "${E2E_PIDS[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+    done
+    if [ "$E2E_FAILED" = 0 ] && [ -z "${E2E_KEEP:-}" ]; then
+        rm -rf "$E2E_WORK"
+    fi
+}
+trap e2e_cleanup EXIT
+
+# A copy of the built program folder; the tests change it freely.
+cp -a "$(dirname "$E2E_EXE")" "$E2E_FOLDER"
+E2E_PROGRAM="$E2E_FOLDER/$(basename "$E2E_EXE")"
+
+# A display of our own.
+for n in $(seq 90 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
+        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
+        E2E_PIDS+=($!)
+        export DISPLAY=":$n"
+        break
+    fi
+done
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+unset QT_QPA_PLATFORM
+export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
+[ "$SDL_AUDIODRIVER" = offscreen ] && export SDL_AUDIODRIVER=dummy
+
+# Starts the program (extra arguments run before it, e.g. "unshare -n") and
+# waits for its window; sets E2E_PID and WID.
+e2e_start()
+{
+    (cd "$E2E_WORK" && exec "$@" "$E2E_PROGRAM") >"$E2E_WORK/program.log" 2>&1 &
+    E2E_PID=$!
+    E2E_PIDS+=("$E2E_PID")
+    WID=""
+    for _ in $(seq 200); do
+        WID="$(xdotool search --name '^Kelvane 8\.00$' 2>/dev/null | head -n 1 || true)"
+        [ -n "$WID" ] && break
+        kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended at start: $(cat "$E2E_WORK/program.log")"
+        sleep 0.05
+    done
+    [ -n "$WID" ] || fail "no window titled 'Kelvane 8.00' appeared"
+    # Wait until it is mapped and painted.
+    for _ in $(seq 100); do
+        xwininfo -id "$WID" 2>/dev/null | grep -q "IsViewable" && break
+        sleep 0.05
+    done
+    sleep 0.5
+    xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+# Client-area origin of the window in screen pixels: "x y".
+e2e_origin()
+{
+    xwininfo -id "$WID" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} END{print x, y}'
+}
+
+e2e_shot()
+{
+    import -window root "$1"
+}
+
+# "r,g,b" of a client pixel, from a fresh screenshot (or from file $3).
+e2e_pixel()
+{
+    local shot="${3:-}"
+    if [ -z "$shot" ]; then
+        shot="$E2E_WORK/pixel.png"
+        e2e_shot "$shot"
+    fi
+    read -r ox oy < <(e2e_origin)
+    convert "$shot" -format "%[fx:int(255*p{$((ox + $1)),$((oy + $2))}.r)],%[fx:int(255*p{$((ox + $1)),$((oy + $2))}.g)],%[fx:int(255*p{$((ox + $1)),$((oy + $2))}.b)]" info:
+}
+
+# Moves the pointer to a client pixel and clicks (button 1 left, 3 right).
+e2e_click()
+{
+    read -r ox oy < <(e2e_origin)
+    xdotool mousemove --sync $((ox + $1)) $((oy + $2))
+    sleep 0.1
+    xdotool click "${3:-1}"
+    sleep 0.2
+}
+
+# Waits up to $1 seconds for the program to end; fails otherwise.
+e2e_wait_exit()
+{
+    local limit=$(( $1 * 20 ))
+    for _ in $(seq "$limit"); do
+        kill -0 "$E2E_PID" 2>/dev/null || return 0
+        sleep 0.05
+    done
+    fail "the program did not end within $1 s"
+}
+
+e2e_done()
+{
+    e2e_log "passed"
+}
