@@ -23,7 +23,7 @@ void MenuBar::Lab_caidan_MouseMove(int index)
         return;
     }
     const int left = m_c.Lab_caidan[index]->x() - twipsToPixels(50);
-    if (m_c.Shape1->isVisible() && m_c.Shape1->x() == left) {
+    if (!m_c.Shape1->isHidden() && m_c.Shape1->x() == left) {
         return; // already this label's highlight; keeps its colour
     }
     placeHighlight(index, kHoverColor);

@@ -1,17 +1,269 @@
 #include "fakes.h"
 
+#include <QCoreApplication>
+#include <QMouseEvent>
+
 namespace kelvane::test {
 namespace {
 
 using Lifecycle = WindowTest;
 
+void mouse(QWidget* widget, QEvent::Type type, Qt::MouseButton button = Qt::NoButton)
+{
+    const QPointF at(2, 2);
+    QMouseEvent event(type, at, widget->mapToGlobal(at), button,
+                      type == QEvent::MouseMove ? Qt::NoButton : button, Qt::NoModifier);
+    QCoreApplication::sendEvent(widget, &event);
+}
+
 TEST_F(Lifecycle, WindowOpensWithItsCaptionAndDefaults)
 {
     Form1& form = window();
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Kelvane 8.00"));
+    EXPECT_EQ(form.size(), QSize(792, 517));
+    EXPECT_EQ(controls().Label1->text(), QStringLiteral("K e l v a n e"));
     EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("  3"));
     EXPECT_EQ(controls().Label3[1]->text(), QStringLiteral("50"));
+    EXPECT_EQ(controls().xialuozifu->text(), QString());
+    EXPECT_EQ(controls().xialuozifu->y(), 0);
     EXPECT_FALSE(engine().isRunning());
+    EXPECT_EQ(engine().state().keystrokeSoundFile, folder.path() + "/声音/音效/1");
+    EXPECT_EQ(engine().state().errorSoundFile, folder.path() + "/声音/音效/击键错误");
+}
+
+TEST_F(Lifecycle, StatisticsPanelFollowsTheWindowDescription)
+{
+    struct Case {
+        const char* name;
+        int index;
+        QRect twips;
+        const char* caption;
+    };
+    const std::vector<Case> cases = {
+        {"Frame1", -1, {600, 1500, 2655, 5415}, nullptr},
+        {"Picture1", -1, {3720, 1200, 7455, 5775}, nullptr},
+        {"Label2", 13, {780, 60, 1155, 255}, "测试项目"},
+        {"Label3", 0, {1200, 660, 915, 255}, "  3"},
+        {"Label3", 1, {1140, 1260, 1035, 255}, "50"},
+        {"Label2", 2, {180, 2000, 1275, 315}, "计   数:"},
+        {"Label2", 14, {2340, 4020, 255, 315}, "0"},
+        {"Label3", 7, {1140, 4800, 675, 255}, "0"},
+        {"Label2", 16, {1860, 4800, 675, 315}, "个/分"},
+        {"Label1", 0, {900, 540, 10875, 435}, "K e l v a n e"},
+        {"Lab_caidan", 1, {1020, 60, 855, 195}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.name << "(" << c.index << ")");
+        QWidget* widget = controls().widget(c.name, c.index);
+        ASSERT_NE(widget, nullptr);
+        const QRect pixels(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
+                           c.twips.height() / 15);
+        EXPECT_EQ(widget->geometry(), pixels);
+        if (c.caption != nullptr) {
+            EXPECT_EQ(static_cast<QLabel*>(widget)->text(), QString::fromUtf8(c.caption));
+        }
+    }
+    // Values magenta and right-aligned on white, captions black.
+    const auto* value = controls().Label3[4];
+    EXPECT_EQ(value->palette().color(QPalette::WindowText), QColor(255, 0, 255));
+    EXPECT_EQ(value->palette().color(QPalette::Window), QColor(255, 255, 255));
+    EXPECT_TRUE(value->alignment() & Qt::AlignRight);
+    EXPECT_TRUE(value->font().bold());
+    EXPECT_EQ(value->font().pointSizeF(), 12);
+    EXPECT_EQ(controls().Label2[3]->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+    EXPECT_EQ(controls().Label2[3]->font().pointSizeF(), 10.5);
+}
+
+TEST_F(Lifecycle, MenuTreeExistsWithItsDesignTimeMarks)
+{
+    window();
+    EXPECT_EQ(controls().fengge1.size(), 12u);
+    EXPECT_TRUE(controls().fengge1[4]->isSeparator());
+    EXPECT_EQ(controls().fengge1[11]->text(), QStringLiteral("下落字符-全部字符(&K)"));
+    EXPECT_EQ(controls().zongshu[17]->text(), QStringLiteral("自定义"));
+    EXPECT_EQ(controls().jibie[19]->text(), QStringLiteral("20"));
+    EXPECT_EQ(controls().bangzhu1[11]->text(), QStringLiteral("关于...(&C)"));
+    EXPECT_EQ(controls().bangzhu1[2], nullptr);
+    EXPECT_EQ(controls().qel_tuopan1[6]->text(), QStringLiteral("退出(&F)"));
+    EXPECT_FALSE(controls().qel_tuopan->menuAction()->isVisible());
+
+    EXPECT_EQ(checkedIndex(controls().fengge1), 0);
+    EXPECT_EQ(checkedIndex(controls().shengyin1), 1);
+    EXPECT_EQ(checkedIndex(controls().jibie), 2);
+    EXPECT_EQ(checkedIndex(controls().zongshu), 4);
+    EXPECT_EQ(checkedIndex(controls().banci1), 1);
+    EXPECT_TRUE(controls().zhifa->isChecked());
+    EXPECT_TRUE(controls().cuowushengyin->isChecked());
+    EXPECT_FALSE(controls().beijingyinyue->isChecked());
+    EXPECT_FALSE(controls().bangzhu1[5]->isChecked());
+    EXPECT_EQ(controls().bofangwubi->text(), QStringLiteral("播放五笔口诀(&W)"));
+
+    // Radio lists keep exactly one tick, whatever is checked from code.
+    controls().jibie[7]->setChecked(true);
+    int checked = 0;
+    for (QAction* item : controls().jibie) {
+        checked += item->isChecked() ? 1 : 0;
+    }
+    EXPECT_EQ(checked, 1);
+}
+
+TEST_F(Lifecycle, ACheckItemsHandlerSeesTheMarkAsItWasBeforeTheClick)
+{
+    // Handlers such as "invert the tick" would undo themselves if the click
+    // had already flipped the mark.
+    window();
+    QAction item(QStringLiteral("probe"));
+    item.setCheckable(true);
+    std::vector<bool> seen;
+    controls().onChosen(&item, [&] { seen.push_back(item.isChecked()); });
+    item.trigger();
+    item.setChecked(true);
+    item.trigger();
+    EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+    EXPECT_TRUE(item.isChecked()) << "the mark is the handler's to change";
+}
+
+TEST_F(Lifecycle, WindowStateFollowsTheScreenWidth)
+{
+    const std::vector<std::pair<int, Qt::WindowState>> cases = {
+        {800, Qt::WindowMaximized}, {801, Qt::WindowNoState}, {640, Qt::WindowMaximized},
+        {1920, Qt::WindowNoState}};
+    for (const auto& [width, state] : cases) {
+        SCOPED_TRACE(width);
+        screen.screen = QRect(0, 0, width, 600);
+        rebuild();
+        EXPECT_EQ(window().initialWindowState(), state);
+    }
+}
+
+TEST_F(Lifecycle, MenuBarHighlightFollowsThePointer)
+{
+    window();
+    Shape* shape = controls().Shape1;
+    EXPECT_FALSE(shape->isVisible());
+    mouse(controls().Lab_caidan[0], QEvent::MouseMove);
+    EXPECT_TRUE(shape->isVisibleTo(&window()));
+    EXPECT_EQ(shape->fillColor(), MenuBar::kHoverColor);
+    // Label 0 at 180,60 (855 x 195): shape at 130,30, 855 x 250 twips.
+    EXPECT_EQ(shape->geometry(), QRect(12 - 3, 4 - 2, 57, 13 + 3));
+
+    mouse(controls().Lab_caidan[0], QEvent::MouseButtonRelease, Qt::LeftButton);
+    ASSERT_EQ(dialogs.popups.size(), 1u);
+    EXPECT_EQ(dialogs.popups[0].menu, controls().wenjian);
+    EXPECT_EQ(dialogs.popups[0].position, window().mapToGlobal(QPoint(120 / 15, 325 / 15)));
+    EXPECT_EQ(shape->fillColor(), MenuBar::kPressedColor);
+    mouse(controls().Lab_caidan[0], QEvent::MouseMove);
+    EXPECT_EQ(shape->fillColor(), MenuBar::kPressedColor) << "moving within the label keeps it";
+
+    mouse(controls().Lab_caidan[1], QEvent::MouseMove);
+    EXPECT_EQ(shape->fillColor(), MenuBar::kHoverColor);
+    EXPECT_EQ(shape->x(), 68 - 3);
+    mouse(controls().Lab_caidan[2], QEvent::MouseButtonRelease, Qt::LeftButton);
+    EXPECT_EQ(dialogs.popups.back().menu, controls().bangzhu);
+    mouse(controls().Lab_caidan[2], QEvent::MouseButtonRelease, Qt::RightButton);
+    EXPECT_EQ(dialogs.popups.size(), 2u) << "only the left button opens a menu";
+
+    // The window background keeps it; the title and the panels hide it.
+    mouse(controls().Picture1, QEvent::MouseMove);
+    EXPECT_TRUE(shape->isVisibleTo(&window()));
+    for (QWidget* hider : {static_cast<QWidget*>(controls().Label1), controls().Frame1,
+                           controls().Frame2}) {
+        mouse(controls().Lab_caidan[0], QEvent::MouseMove);
+        ASSERT_TRUE(shape->isVisibleTo(&window()));
+        mouse(hider, QEvent::MouseMove);
+        EXPECT_FALSE(shape->isVisibleTo(&window())) << hider->objectName().toStdString();
+    }
+}
+
+TEST_F(Lifecycle, RightClickOpensTheFileMenuAtThePointer)
+{
+    window();
+    const std::vector<QWidget*> owners = {
+        controls().Frame1, controls().Frame2, controls().Label1, controls().Label2[0],
+        controls().Label3[5], controls().Label7, controls().Picture1};
+    for (QWidget* owner : owners) {
+        SCOPED_TRACE(owner->objectName().toStdString());
+        dialogs.popups.clear();
+        mouse(owner, QEvent::MouseButtonRelease, Qt::LeftButton);
+        mouse(owner, QEvent::MouseButtonRelease, Qt::MiddleButton);
+        EXPECT_TRUE(dialogs.popups.empty());
+        mouse(owner, QEvent::MouseButtonRelease, Qt::RightButton);
+        ASSERT_EQ(dialogs.popups.size(), 1u);
+        EXPECT_EQ(dialogs.popups[0].menu, controls().wenjian);
+    }
+    dialogs.popups.clear();
+    mouse(controls().Lab_caidan[1], QEvent::MouseButtonRelease, Qt::RightButton);
+    mouse(controls().Command2[0], QEvent::MouseButtonRelease, Qt::RightButton);
+    EXPECT_TRUE(dialogs.popups.empty());
+}
+
+TEST_F(Lifecycle, EveryCloseRequestEndsOnTheExitTimer)
+{
+    Form1& form = window();
+    form.show();
+    EXPECT_FALSE(form.close()) << "the close request itself is refused";
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.exitSequence().closingFlag(), QStringLiteral("关闭"));
+    EXPECT_TRUE(form.exitSequence().Timer_end().isEnabled());
+    EXPECT_EQ(terminations, 0);
+    EXPECT_FALSE(form.close()) << "a second request is refused like the first";
+    form.exitSequence().Timer_end_Timer();
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(Lifecycle, ExitPumpsATenthOfASecondThenCloses)
+{
+    Form1& form = window();
+    form.show();
+    controls().tuichu->trigger();
+    EXPECT_EQ(form.exitSequence().closingFlag(), QStringLiteral("关闭"));
+    EXPECT_TRUE(form.exitSequence().isPumping());
+    EXPECT_FALSE(form.exitSequence().Timer_end().isEnabled());
+    clock.advance(0.05);
+    form.exitSequence().exitPumpTick();
+    EXPECT_FALSE(form.exitSequence().Timer_end().isEnabled()) << "still pumping";
+    // Timers keep running during the pump.
+    startRun();
+    clock.advance(0.06);
+    form.exitSequence().exitPumpTick();
+    EXPECT_TRUE(form.exitSequence().Timer_end().isEnabled());
+    EXPECT_TRUE(form.isVisible());
+    form.exitSequence().Timer_end_Timer();
+    EXPECT_EQ(terminations, 1);
+}
+
+TEST_F(Lifecycle, TrayCommandsDispatchByIndex)
+{
+    Form1& form = window();
+    for (int index : {0, 1, 4, 5, 7, -1}) {
+        form.exitSequence().qel_tuopan1_Click(index);
+        EXPECT_TRUE(form.exitSequence().closingFlag().isEmpty()) << index;
+    }
+    form.exitSequence().qel_tuopan1_Click(6);
+    EXPECT_EQ(form.exitSequence().closingFlag(), QStringLiteral("关闭"));
+}
+
+TEST_F(Lifecycle, StopWhileIdleChangesNothing)
+{
+    window();
+    engine().jijiantingzhi_Click();
+    window().Timer2_Timer();
+    window().Timer3_Timer();
+    EXPECT_FALSE(engine().isRunning());
+    EXPECT_EQ(engine().state().count, 0);
+}
+
+TEST_F(Lifecycle, MissingProgramFilesLeaveTheWindowRunning)
+{
+    // The temporary program folder has no 声音, no 数据库 and no switch file.
+    window();
+    startRun();
+    for (int i = 0; i < 30; ++i) {
+        tick();
+    }
+    window().Timer5_Timer();
+    EXPECT_TRUE(engine().isRunning());
+    EXPECT_TRUE(dialogs.messages.empty());
 }
 
 } // namespace
