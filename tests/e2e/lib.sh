@@ -50,20 +50,15 @@ trap e2e_cleanup EXIT
 cp -a "$(dirname "$E2E_EXE")" "$E2E_FOLDER"
 E2E_PROGRAM="$E2E_FOLDER/$(basename "$E2E_EXE")"
 
-# A display of our own.
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
-        E2E_PIDS+=($!)
-        export DISPLAY=":$n"
-        break
-    fi
-done
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
+# A display of our own: Xvfb picks a free number and tells it, so parallel
+# runs never share a display.
+e2e_fifo="$E2E_WORK/displayfd"
+mkfifo "$e2e_fifo"
+Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$e2e_fifo" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+read -r -t 20 e2e_display <"$e2e_fifo" || fail "Xvfb did not start"
+export DISPLAY=":$e2e_display"
+xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
