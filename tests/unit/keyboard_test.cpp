@@ -14,9 +14,8 @@
 namespace kelvane {
 namespace {
 
-// Which key each target lights, as the keyboard's legend table gives it;
-// every code not listed lights nothing.
-std::map<int, int> documentedKeyForTarget() {
+// Which key each target lights; every code not listed lights nothing.
+std::map<int, int> keyForTarget() {
     std::map<int, int> keys;
     for (int code = 48; code <= 57; ++code) {
         keys[code] = code;
@@ -37,8 +36,8 @@ std::map<int, int> documentedKeyForTarget() {
     return keys;
 }
 
-TEST(KeyTable, TargetLightsTheDocumentedKey) {
-    const auto expected = documentedKeyForTarget();
+TEST(KeyTable, TargetLightsItsKey) {
+    const auto expected = keyForTarget();
     for (int code = -3; code <= 260; ++code) {
         SCOPED_TRACE(code);
         const auto it = expected.find(code);
@@ -74,22 +73,22 @@ TEST(KeyTable, SixtyOneKeysMadeOfEightySevenLabels) {
     EXPECT_EQ(counts[KeyPart::LowerSymbol], 12);
     EXPECT_EQ(counts[KeyPart::UpperSymbol], 14);
 
-    std::vector<int> documented = {0, 8, 13, 16, 17, 18, 20, 26, 27, 28, 32, 91, 92, 93};
+    std::vector<int> expected = {0, 8, 13, 16, 17, 18, 20, 26, 27, 28, 32, 91, 92, 93};
     for (int i = 48; i <= 57; ++i) {
-        documented.push_back(i);
+        expected.push_back(i);
     }
     for (int i = 65; i <= 90; ++i) {
-        documented.push_back(i);
+        expected.push_back(i);
     }
     for (int i = 186; i <= 192; ++i) {
-        documented.push_back(i);
+        expected.push_back(i);
     }
     for (int i = 219; i <= 222; ++i) {
-        documented.push_back(i);
+        expected.push_back(i);
     }
-    std::sort(documented.begin(), documented.end());
+    std::sort(expected.begin(), expected.end());
     const auto indices = keyIndices();
-    EXPECT_EQ(std::vector<int>(indices.begin(), indices.end()), documented);
+    EXPECT_EQ(std::vector<int>(indices.begin(), indices.end()), expected);
 
     // Every symbol label belongs to a key that has a cap.
     for (const KeyLabel& label : keyLabels()) {
@@ -190,7 +189,7 @@ struct FingerRow {
     std::vector<int> controlKeys;
 };
 
-TEST(Fingers, EveryTargetHasTheDocumentedFinger) {
+TEST(Fingers, EveryTargetHasItsFinger) {
     const std::vector<FingerRow> rows = {
         {"~`!1QqAaZz", {20, 16, 17, 18}},
         {"@2WwSsXx", {}},
