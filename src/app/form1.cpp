@@ -47,7 +47,8 @@ Form1::Form1(Services services, QWidget* parent)
         },
         [this] { m_menuBar->popupFileMenu(); },
     });
-    m_keyboard = std::make_unique<KeyboardPanel>(c, *m_engine, save);
+    m_keyboard =
+        std::make_unique<KeyboardPanel>(c, *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
     m_sounds = std::make_unique<Sounds>(
         Sounds::Context{c, *m_engine, sv.players, *sv.clock, sv.programFolder, save});
     m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[2], *sv.clock,

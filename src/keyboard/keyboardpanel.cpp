@@ -1,28 +1,243 @@
 #include "keyboard/keyboardpanel.h"
 
-namespace kelvane {
+#include "engine/stylesets.h"
 
-KeyboardPanel::KeyboardPanel(Controls& controls, PracticeEngine& engine, std::function<void()> save)
-    : m_c(controls), m_engine(engine), m_save(std::move(save))
-{
+#include <QPainter>
+
+namespace kelvane {
+namespace {
+
+const char* arrayName(KeyPart part) {
+    switch (part) {
+    case KeyPart::Cap:
+        return "Label4";
+    case KeyPart::LowerSymbol:
+        return "Label5";
+    case KeyPart::UpperSymbol:
+        return "Label6";
+    }
+    return "";
 }
 
-Label* KeyboardPanel::Label4(int) const { return nullptr; }
-Label* KeyboardPanel::Label5(int) const { return nullptr; }
-Label* KeyboardPanel::Label6(int) const { return nullptr; }
+// Twips to pixels to the nearest pixel, so that a symbol placed 10 twips
+// inside its key cap keeps clear of the cap's border.
+int nearestPixel(int twips) {
+    return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
 
-void KeyboardPanel::highlightTick() {}
-void KeyboardPanel::fingerHintsTick() {}
+// A key label draws its caption as the Song face lays it out: the baseline
+// 220/256 of an em below the top, and a leading blank half an em wide. The
+// faces that stand in for it here have a taller ascent and a narrower blank,
+// which would push the legends out of the small labels and under the symbols
+// of the digit keys.
+class KeyCapLabel final : public Label {
+public:
+    explicit KeyCapLabel(QWidget* panel) : Label(panel) {}
 
-void KeyboardPanel::fengge1_Click(int index)
-{
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const QString caption = text();
+        qsizetype blanks = 0;
+        while (blanks < caption.size() && caption.at(blanks) == QLatin1Char(' ')) {
+            ++blanks;
+        }
+        if (blanks == caption.size()) {
+            return;
+        }
+        const QRect inside = contentsRect();
+        const int em = QFontInfo(font()).pixelSize();
+        const QString legend = caption.mid(blanks);
+        const int left = inside.left() + static_cast<int>(blanks) * qRound(em * 0.5);
+        painter.setClipRect(inside);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.translate(left, inside.top() + qRound(em * 220.0 / 256.0));
+        // The Song face's Latin letters are half an em wide; a wider
+        // stand-in letter (W, M) is narrowed to the room the cap has.
+        const int advance = QFontMetrics(font()).horizontalAdvance(legend);
+        const int room = inside.right() + 1 - left;
+        if (advance > room && room > 0) {
+            painter.scale(static_cast<double>(room) / advance, 1.0);
+        }
+        painter.drawText(QPoint(0, 0), legend);
+    }
+};
+
+// Paints the Line1 segments over the key labels. It takes no pointer
+// events, so the keys beneath it get their clicks and moves.
+class KeyLines final : public QWidget {
+public:
+    explicit KeyLines(QWidget* panel) : QWidget(panel) {
+        setObjectName(QStringLiteral("Line1"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAutoFillBackground(false);
+        setGeometry(panel->rect());
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        const QColor color = toQColor(kSystemWindowText, palette());
+        for (const KeyLine& line : keyLines()) {
+            painter.setPen(QPen(color, line.widthPixels, Qt::SolidLine, Qt::SquareCap));
+            painter.drawLine(nearestPixel(line.x1), nearestPixel(line.y1), nearestPixel(line.x2),
+                             nearestPixel(line.y2));
+        }
+    }
+};
+
+} // namespace
+
+KeyboardPanel::KeyboardPanel(Controls& controls, PracticeEngine& engine, std::function<void()> save,
+                             std::function<void()> popupFileMenu)
+    : m_c(controls), m_engine(engine), m_save(std::move(save)),
+      m_popupFileMenu(std::move(popupFileMenu)) {
+    if (m_c.Frame2 != nullptr) {
+        buildKeys();
+    }
+}
+
+void KeyboardPanel::buildKeys() {
+    QWidget* panel = m_c.Frame2;
+    m_keyLabels.reserve(keyLabels().size());
+    for (const KeyLabel& key : keyLabels()) {
+        auto* label = new KeyCapLabel(panel);
+        const char* name = arrayName(key.part);
+        label->setObjectName(QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(key.index));
+        label->setProperty("vbName", QString::fromLatin1(name));
+        label->setProperty("vbIndex", key.index);
+        label->setMouseTracking(true);
+        label->setFocusPolicy(Qt::NoFocus);
+        applySpec(label,
+                  ControlSpec{name, key.index, ControlKind::Label, "Frame2", key.left, key.top,
+                              key.width, key.height, key.caption, FontSpec{key.points, key.bold},
+                              kSystemWindowText, kKeyNormalColor, Align::Left, true, key.border});
+        label->setGeometry(QRect(QPoint(nearestPixel(key.left), nearestPixel(key.top)),
+                                 QPoint(nearestPixel(key.left + key.width) - 1,
+                                        nearestPixel(key.top + key.height) - 1)));
+        LabelsByKey& byKey = key.part == KeyPart::Cap           ? m_label4
+                             : key.part == KeyPart::LowerSymbol ? m_label5
+                                                                : m_label6;
+        byKey[key.index] = label;
+        m_keyLabels.push_back({label, key.index});
+    }
+    m_lines = new KeyLines(panel);
+    m_lines->show();
+    // What lies over the keys: the hint line, the countdown and the
+    // mnemonic tip.
+    for (QWidget* above :
+         {static_cast<QWidget*>(m_c.Label7), static_cast<QWidget*>(m_c.daojishi[1]),
+          static_cast<QWidget*>(m_c.daojishi[2]), static_cast<QWidget*>(m_c.Label8)}) {
+        if (above != nullptr) {
+            above->raise();
+        }
+    }
+}
+
+Label* KeyboardPanel::find(const LabelsByKey& labels, int index) {
+    return index >= 0 && index <= kMaxKeyIndex ? labels[index] : nullptr;
+}
+
+Label* KeyboardPanel::Label4(int index) const {
+    return find(m_label4, index);
+}
+Label* KeyboardPanel::Label5(int index) const {
+    return find(m_label5, index);
+}
+Label* KeyboardPanel::Label6(int index) const {
+    return find(m_label6, index);
+}
+
+void KeyboardPanel::highlightTick() {
+    const bool running = m_engine.isRunning();
+    m_highlightPhase.advance(running);
+    const int lit =
+        running && m_highlightPhase.isLit() ? keyIndexForTarget(m_engine.state().targetCode) : -1;
+    // Every label is visited, but a label already in its colour is not
+    // written: in a steady tick nothing is repainted.
+    for (const KeyLabelRef& key : m_keyLabels) {
+        key.label->setBackColor(key.index == lit ? kHighlightColor : kKeyNormalColor);
+    }
+}
+
+void KeyboardPanel::fingerHintsTick() {
+    auto paint = [](ColorButton* button, VbColor color) {
+        if (button != nullptr) {
+            button->setBackColor(color);
+        }
+    };
+    if (m_c.zhifa == nullptr || !m_c.zhifa->isChecked()) {
+        for (ColorButton* button : m_c.Command2) {
+            paint(button, kFingerNormalColor);
+        }
+        for (ColorButton* button : m_c.Command3) {
+            paint(button, kFingerNormalColor);
+        }
+        return;
+    }
+
+    const int target = m_engine.state().targetCode;
+    const int finger = fingerForTarget(target);
+    const bool running = m_engine.isRunning();
+    m_fingerPhase.advance(running);
+    for (int i = 0; i < kFingerCount; ++i) {
+        const bool lit = i == finger && running && m_fingerPhase.isLit();
+        paint(m_c.Command2[i], lit ? kHighlightColor : kFingerNormalColor);
+    }
+
+    // In the all-characters style the other hand's Shift lights steadily.
+    QAction* allCharacters = m_c.fengge1[kAllCharactersStyle];
+    VbColor leftShift = kFingerNormalColor;
+    VbColor rightShift = kFingerNormalColor;
+    if (allCharacters != nullptr && allCharacters->isChecked() && isShiftedCharacter(target) &&
+        running) {
+        if (finger >= 0 && finger <= 3) {
+            rightShift = kHighlightColor;
+        } else if (finger >= 4 && finger <= 7) {
+            leftShift = kHighlightColor;
+        }
+    }
+    paint(m_c.Command3[0], leftShift);
+    paint(m_c.Command3[1], rightShift);
+}
+
+void KeyboardPanel::fengge1_Click(int index) {
+    // Only a damaged settings file brings the separator or an index outside
+    // the list; the current style then stays as it is.
+    if (!isSelectableStyle(index)) {
+        return;
+    }
+    if (m_c.Frame2 != nullptr) {
+        m_c.Frame2->setVisible(isKeyboardStyle(index));
+    }
     checkOnly(m_c.fengge1, index);
+    if (m_c.Label1 != nullptr) {
+        QAction* item = m_c.fengge1[index];
+        const std::string caption =
+            item != nullptr ? item->text().toStdString() : kDisplayStyles[index].caption;
+        m_c.Label1->setCaption(QString::fromStdString(styleTitle(caption)));
+    }
     if (m_save) {
         m_save();
     }
 }
 
-void KeyboardPanel::zhifa_Click() {}
-void KeyboardPanel::Label4_MouseUp(int, int) {}
+void KeyboardPanel::zhifa_Click() {
+    if (m_c.zhifa != nullptr) {
+        m_c.zhifa->setChecked(!m_c.zhifa->isChecked());
+    }
+    if (m_save) {
+        m_save();
+    }
+}
+
+void KeyboardPanel::Label4_MouseUp(int, int button) {
+    if (button == 2 && m_popupFileMenu) {
+        m_popupFileMenu();
+    }
+}
 
 } // namespace kelvane

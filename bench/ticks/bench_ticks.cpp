@@ -1,0 +1,248 @@
+// The cost of the two always-running 100 ms ticks (Timer3: target key blink
+// and end-of-run test; Timer2: statistics refresh and finger hints) on the
+// real main window, offscreen, with services that do nothing.
+//
+//   bench_ticks                      Google Benchmark figures
+//   bench_ticks --ticks N [idle]     N ticks during a run (or with no run)
+//                                    and nothing else, for
+//                                    valgrind --tool=callgrind
+
+#include "app/form1.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace kelvane;
+
+class FixedClock final : public Clock {
+public:
+    double now() const override { return m_now; }
+    void advance(double seconds) { m_now += seconds; }
+
+private:
+    double m_now = 1000.0;
+};
+
+class MiddleRandom final : public Random {
+public:
+    double next() override { return 0.5; }
+};
+
+class NoShell final : public Shell {
+public:
+    void openUrl(const QString&) override {}
+    void startProgram(const QString&, const QStringList&) override {}
+};
+
+class FixedScreen final : public Screen {
+public:
+    QRect geometry() const override { return {0, 0, 1280, 1024}; }
+    QRect workArea() const override { return {0, 0, 1280, 984}; }
+};
+
+class Offline final : public Connectivity {
+public:
+    bool isOnline() override { return false; }
+};
+
+class NoDialogs final : public Dialogs {
+public:
+    std::optional<QString> textInput(QWidget*, const QString&, const QString&) override {
+        return std::nullopt;
+    }
+    void message(QWidget*, const QString&, const QString&) override {}
+    void popupMenu(QMenu*, QPoint) override {}
+};
+
+// Counts what reaches the widgets: colour changes and repaints.
+class WidgetWrites final : public QObject {
+public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::PaletteChange) {
+            ++colourChanges;
+        } else if (event->type() == QEvent::Paint) {
+            ++paints;
+        }
+        return false;
+    }
+    long colourChanges = 0;
+    long paints = 0;
+};
+
+// The main window in the middle of a run, as the user sees it during a
+// drill: a keyboard style, a target, the finger hints on.
+class RunningWindow {
+public:
+    explicit RunningWindow(int style) {
+        Services services;
+        services.programFolder = QStringLiteral("/nonexistent/");
+        services.clock = &m_clock;
+        services.random = &m_random;
+        services.players = {&m_silence, &m_silence, &m_silence, &m_silence};
+        services.shell = &m_shell;
+        services.screen = &m_screen;
+        services.connectivity = &m_offline;
+        services.dialogs = &m_dialogs;
+        services.liveTimers = false;
+        services.terminate = [] {};
+        m_form = std::make_unique<Form1>(services);
+        m_form->keyboard().fengge1_Click(style);
+        m_form->show();
+        QCoreApplication::processEvents();
+    }
+
+    void start() {
+        PracticeEngine& engine = m_form->engine();
+        engine.jijiankaishi_Click();
+        m_clock.advance(5.01);
+        engine.countdownTick();
+        QCoreApplication::processEvents();
+    }
+
+    // One 100 ms step of the two always-running timers.
+    void tick() {
+        m_clock.advance(0.1);
+        m_form->Timer3_Timer();
+        m_form->Timer2_Timer();
+    }
+
+    Form1& form() { return *m_form; }
+
+    // Watches every widget of the window.
+    void watch(WidgetWrites& writes) {
+        m_form->installEventFilter(&writes);
+        for (QWidget* child : m_form->findChildren<QWidget*>()) {
+            child->installEventFilter(&writes);
+        }
+    }
+
+private:
+    FixedClock m_clock;
+    MiddleRandom m_random;
+    SilentMp3Play m_silence;
+    NoShell m_shell;
+    FixedScreen m_screen;
+    Offline m_offline;
+    NoDialogs m_dialogs;
+    std::unique_ptr<Form1> m_form;
+};
+
+// Whether the blink of the key and of the finger stays as it was.
+struct Phases {
+    bool keyLit;
+    bool fingerLit;
+    friend bool operator==(const Phases&, const Phases&) = default;
+};
+
+Phases phases(Form1& form) {
+    return {form.keyboard().highlightPhase() < 3, form.keyboard().fingerPhase() < 3};
+}
+
+// Steady-state ticks during a run (the blink's phase changes on two ticks in
+// five; those write the key's and the finger's colour). Counters: colour
+// changes per tick, and colour changes on the ticks whose phase stays.
+void BM_RunTicks(benchmark::State& state) {
+    RunningWindow window(static_cast<int>(state.range(0)));
+    window.start();
+    for (int i = 0; i < 10; ++i) {
+        window.tick();
+    }
+    WidgetWrites writes;
+    window.watch(writes);
+    long steadyTicks = 0;
+    long steadyChanges = 0;
+    for (auto _ : state) {
+        const Phases before = phases(window.form());
+        const long changesBefore = writes.colourChanges;
+        window.tick();
+        if (phases(window.form()) == before) {
+            ++steadyTicks;
+            steadyChanges += writes.colourChanges - changesBefore;
+        }
+    }
+    state.counters["changes/tick"] = benchmark::Counter(static_cast<double>(writes.colourChanges),
+                                                        benchmark::Counter::kAvgIterations);
+    state.counters["steady ticks"] = static_cast<double>(steadyTicks);
+    state.counters["changes on steady ticks"] = static_cast<double>(steadyChanges);
+}
+BENCHMARK(BM_RunTicks)->Arg(0)->Arg(11)->ArgName("style");
+
+// The same ticks followed by the repaint they cause, as the event loop does
+// it after each tick.
+void BM_RunTicksWithRepaint(benchmark::State& state) {
+    RunningWindow window(0);
+    window.start();
+    for (int i = 0; i < 10; ++i) {
+        window.tick();
+        QCoreApplication::processEvents();
+    }
+    WidgetWrites writes;
+    window.watch(writes);
+    long steadyPaints = 0;
+    for (auto _ : state) {
+        const Phases before = phases(window.form());
+        const long paintsBefore = writes.paints;
+        window.tick();
+        QCoreApplication::processEvents();
+        if (phases(window.form()) == before) {
+            steadyPaints += writes.paints - paintsBefore;
+        }
+    }
+    state.counters["paints/tick"] =
+        benchmark::Counter(static_cast<double>(writes.paints), benchmark::Counter::kAvgIterations);
+    state.counters["paints on steady ticks"] = static_cast<double>(steadyPaints);
+}
+BENCHMARK(BM_RunTicksWithRepaint);
+
+// No run counting: everything is at rest and stays so.
+void BM_IdleTicks(benchmark::State& state) {
+    RunningWindow window(0);
+    window.tick();
+    WidgetWrites writes;
+    window.watch(writes);
+    for (auto _ : state) {
+        window.tick();
+    }
+    state.counters["changes"] = static_cast<double>(writes.colourChanges);
+}
+BENCHMARK(BM_IdleTicks);
+
+// A plain loop of run ticks, so that callgrind counts instructions of the
+// ticks alone (collect only inside Form1::Timer3_Timer and Timer2_Timer).
+int runTicks(long count, bool running) {
+    RunningWindow window(0);
+    if (running) {
+        window.start();
+    }
+    for (long i = 0; i < count; ++i) {
+        window.tick();
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    QApplication app(argc, argv);
+    installFontSubstitutions();
+    if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--ticks") == 0) {
+        return runTicks(std::stol(argv[2]), argc == 3 || std::strcmp(argv[3], "idle") != 0);
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
