@@ -46,6 +46,9 @@ differing()
 # and chooses the item $2 rows below its first.
 choose()
 {
+    # Away first: a synchronous move to where the pointer already is would
+    # wait for a motion that never comes.
+    xdotool mousemove 0 0
     e2e_click 75 8
     sleep 0.3
     xdotool key "$1"
