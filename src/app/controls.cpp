@@ -177,13 +177,15 @@ void Controls::buildMenus()
     collect(bangzhu1, m_actions, "bangzhu1");
     collect(qel_tuopan1, m_actions, "qel_tuopan1");
 
-    // Check items, and the radio lists kept at exactly one tick.
+    // Check items, and the radio lists. The handlers keep each list at
+    // exactly one tick (checkOnly); the group itself moves no tick, so a
+    // choice the handler refuses (Cancel of the custom total) keeps the old.
     for (QAction* item : {zhifa, cuowushengyin, beijingyinyue, bangzhu1[5]}) {
         item->setCheckable(true);
     }
     auto makeRadio = [this](auto& items) {
         auto* group = new QActionGroup(form);
-        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
         for (QAction* item : items) {
             if (item != nullptr && !item->isSeparator()) {
                 item->setCheckable(true);
@@ -231,7 +233,7 @@ void Controls::onChosen(QAction* action, std::function<void()> handler)
                      [action, handler = std::move(handler)] {
                          // Qt has already flipped a checkable item; give the
                          // mark back so the handler alone decides it.
-                         if (action->isCheckable() && action->actionGroup() == nullptr) {
+                         if (action->isCheckable()) {
                              action->setChecked(!action->isChecked());
                          }
                          handler();

@@ -1,17 +1,108 @@
 #include "audio/mnemonicdisplay.h"
 
+#include "audio/mnemonics.h"
+#include "audio/restartandplay.h"
+#include "platform/qtservices.h"
+
+#include <optional>
+
 namespace kelvane {
+namespace {
+
+constexpr int kFirstLetterKey = 65; // A
+constexpr int kLastLetterKey = 89;  // Y: Z carries no mnemonic
+constexpr int kTipHeightTwips = 240;
+
+bool isMnemonicKey(int index) {
+    return index >= kFirstLetterKey && index <= kLastLetterKey;
+}
+
+} // namespace
 
 MnemonicDisplay::MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboard,
                                  Mp3Play& channel, const Clock& clock, QString programFolder)
     : m_c(controls), m_keyboard(keyboard), m_channel(channel), m_clock(clock),
-      m_programFolder(std::move(programFolder))
-{
+      m_programFolder(std::move(programFolder)) {}
+
+QString MnemonicDisplay::entryOf(int shu, QString* folder) const {
+    std::optional<Edition> edition;
+    if (m_c.banci1[0]->isChecked()) {
+        edition = Edition::E86;
+    } else if (m_c.banci1[1]->isChecked()) {
+        edition = Edition::E98;
+    }
+    const Label* key = m_keyboard.Label4(shu);
+    if (!edition || key == nullptr) {
+        return {};
+    }
+    // Letter keys are captioned " G": the letter picks the table slot.
+    const QString letter = key->text().trimmed();
+    if (letter.isEmpty()) {
+        return {};
+    }
+    if (folder != nullptr) {
+        *folder = *edition == Edition::E86 ? QStringLiteral("声音/五笔口诀/五笔口诀86版/")
+                                           : QStringLiteral("声音/五笔口诀/五笔口诀98版/");
+    }
+    const std::string_view entry = mnemonicEntry(*edition, letter.at(0).unicode());
+    return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 
-void MnemonicDisplay::wubikoujue(const QString&, int) {}
-void MnemonicDisplay::Label4_Click(int) {}
-void MnemonicDisplay::Label4_MouseMove(int) {}
-void MnemonicDisplay::hideTip() { m_c.Label8->hide(); }
+void MnemonicDisplay::wubikoujue(const QString& xiangmu, int shu) {
+    if (xiangmu == QLatin1String("Label4_Click")) {
+        QString folder;
+        const QString entry = entryOf(shu, &folder);
+        if (!entry.isEmpty()) {
+            restartAndPlay(m_channel, inFolder(m_programFolder, folder + entry.left(3)), m_clock);
+        }
+    } else if (xiangmu == QLatin1String("Label4_MouseMove")) {
+        const QString entry = entryOf(shu, nullptr);
+        Label* tip = m_c.Label8;
+        if (tip->text() != entry) {
+            tip->setText(entry);
+            // The tip sizes itself to its caption on one line, 240 twips tall.
+            const int frame = 2 * tip->frameWidth();
+            tip->resize(tip->fontMetrics().horizontalAdvance(entry) + frame + 2,
+                        twipsToPixels(kTipHeightTwips));
+        }
+    }
+}
+
+void MnemonicDisplay::Label4_Click(int index) {
+    if (isMnemonicKey(index) && m_c.bofangwubi->text() == QStringLiteral("播放五笔口诀(&W)")) {
+        wubikoujue(QStringLiteral("Label4_Click"), index);
+    }
+}
+
+void MnemonicDisplay::Label4_MouseMove(int index) {
+    Label* tip = m_c.Label8;
+    if (!isMnemonicKey(index)) {
+        tip->hide();
+        return;
+    }
+    const Label* key = m_keyboard.Label4(index);
+    if (key == nullptr) {
+        return;
+    }
+    // Just above the key, its bottom on the key's top edge. Moved only when
+    // the place changes: this runs for every pointer movement.
+    QPoint keyPos = key->pos();
+    if (key->parentWidget() != tip->parentWidget() && tip->parentWidget() != nullptr) {
+        keyPos = tip->parentWidget()->mapFromGlobal(key->mapToGlobal(QPoint(0, 0)));
+    }
+    const QPoint place(keyPos.x(), keyPos.y() - twipsToPixels(kTipHeightTwips));
+    if (tip->pos() != place) {
+        tip->move(place);
+    }
+    if (tip->isHidden()) {
+        tip->show();
+        tip->raise(); // above the key caps
+    }
+    wubikoujue(QStringLiteral("Label4_MouseMove"), index);
+}
+
+void MnemonicDisplay::hideTip() {
+    m_c.Label8->hide();
+}
 
 } // namespace kelvane

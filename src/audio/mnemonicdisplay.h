@@ -21,6 +21,10 @@ public:
     void hideTip();
 
 private:
+    // The key's entry in the ticked edition, "" when there is none; `folder`
+    // receives the edition's recording folder below the program folder.
+    QString entryOf(int shu, QString* folder) const;
+
     Controls& m_c;
     const KeyboardPanel& m_keyboard;
     Mp3Play& m_channel;

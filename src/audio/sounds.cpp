@@ -1,19 +1,116 @@
 #include "audio/sounds.h"
 
+#include "audio/restartandplay.h"
+#include "platform/qtservices.h"
+
 namespace kelvane {
+namespace {
+
+const QString kPlayRecital = QStringLiteral("播放五笔口诀(&W)");
+const QString kStopRecital = QStringLiteral("停止五笔口诀(&W)");
+
+} // namespace
 
 Sounds::Sounds(Context context) : m_context(std::move(context)) {}
 
-void Sounds::shengyin1_Click(int index) { checkOnly(m_context.controls.shengyin1, index); }
-void Sounds::cuowushengyin_Click() {}
-void Sounds::beijingyinyue_Click() {}
-void Sounds::bofangwubi_Click() {}
-void Sounds::banci1_Click(int index) { checkOnly(m_context.controls.banci1, index); }
-void Sounds::startBackgroundMusic() {}
+QString Sounds::soundPath(const QString& relative) const {
+    return inFolder(m_context.programFolder, QStringLiteral("声音/") + relative);
+}
 
-bool Sounds::isRecitalOn() const
-{
-    return m_context.controls.bofangwubi->text() == QStringLiteral("停止五笔口诀(&W)");
+void Sounds::stopChannel(int channel) {
+    if (Mp3Play* player = m_context.players[static_cast<std::size_t>(channel)]) {
+        player->stop();
+    }
+}
+
+void Sounds::save() {
+    if (m_context.save) {
+        m_context.save();
+    }
+}
+
+void Sounds::shengyin1_Click(int index) {
+    Controls& c = m_context.controls;
+    checkOnly(c.shengyin1, index);
+    if (index == 0) {
+        stopChannel(0);
+    } else if (index > 0 && index < static_cast<int>(c.shengyin1.size()) &&
+               c.shengyin1[index] != nullptr) {
+        // The effect file is named by the caption's first three characters:
+        // "音效3(&S)" -> 音效3, and "语音报键(&Y)" -> 语音报 for the preview.
+        PracticeState& state = m_context.engine.state();
+        state.keystrokeSoundFile =
+            soundPath(QStringLiteral("音效/") + c.shengyin1[index]->text().left(3));
+        state.errorSoundFile = soundPath(QStringLiteral("音效/击键错误"));
+        stopChannel(0);
+        if (m_previewFlag != QLatin1String("no") && m_context.players[0] != nullptr) {
+            waitOpenAndPlay(*m_context.players[0], state.keystrokeSoundFile, m_context.clock);
+        }
+    }
+    m_previewFlag.clear();
+    save();
+}
+
+void Sounds::cuowushengyin_Click() {
+    QAction* item = m_context.controls.cuowushengyin;
+    item->setChecked(!item->isChecked());
+    save();
+}
+
+void Sounds::startBackgroundMusic() {
+    if (Mp3Play* music = m_context.players[3]) {
+        restartAndPlay(*music, soundPath(QStringLiteral("五笔口诀/五笔口诀音乐")), m_context.clock);
+    }
+}
+
+void Sounds::beijingyinyue_Click() {
+    QAction* item = m_context.controls.beijingyinyue;
+    item->setChecked(!item->isChecked());
+    if (item->isChecked()) {
+        startBackgroundMusic();
+    } else {
+        stopChannel(3);
+    }
+    save();
+}
+
+void Sounds::bofangwubi_Click() {
+    if (m_context.engine.isRunning()) {
+        return;
+    }
+    Controls& c = m_context.controls;
+    if (c.bofangwubi->text() == kPlayRecital) {
+        c.bofangwubi->setText(kStopRecital);
+        QString recital;
+        if (c.banci1[0]->isChecked()) {
+            recital = QStringLiteral("五笔口诀/五笔口诀86版/配乐五笔口诀86版");
+        } else if (c.banci1[1]->isChecked()) {
+            recital = QStringLiteral("五笔口诀/五笔口诀98版/配乐五笔口诀98版");
+        }
+        // The stop at the start of the sequence ends any background music.
+        if (!recital.isEmpty() && m_context.players[3] != nullptr) {
+            restartAndPlay(*m_context.players[3], soundPath(recital), m_context.clock);
+        }
+        // Music and recital share the channel: the music item shows it busy,
+        // whether or not the recording could be opened.
+        c.beijingyinyue->setChecked(true);
+        c.beijingyinyue->setEnabled(false);
+    } else {
+        c.bofangwubi->setText(kPlayRecital);
+        stopChannel(3);
+        c.beijingyinyue->setChecked(false);
+        c.beijingyinyue->setEnabled(true);
+    }
+    // The recital state is not remembered: no save here.
+}
+
+void Sounds::banci1_Click(int index) {
+    checkOnly(m_context.controls.banci1, index);
+    save();
+}
+
+bool Sounds::isRecitalOn() const {
+    return m_context.controls.bofangwubi->text() == kStopRecital;
 }
 
 } // namespace kelvane

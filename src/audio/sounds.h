@@ -38,8 +38,13 @@ public:
     bool isRecitalOn() const;
 
 private:
+    // `relative` below the program folder's 声音 folder.
+    QString soundPath(const QString& relative) const;
+    void stopChannel(int channel);
+    void save();
+
     Context m_context;
-    QString m_previewFlag;
+    QString m_previewFlag; // "no" suppresses the next preview
 };
 
 } // namespace kelvane

@@ -1,22 +1,125 @@
 #include "settings/settingsmemory.h"
 
 #include "platform/qtservices.h"
+#include "settings/settingsfile.h"
+
+#include <QFile>
+#include <QSaveFile>
 
 namespace kelvane {
+namespace {
+
+// Eight short lines; anything beyond this is damage and is not read.
+constexpr qint64 kMaxSettingsBytes = 4096;
+
+} // namespace
 
 SettingsMemory::SettingsMemory(Context context) : m_context(std::move(context)) {}
 
-QString SettingsMemory::settingsPath() const
-{
+QString SettingsMemory::settingsPath() const {
     return inFolder(m_context.programFolder, QStringLiteral("数据库/Kelvane"));
 }
 
-void SettingsMemory::jiyicaidan() {}
+void SettingsMemory::jiyicaidan() {
+    if (m_holdSaves) {
+        return; // re-applying choices: the file already holds them
+    }
+    const Controls& c = m_context.controls;
+    SettingsValues values;
+    values.style = checkedIndex(c.fengge1);
+    values.keySound = checkedIndex(c.shengyin1);
+    values.level = checkedIndex(c.jibie);
+    values.total = checkedIndex(c.zongshu);
+    values.fingerHints = c.zhifa->isChecked();
+    values.errorSound = c.cuowushengyin->isChecked();
+    values.music = c.beijingyinyue->isChecked();
+    values.edition86 = c.banci1[0]->isChecked();
+    const std::string text = encode(values);
 
-void SettingsMemory::shujukucaidan() {}
+    // Written beside the old file and renamed over it, so a failed write
+    // leaves the old settings whole. The 数据库 folder is not created: without
+    // it the choices last until the program ends.
+    // Unbuffered, so that a short write shows here: a buffered one that
+    // falls short while committing would still be renamed into place.
+    QSaveFile file(settingsPath());
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return;
+    }
+    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
+        static_cast<qint64>(text.size())) {
+        file.cancelWriting();
+    }
+    file.commit();
+}
 
-void SettingsMemory::huifu_Click() {}
+void SettingsMemory::shujukucaidan() {
+    SettingsValues values; // the defaults, for a missing file
+    bool hasFile = false;
+    {
+        QFile file(settingsPath());
+        if (file.open(QIODevice::ReadOnly)) {
+            hasFile = true;
+            const QByteArray bytes = file.read(kMaxSettingsBytes);
+            values =
+                decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+        }
+    }
 
-void SettingsMemory::restoreAtStart() { shujukucaidan(); }
+    const Controls& c = m_context.controls;
+    m_holdSaves = true;
+    m_context.keyboard.fengge1_Click(values.style);
+    m_context.sounds.suppressNextPreview();
+    m_context.sounds.shengyin1_Click(values.keySound);
+    m_context.levels.jibie_Click(values.level);
+    m_context.levels.zongshu_Click(values.total);
+    // Ticks only: a remembered music tick starts the music in restoreAtStart.
+    c.zhifa->setChecked(values.fingerHints);
+    c.cuowushengyin->setChecked(values.errorSound);
+    c.beijingyinyue->setChecked(values.music);
+    c.banci1[0]->setChecked(values.edition86);
+    c.banci1[1]->setChecked(!c.banci1[0]->isChecked());
+    m_holdSaves = false;
+
+    if (!hasFile) {
+        jiyicaidan(); // the first start writes the defaults
+    }
+}
+
+void SettingsMemory::huifu_Click() {
+    const Controls& c = m_context.controls;
+    // One save at the end: the file never holds a half-restored set.
+    m_holdSaves = true;
+    m_context.keyboard.fengge1_Click(0);
+    m_context.sounds.suppressNextPreview();
+    m_context.sounds.shengyin1_Click(1);
+    m_context.levels.jibie_Click(2);
+    m_context.levels.zongshu_Click(4);
+    c.zhifa->setChecked(true);
+    c.cuowushengyin->setChecked(true);
+    c.beijingyinyue->setChecked(false);
+    c.banci1[1]->setChecked(true);
+    c.banci1[0]->setChecked(false);
+    c.beijingyinyue->setEnabled(true); // a recital greys it
+    c.bofangwubi->setText(QStringLiteral("播放五笔口诀(&W)"));
+    for (Mp3Play* player : m_context.players) {
+        if (player != nullptr) {
+            player->stop();
+        }
+    }
+    m_holdSaves = false;
+    jiyicaidan();
+}
+
+void SettingsMemory::restoreAtStart() {
+    // Once only, even if a tick arrives while the music channel is awaited.
+    if (m_restored) {
+        return;
+    }
+    m_restored = true;
+    shujukucaidan();
+    if (m_context.controls.beijingyinyue->isChecked()) {
+        m_context.sounds.startBackgroundMusic();
+    }
+}
 
 } // namespace kelvane

@@ -33,7 +33,9 @@ public:
 
 private:
     Context m_context;
-    bool m_loading = false;
+    // Set while choices are re-applied: the handlers' own saves are skipped.
+    bool m_holdSaves = false;
+    bool m_restored = false;
 };
 
 } // namespace kelvane

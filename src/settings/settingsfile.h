@@ -1,0 +1,77 @@
+#pragma once
+// The settings file "数据库/Kelvane": eight short text lines, one per
+// remembered menu choice, each ended by CR LF, plain ASCII.
+//
+//   line 1..4  index of the ticked item of a list, after a sign blank (" 5")
+//   line 5..8  a tick: "-1" ticked, "0" not
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+// A value-initialised set holds the defaults of the table below: the menus
+// as the window is designed.
+struct SettingsValues {
+    int style = 0;           // fengge1: "显示键盘-字母和数字(&A)"
+    int keySound = 1;        // shengyin1: "语音报键(&Y)"
+    int level = 2;           // jibie: "3"
+    int total = 4;           // zongshu: "50"
+    bool fingerHints = true; // zhifa
+    bool errorSound = true;  // cuowushengyin
+    bool music = false;      // beijingyinyue
+    bool edition86 = false;  // banci1(0); banci1(1) is its opposite, so 98
+
+    friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
+};
+
+// One line of the file. Index lines accept 0..count-1 except `gap` (the
+// separator of the style list); Boolean lines accept -1 and 0.
+struct SettingsLine {
+    std::string_view holds;
+    int SettingsValues::*index = nullptr; // index lines
+    bool SettingsValues::*tick = nullptr; // Boolean lines
+    int count = 0;
+    int gap = -1;
+    int defaultIndex = 0;
+    bool defaultTick = false;
+};
+
+inline constexpr std::array<SettingsLine, 8> kSettingsLines{{
+    {"display style, fengge1", &SettingsValues::style, nullptr, 12, 4, 0, false},
+    {"keystroke sound, shengyin1", &SettingsValues::keySound, nullptr, 9, -1, 1, false},
+    {"level, jibie", &SettingsValues::level, nullptr, 20, -1, 2, false},
+    {"character total, zongshu", &SettingsValues::total, nullptr, 18, -1, 4, false},
+    {"finger hints, zhifa", nullptr, &SettingsValues::fingerHints, 0, -1, 0, true},
+    {"error sound, cuowushengyin", nullptr, &SettingsValues::errorSound, 0, -1, 0, true},
+    {"background music, beijingyinyue", nullptr, &SettingsValues::music, 0, -1, 0, false},
+    {"edition 86, banci1(0)", nullptr, &SettingsValues::edition86, 0, -1, 0, false},
+}};
+
+constexpr bool defaultsAgree() {
+    const SettingsValues values{};
+    for (const SettingsLine& line : kSettingsLines) {
+        if (line.index != nullptr ? values.*line.index != line.defaultIndex
+                                  : values.*line.tick != line.defaultTick) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(defaultsAgree(), "SettingsValues{} must hold the defaults of kSettingsLines");
+
+// Whether `value` is a valid index for the index line `line`.
+bool isValidIndex(const SettingsLine& line, int value);
+
+// The eight lines. An index outside its list is written as the line's
+// default, so the file always reads back as a valid set of choices.
+std::string encode(const SettingsValues& values);
+
+// Reads the file's bytes. A missing, damaged or out-of-range line (text that
+// is not a plain whole number, a number of any size beyond the list, the
+// style separator, a tick other than -1 or 0) takes that line's default;
+// blanks around a number and a missing CR are accepted.
+SettingsValues decode(std::string_view bytes);
+
+} // namespace kelvane

@@ -1,0 +1,148 @@
+#include "fakes.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QTest>
+
+namespace kelvane::test {
+namespace {
+
+constexpr int kG = 71;
+constexpr int kS = 83;
+constexpr int kZ = 90;
+constexpr int kDigit1 = 49;
+
+class MnemonicTest : public WindowTest {
+protected:
+    void SetUp() override {
+        WindowTest::SetUp();
+        window().Timer5_Timer();
+        for (auto& player : players) {
+            player.calls.clear();
+        }
+        if (window().keyboard().Label4(kG) == nullptr) {
+            GTEST_SKIP() << "the keyboard has no key caps yet";
+        }
+    }
+    Label* key(int index) { return window().keyboard().Label4(index); }
+    Label* tip() { return controls().Label8; }
+    QString recording(const char* edition, const char* name) const {
+        return folder.path() + QStringLiteral("/声音/五笔口诀/五笔口诀%1版/%2")
+                                   .arg(QLatin1String(edition), QLatin1String(name));
+    }
+    // The pointer moves over a control, as the window receives it.
+    static void pointerOver(QWidget* widget) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &move);
+    }
+    void hover(int index) {
+        if (Label* k = key(index)) {
+            pointerOver(k);
+        } else {
+            window().mnemonics().Label4_MouseMove(index);
+        }
+    }
+    void click(int index) {
+        players[2].calls.clear();
+        if (Label* k = key(index)) {
+            QTest::mouseClick(k, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        } else {
+            window().mnemonics().Label4_Click(index);
+        }
+    }
+};
+
+struct HoverCase {
+    int edition; // banci1 item: 0 is 86, 1 is 98
+    int key;
+    QString tip;       // empty: the tip is hidden
+    QString recording; // empty: a click plays nothing
+};
+
+TEST_F(MnemonicTest, HoverShowsAndClickPlaysTheKeysMnemonic) {
+    const std::vector<HoverCase> cases = {
+        {1, kG, QStringLiteral("11G 王旁青头五夫一"), recording("98", "11G")},
+        {0, kG, QStringLiteral("11G 王旁青头兼五一"), recording("86", "11G")},
+        {0, kS, QStringLiteral("14S 木丁西"), recording("86", "14S")},
+        {1, kS, QStringLiteral("14S 木丁西甫一四里"), recording("98", "14S")},
+        {0, kZ, {}, {}},
+        {1, kZ, {}, {}},
+        {0, kDigit1, {}, {}},
+        {1, kDigit1, {}, {}},
+    };
+    for (const HoverCase& c : cases) {
+        SCOPED_TRACE(
+            QStringLiteral("edition item %1, key %2").arg(c.edition).arg(c.key).toStdString());
+        controls().banci1[c.edition]->trigger();
+        hover(kG); // the tip is up before each case
+        hover(c.key);
+        if (c.tip.isEmpty()) {
+            EXPECT_TRUE(tip()->isHidden());
+        } else {
+            EXPECT_FALSE(tip()->isHidden());
+            EXPECT_EQ(tip()->text(), c.tip);
+            // Just above the key, sized to its caption, 240 twips tall.
+            EXPECT_EQ(tip()->x(), key(c.key)->x());
+            EXPECT_EQ(tip()->y(), key(c.key)->y() - 16);
+            EXPECT_EQ(tip()->height(), 16);
+            EXPECT_GE(tip()->width(), tip()->fontMetrics().horizontalAdvance(c.tip));
+        }
+        click(c.key);
+        if (c.recording.isEmpty()) {
+            EXPECT_TRUE(players[2].calls.empty());
+        } else {
+            EXPECT_EQ(players[2].calls, (std::vector<PlayerCall>{{PlayerCall::Stop, {}},
+                                                                 {PlayerCall::Open, c.recording},
+                                                                 {PlayerCall::Play, {}}}));
+        }
+        for (int other : {0, 1, 3}) {
+            EXPECT_TRUE(players[other].calls.empty());
+        }
+    }
+}
+
+TEST_F(MnemonicTest, TheTipHidesOverThePanelBetweenKeys) {
+    hover(kG);
+    ASSERT_FALSE(tip()->isHidden());
+    pointerOver(controls().Frame2);
+    EXPECT_TRUE(tip()->isHidden());
+}
+
+TEST_F(MnemonicTest, NoSingleKeyMnemonicDuringTheRecital) {
+    controls().bofangwubi->trigger();
+    ASSERT_TRUE(window().sounds().isRecitalOn());
+    hover(kG);
+    EXPECT_EQ(tip()->text(), QStringLiteral("11G 王旁青头五夫一"));
+    click(kG);
+    EXPECT_TRUE(players[2].calls.empty());
+    controls().bofangwubi->trigger();
+    click(kG);
+    EXPECT_EQ(players[2].played(), std::vector<QString>{recording("98", "11G")});
+}
+
+TEST_F(MnemonicTest, WorksDuringARun) {
+    startRun();
+    hover(kS);
+    EXPECT_FALSE(tip()->isHidden());
+    click(kS);
+    EXPECT_EQ(players[2].played(), std::vector<QString>{recording("98", "14S")});
+}
+
+// Only A..Y carry a mnemonic: any other key hides the tip and a click on
+// it plays nothing, whatever the key caps look like.
+TEST_F(WindowTest, KeysOutsideAToYHaveNoMnemonic) {
+    window().Timer5_Timer();
+    players[2].calls.clear();
+    for (int index : {90, 49, 32, 64, 0, -1, 222}) {
+        SCOPED_TRACE(index);
+        controls().Label8->show();
+        window().mnemonics().Label4_MouseMove(index);
+        EXPECT_TRUE(controls().Label8->isHidden());
+        window().mnemonics().Label4_Click(index);
+        EXPECT_TRUE(players[2].calls.empty());
+    }
+}
+
+} // namespace
+} // namespace kelvane::test
