@@ -206,7 +206,7 @@ TEST_F(Engine, FallingCharacterMovesByLevelAndShowsItsCaption)
 TEST_F(Engine, LongNameTargetsFallInTheSmallerFontOverANarrowerRange)
 {
     window();
-    controls().fengge1[3]->setChecked(true);
+    checkOnly(controls().fengge1, 3);
     random.script({drawFor(3, 16), 0.999, drawFor(3, 'A'), 0.999});
     startRun();
     EXPECT_EQ(engine().state().targetCode, 16);
@@ -290,7 +290,7 @@ TEST_F(Engine, AltAOpensTheFileMenuAndIsNeverCounted)
 TEST_F(Engine, AllCharactersStyleJudgesShiftExactly)
 {
     window();
-    controls().fengge1[11]->setChecked(true);
+    checkOnly(controls().fengge1, 11);
     random.setFallback(drawFor(11, 'A'));
     startRun();
     ASSERT_EQ(engine().state().targetCode, 'A');
@@ -341,7 +341,7 @@ TEST_F(Engine, SoundsOfHitsAndMisses)
         for (auto& player : players) {
             player.calls.clear();
         }
-        controls().shengyin1[c.keySound]->setChecked(true);
+        checkOnly(controls().shengyin1, c.keySound);
         controls().cuowushengyin->setChecked(c.errorSound);
         random.script({drawFor(0, 'A'), 0, drawFor(0, 'B'), 0});
         startRun();
@@ -363,7 +363,7 @@ TEST_F(Engine, SoundsOfHitsAndMisses)
 TEST_F(Engine, EachNewTargetIsAnnouncedWhenSpokenNamesAreChosen)
 {
     window();
-    controls().fengge1[8]->setChecked(true);
+    checkOnly(controls().fengge1, 8);
     random.setFallback(drawFor(8, '7'));
     startRun();
     ASSERT_EQ(players[0].played().size(), 1u);
@@ -387,7 +387,7 @@ TEST_F(Engine, MissingSoundFilesOnlyMeanSilence)
 TEST_F(Engine, KeyEventsReachTheJudgeWithVirtualKeyCodes)
 {
     Form1& form = window();
-    controls().fengge1[11]->setChecked(true);
+    checkOnly(controls().fengge1, 11);
     random.setFallback(drawFor(11, ':'));
     startRun();
     QTest::keyClick(&form, Qt::Key_Semicolon);
