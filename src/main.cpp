@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "audio/sdlaudio.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
@@ -10,7 +11,7 @@ int main(int argc, char* argv[])
 
     kelvane::SteadyClock clock;
     kelvane::SeededRandom random;
-    kelvane::SilentMp3Play silence;
+    kelvane::SdlAudio audio;
     kelvane::QtShell shell;
     kelvane::QtScreen screen;
     kelvane::QtConnectivity connectivity;
@@ -20,7 +21,7 @@ int main(int argc, char* argv[])
     services.programFolder = kelvane::programFolder();
     services.clock = &clock;
     services.random = &random;
-    services.players = {&silence, &silence, &silence, &silence};
+    services.players = audio.players();
     services.shell = &shell;
     services.screen = &screen;
     services.connectivity = &connectivity;
