@@ -3,6 +3,10 @@
 #include "platform/qtservices.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <array>
+#include <memory>
 
 int main(int argc, char* argv[])
 {
@@ -11,7 +15,7 @@ int main(int argc, char* argv[])
 
     kelvane::SteadyClock clock;
     kelvane::SeededRandom random;
-    kelvane::SdlAudio audio;
+    std::array<kelvane::LateMp3Play, 4> channels;
     kelvane::QtShell shell;
     kelvane::QtScreen screen;
     kelvane::QtConnectivity connectivity;
@@ -21,7 +25,7 @@ int main(int argc, char* argv[])
     services.programFolder = kelvane::programFolder();
     services.clock = &clock;
     services.random = &random;
-    services.players = audio.players();
+    services.players = {&channels[0], &channels[1], &channels[2], &channels[3]};
     services.shell = &shell;
     services.screen = &screen;
     services.connectivity = &connectivity;
@@ -30,5 +34,19 @@ int main(int argc, char* argv[])
 
     kelvane::Form1 form(services);
     form.showAtStart();
-    return app.exec();
+
+    // The sound device opens once the window is up; the first remembered
+    // sound (background music) starts about 100 ms later.
+    std::unique_ptr<kelvane::SdlAudio> audio;
+    QTimer::singleShot(0, [&] {
+        audio = std::make_unique<kelvane::SdlAudio>();
+        for (int i = 0; i < 4; ++i) {
+            channels[static_cast<std::size_t>(i)].attach(&audio->channel(i));
+        }
+    });
+    const int result = app.exec();
+    for (auto& channel : channels) {
+        channel.attach(nullptr);
+    }
+    return result;
 }

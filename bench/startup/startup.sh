@@ -8,6 +8,7 @@ runs="${2:-15}"
 program="$build/Kelvane/Kelvane"
 bare="$build/bench/startup/bench_bare_window"
 
+log="$(mktemp)"
 fifo="$(mktemp -u)"
 mkfifo "$fifo"
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
@@ -22,13 +23,13 @@ time_to_window()
 {
     local exe="$1" title="$2" start pid wid
     start=$(date +%s%N)
-    "$exe" >/dev/null 2>&1 &
+    "$exe" >"$log" 2>&1 &
     pid=$!
     wid=""
     while [ -z "$wid" ]; do
         wid="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)"
         if ! kill -0 "$pid" 2>/dev/null; then
-            echo "$exe ended before showing its window" >&2
+            echo "$exe ended before showing its window: $(cat "$log")" >&2
             exit 1
         fi
     done

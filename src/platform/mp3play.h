@@ -28,4 +28,32 @@ public:
     void play() override {}
 };
 
+// Forwards to a channel attached later, and stays silent until then: the
+// audio device is opened after the window is on screen, so that opening a
+// slow sound server never delays the start.
+class LateMp3Play final : public Mp3Play {
+public:
+    void attach(Mp3Play* channel) { m_channel = channel; }
+    void stop() override
+    {
+        if (m_channel != nullptr) {
+            m_channel->stop();
+        }
+    }
+    int state() override { return m_channel != nullptr ? m_channel->state() : 0; }
+    int open(const QString& path) override
+    {
+        return m_channel != nullptr ? m_channel->open(path) : 1;
+    }
+    void play() override
+    {
+        if (m_channel != nullptr) {
+            m_channel->play();
+        }
+    }
+
+private:
+    Mp3Play* m_channel = nullptr;
+};
+
 } // namespace kelvane
