@@ -1,6 +1,7 @@
 #include "fakes.h"
 
 #include <QPainter>
+#include <QTest>
 #include <map>
 
 namespace kelvane::test {
@@ -51,6 +52,23 @@ TEST_F(Skin, BackgroundIsDrawnUnscaledFromTheTopLeft) {
             EXPECT_EQ(drawn.pixelColor(p), picture.pixelColor(p)) << p.x() << "," << p.y();
         }
     }
+}
+
+// The highlight reaches beyond its label; a right click on that edge is a
+// right click on the window background.
+TEST_F(Skin, HighlightEdgeIsWindowBackground) {
+    Form1& form = window();
+    form.show();
+    form.menuBar().Lab_caidan_MouseMove(0);
+    const QRect highlight = controls().Shape1->geometry();
+    const QRect label = controls().Lab_caidan[0]->geometry();
+    ASSERT_TRUE(controls().Shape1->isVisible());
+    const QPoint edge(highlight.left() + 1, label.center().y());
+    ASSERT_FALSE(label.contains(edge));
+    QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, edge);
+    ASSERT_EQ(dialogs.popups.size(), 1u);
+    EXPECT_EQ(dialogs.popups[0].menu, controls().wenjian);
+    EXPECT_TRUE(controls().Shape1->isVisible());
 }
 
 } // namespace
