@@ -35,8 +35,9 @@ e2e_start
 
 help_item n
 url="$(opened 1)"
-path="$(python3 -c 'import sys, urllib.parse as u; p = u.urlparse(sys.argv[1]); print(p.scheme + ":" + u.unquote(p.path))' "$url")"
-[ "$path" = "file:$folder/《Kelvane》功能介绍.txt" ] || fail "feature description opened as '$url'"
+# A file URL, percent-encoded: decoded, it must name exactly that file.
+path="$(printf '%b' "${url//%/\\x}")"
+[ "$path" = "file://$folder/《Kelvane》功能介绍.txt" ] || fail "feature description opened as '$url'"
 [ ! -e "$E2E_WORK/x" ] || fail "part of the folder name ran as a command"
 
 help_item s
