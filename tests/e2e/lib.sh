@@ -50,19 +50,16 @@ trap e2e_cleanup EXIT
 cp -a "$(dirname "$E2E_EXE")" "$E2E_FOLDER"
 E2E_PROGRAM="$E2E_FOLDER/$(basename "$E2E_EXE")"
 
-# A display of our own.
-for n in $(seq 90 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-        Xvfb ":$n" -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp >/dev/null 2>&1 &
-        E2E_PIDS+=($!)
-        export DISPLAY=":$n"
-        break
-    fi
-done
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
+# A display of our own: Xvfb picks a free number itself and writes it once it
+# accepts clients, so tests running side by side never share a display.
+Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp \
+    3>"$E2E_WORK/display" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+for _ in $(seq 200); do
+    [ -s "$E2E_WORK/display" ] && break
     sleep 0.05
 done
+export DISPLAY=":$(tr -d '[:space:]' <"$E2E_WORK/display")"
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not start"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
