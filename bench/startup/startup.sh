@@ -16,6 +16,7 @@ xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
 read -r -t 20 number <"$fifo"
 export DISPLAY=":$number" SDL_AUDIODRIVER=dummy
+for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 unset QT_QPA_PLATFORM
 
 # Milliseconds from exec to a viewable window with the given title.

@@ -8,8 +8,60 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QtMath>
+#include <QTextDocumentFragment>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <limits>
 
 namespace kelvane {
+namespace {
+
+// The menu labels are 13 pixels tall, made for a 12-pixel Song face. The CJK
+// faces found here have a taller line, which puts the captions' ink partly
+// below the labels; then all three captions are raised alike, so they keep
+// one baseline, until their ink and the access-key underline fit, giving up
+// at most a pixel at the top.
+void fitMenuCaptions(Controls& c)
+{
+    qreal inkTop = std::numeric_limits<qreal>::max();
+    qreal inkBottom = 0;
+    int height = 0;
+    for (const Label* label : c.Lab_caidan) {
+        if (label == nullptr) {
+            continue;
+        }
+        const QString plain = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
+        QTextLayout layout(plain, label->font());
+        layout.beginLayout();
+        const QTextLine line = layout.createLine();
+        layout.endLayout();
+        if (!line.isValid()) {
+            continue;
+        }
+        const QFontMetricsF metrics(label->font());
+        const QRectF ink = metrics.tightBoundingRect(plain);
+        const qreal underline = metrics.underlinePos() + metrics.lineWidth();
+        inkTop = std::min(inkTop, line.ascent() + ink.top());
+        inkBottom = std::max({inkBottom, line.ascent() + ink.bottom(), line.ascent() + underline});
+        height = label->height();
+    }
+    const int raise = std::min(qCeil(inkBottom - height), qCeil(inkTop) + 1);
+    if (raise <= 0) {
+        return;
+    }
+    for (Label* label : c.Lab_caidan) {
+        if (label != nullptr) {
+            // A negative margin moves the text, not the label; safe-area
+            // margins (none on a desktop) would otherwise clamp it to 0.
+            label->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
+            label->setContentsMargins(0, -raise, 0, 0);
+        }
+    }
+}
+
+} // namespace
 
 Form1::Form1(Services services, QWidget* parent)
     : QWidget(parent), m_services(std::move(services))
@@ -28,6 +80,9 @@ Form1::Form1(Services services, QWidget* parent)
 
     m_controls = std::make_unique<Controls>(this);
     Controls& c = *m_controls;
+    fitMenuCaptions(c);
+    // The highlight is only paint: the pointer acts on what lies beneath it.
+    c.Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     const Services& sv = m_services;
     auto save = [this] { m_settings->jiyicaidan(); };
 

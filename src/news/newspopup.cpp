@@ -1,17 +1,97 @@
 #include "news/newspopup.h"
 
+#include "news/switchfile.h"
+#include "platform/qtservices.h"
+
+#include <QFile>
+#include <algorithm>
+
 namespace kelvane {
 
 NewsPopup::NewsPopup(Context context)
     : m_context(std::move(context)),
-      m_timerTan(1000, true, m_context.liveTimers, [this] { Timer_tan_Timer(); })
-{
+      m_timerTan(1000, true, m_context.liveTimers, [this] { Timer_tan_Timer(); }) {}
+
+NewsPopup::~NewsPopup() {
+    // The news window goes with the main window, without fading.
+    delete m_tan.data();
+    delete m_fading.data();
 }
 
-NewsPopup::~NewsPopup() = default;
+void NewsPopup::readSwitch() {
+    QAction* item = m_context.controls.bangzhu1[5];
+    QFile file(inFolder(m_context.programFolder, QStringLiteral("v.sz")));
+    if (item == nullptr || !file.open(QIODevice::ReadOnly)) {
+        return; // no file: the news window may pop up
+    }
+    const bool checked = readNewsSwitch([&file](char* buffer, std::size_t capacity) {
+        const qint64 got = file.read(buffer, static_cast<qint64>(capacity));
+        return got > 0 ? static_cast<std::size_t>(got) : std::size_t{0};
+    });
+    if (checked) {
+        item->setChecked(true);
+    }
+}
 
-void NewsPopup::readSwitch() {}
-void NewsPopup::Timer_tan_Timer() {}
-void NewsPopup::showNews() {}
+void NewsPopup::Timer_tan_Timer() {
+    const QAction* item = m_context.controls.bangzhu1[5];
+    if (item != nullptr && item->isChecked()) {
+        return; // switched off: the count pauses
+    }
+    if (m_tan_yanchi == 0) {
+        const int drawn = static_cast<int>(m_context.random.next() * 120 + 180);
+        m_tan_yanchi = std::clamp(drawn, 180, 299);
+    }
+    if (!isOnline()) {
+        return; // offline seconds do not count
+    }
+    ++m_tan_jishu;
+    if (m_tan_jishu == m_tan_yanchi + 10) {
+        load();
+    } else if (m_tan_jishu == m_tan_yanchi + 12) {
+        showNews();
+        m_timerTan.setEnabled(false);
+    }
+}
+
+bool NewsPopup::isOnline() {
+    // jianchalianwang: whatever goes wrong in the check counts as offline.
+    try {
+        return m_context.connectivity.isOnline();
+    } catch (...) {
+        return false;
+    }
+}
+
+form_tan* NewsPopup::load() {
+    if (m_tan.isNull()) {
+        m_tan = new form_tan(form_tan::Context{
+            m_context.screen,
+            m_context.random,
+            m_context.shell,
+            m_context.liveTimers,
+            [this](form_tan* window) { forget(window); },
+        });
+    }
+    return m_tan.data();
+}
+
+void NewsPopup::showNews() {
+    if (form_tan* window = load()) {
+        window->showNews();
+    }
+}
+
+void NewsPopup::forget(form_tan* window) {
+    if (window != m_tan.data()) {
+        return;
+    }
+    // Only one window fades at a time; an older one still fading goes now.
+    if (m_fading != nullptr && m_fading.data() != window) {
+        delete m_fading.data();
+    }
+    m_fading = m_tan;
+    m_tan = nullptr;
+}
 
 } // namespace kelvane

@@ -1,13 +1,16 @@
 #pragma once
 // When the news window pops up by itself: the switch file read at start-up
 // and the timer that counts online seconds. The news window itself is
-// form_tan.
+// form_tan; this class loads, shows and forgets it.
 
 #include "app/controls.h"
+#include "news/formtan.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/ticker.h"
+
+#include <QPointer>
 
 namespace kelvane {
 
@@ -32,11 +35,25 @@ public:
     void Timer_tan_Timer();
     // Loads the news window if needed and shows it.
     void showNews();
+    // Loads the news window without showing it; returns the loaded window.
+    form_tan* load();
+    // The loaded news window, or nullptr (a window fading out is no longer
+    // loaded).
+    form_tan* window() const { return m_tan.data(); }
     Ticker& Timer_tan() { return m_timerTan; }
+    int tan_yanchi() const { return m_tan_yanchi; }
+    int tan_jishu() const { return m_tan_jishu; }
 
 private:
+    bool isOnline();
+    void forget(form_tan* window);
+
     Context m_context;
     Ticker m_timerTan;
+    int m_tan_yanchi = 0; // online seconds to wait, drawn once
+    int m_tan_jishu = 0;  // online seconds counted so far
+    QPointer<form_tan> m_tan;
+    QPointer<form_tan> m_fading;
 };
 
 } // namespace kelvane

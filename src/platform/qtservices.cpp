@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
+#include <QHostAddress>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -17,8 +19,9 @@ namespace kelvane {
 
 void QtShell::openUrl(const QString& url)
 {
-    const QUrl target = url.contains(QLatin1String("://")) ? QUrl(url) : QUrl::fromLocalFile(url);
-    QDesktopServices::openUrl(target);
+    // An absolute path is a file even when a folder's name holds "://".
+    const bool isWebAddress = !QDir::isAbsolutePath(url) && url.contains(QLatin1String("://"));
+    QDesktopServices::openUrl(isWebAddress ? QUrl(url) : QUrl::fromLocalFile(url));
 }
 
 void QtShell::startProgram(const QString& program, const QStringList& arguments)
@@ -68,13 +71,22 @@ bool QtConnectivity::isOnline()
         }
     }
     // No usable backend: an interface that is up, running and not the
-    // loopback, with an address, counts as a connection.
+    // loopback, with an address beyond its own link, counts as a connection.
+    // (Every interface that is up gets an IPv6 link-local address by itself.)
     const auto interfaces = QNetworkInterface::allInterfaces();
     for (const QNetworkInterface& interface : interfaces) {
         const auto flags = interface.flags();
-        if (flags.testFlag(QNetworkInterface::IsUp) && flags.testFlag(QNetworkInterface::IsRunning) &&
-            !flags.testFlag(QNetworkInterface::IsLoopBack) && !interface.addressEntries().isEmpty()) {
-            return true;
+        if (!flags.testFlag(QNetworkInterface::IsUp) ||
+            !flags.testFlag(QNetworkInterface::IsRunning) ||
+            flags.testFlag(QNetworkInterface::IsLoopBack)) {
+            continue;
+        }
+        const auto entries = interface.addressEntries();
+        for (const QNetworkAddressEntry& entry : entries) {
+            const QHostAddress ip = entry.ip();
+            if (!ip.isNull() && !ip.isLoopback() && !ip.isLinkLocal()) {
+                return true;
+            }
         }
     }
     return false;
@@ -94,7 +106,12 @@ std::optional<QString> QtDialogs::textInput(QWidget* parent, const QString& titl
 
 void QtDialogs::message(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    // Lines of a message end in a carriage return; Qt breaks lines only at
+    // a line feed and would draw a lone carriage return as a blank.
+    QString lines = text;
+    lines.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    lines.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QMessageBox box(QMessageBox::Warning, title, lines, QMessageBox::Ok, parent);
     box.exec();
 }
 

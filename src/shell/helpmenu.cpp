@@ -1,9 +1,74 @@
 #include "shell/helpmenu.h"
 
+#include "app/version.h"
+#include "news/switchfile.h"
+#include "platform/documents.h"
+#include "platform/qtservices.h"
+#include "shell/addresses.h"
+
+#include <QSaveFile>
+
 namespace kelvane {
 
 HelpMenu::HelpMenu(Context context) : m_context(std::move(context)) {}
 
-void HelpMenu::bangzhu1_Click(int) {}
+void HelpMenu::bangzhu1_Click(int index) {
+    switch (index) {
+    case 0:
+        openFeatureDescription();
+        break;
+    case 1:
+    case 7:
+        m_context.shell.openUrl(QString::fromLatin1(kHomePage));
+        break;
+    case 5:
+        switchNews();
+        break;
+    case 8:
+        m_context.news.showNews();
+        break;
+    case 11:
+        about();
+        break;
+    default:
+        break;
+    }
+}
+
+void HelpMenu::openFeatureDescription() {
+    const QString name = QStringLiteral("《%1》功能介绍.txt").arg(QLatin1String(kProductName));
+    openTextDocument(m_context.shell, inFolder(m_context.programFolder, name));
+}
+
+void HelpMenu::switchNews() {
+    QAction* item = m_context.controls.bangzhu1[5];
+    if (item == nullptr) {
+        return;
+    }
+    // The mark flips even when the file cannot be written; the next start
+    // then restores the old state from the old file.
+    const bool checked = !item->isChecked();
+    item->setChecked(checked);
+    QSaveFile file(inFolder(m_context.programFolder, QStringLiteral("v.sz")));
+    if (!file.open(QIODevice::WriteOnly)) {
+        return;
+    }
+    const std::string text = newsSwitchText(checked);
+    if (file.write(text.data(), static_cast<qint64>(text.size())) ==
+        static_cast<qint64>(text.size())) {
+        file.commit();
+    }
+}
+
+QString HelpMenu::aboutText() {
+    const QString cr = QStringLiteral("\r");
+    return QStringLiteral("  ") + QLatin1String(kProductName) + cr + cr +
+           QStringLiteral("  版本号: ") + QString::fromStdString(versionText()) + cr;
+}
+
+void HelpMenu::about() {
+    const QString title = QStringLiteral("关于%1...").arg(QLatin1String(kProductName));
+    m_context.dialogs.message(m_context.controls.form, title, aboutText());
+}
 
 } // namespace kelvane

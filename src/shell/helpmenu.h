@@ -22,7 +22,14 @@ public:
 
     void bangzhu1_Click(int index);
 
+    // The About box's text: lines ended by a carriage return.
+    static QString aboutText();
+
 private:
+    void openFeatureDescription();
+    void switchNews();
+    void about();
+
     Context m_context;
 };
 

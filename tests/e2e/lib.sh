@@ -58,6 +58,10 @@ Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$e2e_
 E2E_PIDS+=($!)
 read -r -t 20 e2e_display <"$e2e_fifo" || fail "Xvfb did not start"
 export DISPLAY=":$e2e_display"
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
 xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$E2E_WORK/runtime"

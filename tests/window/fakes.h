@@ -160,7 +160,8 @@ protected:
     {
         if (!m_form) {
             Services services;
-            services.programFolder = folder.path() + QLatin1Char('/');
+            services.programFolder =
+                programFolderPath.isEmpty() ? folder.path() + QLatin1Char('/') : programFolderPath;
             services.clock = &clock;
             services.random = &random;
             services.players = {&players[0], &players[1], &players[2], &players[3]};
@@ -200,6 +201,9 @@ protected:
     void rebuild() { m_form.reset(); }
 
     QTemporaryDir folder;
+    // Another program folder (ending in '/'), e.g. one below `folder`; set
+    // before window().
+    QString programFolderPath;
     ManualClock clock;
     ScriptedRandom random;
     std::array<RecordingMp3Play, 4> players;

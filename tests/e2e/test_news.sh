@@ -1,0 +1,127 @@
+#!/usr/bin/env bash
+# The skinned main window; the news window from the Help menu at the
+# bottom-right corner of the screen with its skin and poster: the poster opens
+# the news page, the title drags the window, the close hot spot fades it away.
+# Without a network the program runs as usual and nothing pops up by itself.
+source "$(dirname "$0")/lib.sh" "$1"
+
+# The desktop's opener, replaced by one that notes what it is given.
+mkdir -p "$E2E_WORK/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s/opened.txt"\n' "$E2E_WORK" >"$E2E_WORK/bin/xdg-open"
+chmod +x "$E2E_WORK/bin/xdg-open"
+export PATH="$E2E_WORK/bin:$PATH"
+
+# "r,g,b" of pixel x y of a picture.
+px()
+{
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
+}
+news_window() { xdotool search --name '^Form5$' 2>/dev/null | head -n 1 || true; }
+# Waits for the news window to be mapped; sets NID.
+wait_news()
+{
+    NID=""
+    for _ in $(seq 100); do
+        NID="$(news_window)"
+        [ -n "$NID" ] && xwininfo -id "$NID" 2>/dev/null | grep -q IsViewable && break
+        NID=""
+        sleep 0.05
+    done
+    [ -n "$NID" ] || fail "no news window appeared"
+    sleep 0.3 # the reveal: three steps of 10 ms
+}
+# "x y width height" of the news window on the screen.
+news_geometry()
+{
+    xwininfo -id "$NID" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
+        /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'
+}
+# The Help menu from its menu-bar label, then an item by its access key.
+help_item()
+{
+    e2e_click 140 8
+    sleep 0.3
+    xdotool key "$1"
+}
+quit()
+{
+    e2e_click 20 8
+    sleep 0.3
+    xdotool key x
+    e2e_wait_exit 2
+}
+
+e2e_start
+
+# The whole window with its skin: the background picture, unscaled.
+shot="$E2E_WORK/window.png"
+import -window "$WID" "$shot"
+[ "$(px "$shot" 700 10)" = "237,237,237" ] || fail "grey strip behind the menu labels: $(px "$shot" 700 10)"
+[ "$(px "$shot" 770 100)" = "215,220,248" ] || fail "panel colour: $(px "$shot" 770 100)"
+[ "$(px "$shot" 400 510)" = "46,74,142" ] || fail "bottom band: $(px "$shot" 400 510)"
+[ -z "$(news_window)" ] || fail "the news window came before it was asked for"
+
+help_item w
+wait_news
+read -r nx ny nw nh < <(news_geometry)
+read -r sw sh < <(xdpyinfo | awk '/dimensions:/{split($2, d, "x"); print d[1], d[2]}')
+e2e_log "news window at $nx,$ny size ${nw}x$nh on ${sw}x$sh"
+[ "${nw}x$nh" = "258x261" ] || fail "news window is ${nw}x$nh"
+[ $((nx + nw)) = "$sw" ] && [ $((ny + nh)) = "$sh" ] || fail "news window is not in the bottom-right corner"
+
+news="$E2E_WORK/news.png"
+e2e_shot "$news"
+# Title band blue, the white cross of the close hot spot, the light-blue body
+# beside the poster down to the bottom: the whole skin is revealed.
+IFS=, read -r r g b <<<"$(px "$news" $((nx + 150)) $((ny + 10)))"
+[ "$b" -gt $((r + 80)) ] || fail "title band is not blue: $r,$g,$b"
+[ "$(px "$news" $((nx + 244)) $((ny + 8)))" = "255,255,255" ] || fail "close cross"
+[ "$(px "$news" $((nx + 2)) $((ny + 30)))" = "220,230,250" ] || fail "skin body: $(px "$news" $((nx + 2)) $((ny + 30)))"
+[ "$(px "$news" $((nx + 2)) $((ny + 255)))" = "220,230,250" ] || fail "bottom of the skin"
+
+# The poster opens the news page and leaves the window open.
+xdotool mousemove --sync $((nx + 120)) $((ny + 120)) click 1
+for _ in $(seq 100); do
+    grep -qx 'https://www.example.com/news' "$E2E_WORK/opened.txt" 2>/dev/null && break
+    sleep 0.05
+done
+grep -qx 'https://www.example.com/news' "$E2E_WORK/opened.txt" 2>/dev/null ||
+    fail "poster page not opened: $(cat "$E2E_WORK/opened.txt" 2>/dev/null)"
+[ -n "$(news_window)" ] || fail "the poster closed the news window"
+
+# The title drags the window.
+xdotool mousemove --sync $((nx + 60)) $((ny + 10)) mousedown 1
+sleep 0.1
+xdotool mousemove --sync $((nx - 100)) $((ny - 50))
+sleep 0.1
+xdotool mousemove --sync $((nx - 240)) $((ny - 190)) mouseup 1
+sleep 0.2
+read -r mx my _ _ < <(news_geometry)
+[ "$mx,$my" = "$((nx - 300)),$((ny - 200))" ] || fail "dragged to $mx,$my, not $((nx - 300)),$((ny - 200))"
+
+# The close hot spot fades it out; then it is gone and the program goes on.
+xdotool mousemove --sync $((mx + 244)) $((my + 8)) click 1
+gone=""
+for _ in $(seq 60); do
+    id="$(news_window)"
+    if [ -z "$id" ] || ! xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
+        gone=1
+        break
+    fi
+    sleep 0.05
+done
+[ -n "$gone" ] || fail "the news window did not close"
+kill -0 "$E2E_PID" || fail "the program ended with the news window"
+quit
+
+# Offline: the program starts and runs as usual, nothing pops up by itself,
+# and the Help item still shows the news window.
+e2e_start unshare -n
+sleep 2
+kill -0 "$E2E_PID" || fail "the program ended offline"
+[ -z "$(news_window)" ] || fail "the news window popped up offline"
+[ "$(e2e_pixel 400 400)" = "224,224,224" ] || fail "practice area offline: $(e2e_pixel 400 400)"
+help_item w
+wait_news
+quit
+e2e_done

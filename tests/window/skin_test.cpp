@@ -1,0 +1,75 @@
+#include "fakes.h"
+
+#include <QPainter>
+#include <QTest>
+#include <map>
+
+namespace kelvane::test {
+namespace {
+
+using Skin = WindowTest;
+
+// The skin is a fixed picture: resizing or maximising the window shows more
+// or less of it and moves nothing.
+TEST_F(Skin, ResizingMovesNoControl) {
+    Form1& form = window();
+    form.show();
+    std::map<QWidget*, QRect> before;
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        before[child] = child->geometry();
+    }
+    ASSERT_GT(before.size(), 40u);
+    EXPECT_EQ(form.size(), QSize(792, 517));
+
+    const auto expectUnmoved = [&](const char* step) {
+        SCOPED_TRACE(step);
+        for (const auto& [child, geometry] : before) {
+            EXPECT_EQ(child->geometry(), geometry) << child->objectName().toStdString();
+        }
+    };
+    form.resize(1200, 900);
+    expectUnmoved("larger");
+    form.resize(300, 200);
+    expectUnmoved("smaller");
+    form.showMaximized();
+    expectUnmoved("maximised");
+    form.showNormal();
+}
+
+// The background is drawn unscaled from the top-left corner: the grey strip
+// behind the menu labels stays about 20 pixels high at any window size.
+TEST_F(Skin, BackgroundIsDrawnUnscaledFromTheTopLeft) {
+    Form1& form = window();
+    const QImage picture(QStringLiteral(":/images/background.png"));
+    ASSERT_EQ(picture.size(), QSize(800, 600));
+    for (const QSize size : {QSize(792, 517), QSize(1000, 700)}) {
+        SCOPED_TRACE(size.width());
+        form.resize(size);
+        QImage drawn(size, QImage::Format_RGB32);
+        drawn.fill(Qt::black);
+        form.render(&drawn, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+        for (const QPoint p : {QPoint(700, 10), QPoint(780, 505), QPoint(500, 30)}) {
+            EXPECT_EQ(drawn.pixelColor(p), picture.pixelColor(p)) << p.x() << "," << p.y();
+        }
+    }
+}
+
+// The highlight reaches beyond its label; a right click on that edge is a
+// right click on the window background.
+TEST_F(Skin, HighlightEdgeIsWindowBackground) {
+    Form1& form = window();
+    form.show();
+    form.menuBar().Lab_caidan_MouseMove(0);
+    const QRect highlight = controls().Shape1->geometry();
+    const QRect label = controls().Lab_caidan[0]->geometry();
+    ASSERT_TRUE(controls().Shape1->isVisible());
+    const QPoint edge(highlight.left() + 1, label.center().y());
+    ASSERT_FALSE(label.contains(edge));
+    QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, edge);
+    ASSERT_EQ(dialogs.popups.size(), 1u);
+    EXPECT_EQ(dialogs.popups[0].menu, controls().wenjian);
+    EXPECT_TRUE(controls().Shape1->isVisible());
+}
+
+} // namespace
+} // namespace kelvane::test
