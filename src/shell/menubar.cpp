@@ -6,13 +6,19 @@ namespace kelvane {
 
 MenuBar::MenuBar(Controls& controls, Dialogs& dialogs) : m_c(controls), m_dialogs(dialogs) {}
 
+QRect MenuBar::highlightGeometry(int index) const
+{
+    // In twips: top - 30, left - 50, the label's width, its height + 55.
+    const QRect r = m_c.Lab_caidan[index]->geometry();
+    const int left = pixelsToTwips(r.x()) - 50;
+    const int top = pixelsToTwips(r.y()) - 30;
+    return {twipsToPixels(left), twipsToPixels(top), r.width(),
+            twipsToPixels(pixelsToTwips(r.height()) + 55)};
+}
+
 void MenuBar::placeHighlight(int index, VbColor color)
 {
-    const Label* label = m_c.Lab_caidan[index];
-    const QRect r = label->geometry();
-    // Twips of the label: top - 30, left - 50, width, height + 55.
-    m_c.Shape1->setGeometry(r.x() - twipsToPixels(50), r.y() - twipsToPixels(30), r.width(),
-                            r.height() + twipsToPixels(55));
+    m_c.Shape1->setGeometry(highlightGeometry(index));
     m_c.Shape1->setFillColor(color);
     m_c.Shape1->show();
 }
@@ -22,8 +28,7 @@ void MenuBar::Lab_caidan_MouseMove(int index)
     if (index < 0 || index > 2) {
         return;
     }
-    const int left = m_c.Lab_caidan[index]->x() - twipsToPixels(50);
-    if (!m_c.Shape1->isHidden() && m_c.Shape1->x() == left) {
+    if (!m_c.Shape1->isHidden() && m_c.Shape1->x() == highlightGeometry(index).x()) {
         return; // already this label's highlight; keeps its colour
     }
     placeHighlight(index, kHoverColor);

@@ -24,6 +24,7 @@ public:
     void popupFileMenu();
 
 private:
+    QRect highlightGeometry(int index) const;
     void placeHighlight(int index, VbColor color);
 
     Controls& m_c;

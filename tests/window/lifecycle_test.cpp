@@ -145,7 +145,7 @@ TEST_F(Lifecycle, MenuBarHighlightFollowsThePointer)
     EXPECT_TRUE(shape->isVisibleTo(&window()));
     EXPECT_EQ(shape->fillColor(), MenuBar::kHoverColor);
     // Label 0 at 180,60 (855 x 195): shape at 130,30, 855 x 250 twips.
-    EXPECT_EQ(shape->geometry(), QRect(12 - 3, 4 - 2, 57, 13 + 3));
+    EXPECT_EQ(shape->geometry(), QRect(8, 2, 57, 16));
 
     mouse(controls().Lab_caidan[0], QEvent::MouseButtonRelease, Qt::LeftButton);
     ASSERT_EQ(dialogs.popups.size(), 1u);
@@ -157,7 +157,7 @@ TEST_F(Lifecycle, MenuBarHighlightFollowsThePointer)
 
     mouse(controls().Lab_caidan[1], QEvent::MouseMove);
     EXPECT_EQ(shape->fillColor(), MenuBar::kHoverColor);
-    EXPECT_EQ(shape->x(), 68 - 3);
+    EXPECT_EQ(shape->x(), (1020 - 50) / 15);
     mouse(controls().Lab_caidan[2], QEvent::MouseButtonRelease, Qt::LeftButton);
     EXPECT_EQ(dialogs.popups.back().menu, controls().bangzhu);
     mouse(controls().Lab_caidan[2], QEvent::MouseButtonRelease, Qt::RightButton);
