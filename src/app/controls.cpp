@@ -44,7 +44,7 @@ Controls::Controls(QWidget* formWidget) : form(formWidget)
 void Controls::buildControls()
 {
     for (const ControlSpec& spec : mainWindowControls()) {
-        QWidget* parent = spec.container.empty() ? form : widget(std::string(spec.container));
+        QWidget* parent = spec.container.empty() ? form : container(std::string(spec.container));
         if (parent == nullptr) {
             continue;
         }
@@ -65,7 +65,8 @@ void Controls::buildControls()
             break;
         case ControlKind::PictureBox: {
             auto* picture = new QFrame(parent);
-            picture->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+            picture->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+            picture->setLineWidth(2);
             created = picture;
             break;
         }
@@ -87,6 +88,21 @@ void Controls::buildControls()
         created->setFocusPolicy(Qt::NoFocus);
         applySpec(created, spec);
         m_widgets[{name, spec.index}] = created;
+
+        if (spec.kind == ControlKind::PictureBox) {
+            // A picture box's children are placed inside its border, so a
+            // child at (0, 0) never covers the border.
+            auto* client = new QWidget(created);
+            client->setGeometry(static_cast<QFrame*>(created)->contentsRect());
+            client->setPalette(created->palette());
+            client->setAutoFillBackground(true);
+            client->setObjectName(created->objectName() + QStringLiteral(".client"));
+            client->setProperty("vbName", QString::fromStdString(name));
+            client->setProperty("vbIndex", spec.index);
+            client->setMouseTracking(true);
+            client->setFocusPolicy(Qt::NoFocus);
+            m_clients[name] = client;
+        }
     }
 
     Label1 = static_cast<Label*>(widget("Label1", 0));
@@ -210,6 +226,12 @@ QWidget* Controls::widget(const std::string& name, int index) const
 {
     auto it = m_widgets.find({name, index});
     return it == m_widgets.end() ? nullptr : it->second;
+}
+
+QWidget* Controls::container(const std::string& name) const
+{
+    auto it = m_clients.find(name);
+    return it != m_clients.end() ? it->second : widget(name);
 }
 
 QAction* Controls::action(const std::string& name, int index) const

@@ -66,6 +66,8 @@ struct Controls {
 
     // Any control or menu item by its name and index (-1 outside arrays).
     QWidget* widget(const std::string& name, int index = -1) const;
+    // Where a control's children go: inside a picture box's border.
+    QWidget* container(const std::string& name) const;
     QAction* action(const std::string& name, int index = -1) const;
     QMenu* menu(const std::string& name) const;
 
@@ -78,6 +80,7 @@ private:
     void buildMenus();
 
     std::map<std::pair<std::string, int>, QWidget*> m_widgets;
+    std::map<std::string, QWidget*> m_clients;
     std::map<std::pair<std::string, int>, QAction*> m_actions;
     std::map<std::string, QMenu*> m_menus;
 };

@@ -71,10 +71,11 @@ CAPS="
 
 # One probe per cap, near its bottom-right corner inside the border, where
 # no legend is drawn: "index x y" in client pixels. Picture1 lies at
-# 3720,1200 and the panel at 60,-60 inside it.
+# 3720,1200, its client area 30 twips (its 2-pixel border) further in, and
+# the panel at 60,-60 inside that.
 PROBES="$(echo "$CAPS" | awk 'NF == 5 {
-    x = int((3720 + 60 + $2 + $4 - 40) / 15)
-    y = int((1200 - 60 + $3 + $5 - 40) / 15)
+    x = int((3720 + 30 + 60 + $2 + $4 - 40) / 15)
+    y = int((1200 + 30 - 60 + $3 + $5 - 40) / 15)
     print $1, x, y }')"
 
 # "index r,g,b" for every probe, from one screenshot, in one pass.
