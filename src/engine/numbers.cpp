@@ -135,7 +135,10 @@ std::string withSignBlank(double value)
 
 std::string zeroPadded(long long value, int digits)
 {
-    std::string text = std::to_string(value < 0 ? -value : value);
+    // Negated as unsigned: the most negative long long has no positive twin.
+    const unsigned long long magnitude = value < 0 ? 0ULL - static_cast<unsigned long long>(value)
+                                                   : static_cast<unsigned long long>(value);
+    std::string text = std::to_string(magnitude);
     if (static_cast<int>(text.size()) < digits) {
         text.insert(0, static_cast<std::size_t>(digits) - text.size(), '0');
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,9 @@ TEST(Numbers, ZeroPadsClockFields)
     EXPECT_EQ(zeroPadded(59, 2), "59");
     EXPECT_EQ(zeroPadded(123, 2), "123");
     EXPECT_EQ(zeroPadded(0, 1), "0");
+    EXPECT_EQ(zeroPadded(-7, 2), "-07");
+    // The most negative value has no positive counterpart to negate into.
+    EXPECT_EQ(zeroPadded(std::numeric_limits<long long>::min(), 1), "-9223372036854775808");
 }
 
 } // namespace
