@@ -53,14 +53,17 @@ QRect QtScreen::workArea() const
     return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-QtConnectivity::QtConnectivity()
-{
-    m_hasBackend =
-        QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
-}
+QtConnectivity::QtConnectivity() = default;
 
 bool QtConnectivity::isOnline()
 {
+    // The backend loads on the first question (a second after start), not
+    // while the window is being put on screen.
+    if (!m_backendTried) {
+        m_backendTried = true;
+        m_hasBackend =
+            QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    }
     if (m_hasBackend) {
         if (const QNetworkInformation* info = QNetworkInformation::instance()) {
             const auto reachability = info->reachability();

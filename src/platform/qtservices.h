@@ -23,6 +23,7 @@ public:
     bool isOnline() override;
 
 private:
+    bool m_backendTried = false;
     bool m_hasBackend = false;
 };
 
