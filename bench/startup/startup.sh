@@ -7,6 +7,7 @@ build="$(readlink -f "${1:-build}")"
 runs="${2:-15}"
 program="$build/Kelvane/Kelvane"
 bare="$build/bench/startup/bench_bare_window"
+label="$build/bench/startup/bench_label_window"
 
 log="$(mktemp)"
 fifo="$(mktemp -u)"
@@ -43,13 +44,17 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2
 
 # One warm-up of each, so both read their libraries from the page cache.
 time_to_window "$bare" "Bare 1.0" >/dev/null
+time_to_window "$label" "Label 1.0" >/dev/null
 time_to_window "$program" "Kelvane 8.00" >/dev/null
-bare_times=() kelvane_times=()
+bare_times=() label_times=() kelvane_times=()
 for _ in $(seq "$runs"); do
     bare_times+=("$(time_to_window "$bare" "Bare 1.0")")
+    label_times+=("$(time_to_window "$label" "Label 1.0")")
     kelvane_times+=("$(time_to_window "$program" "Kelvane 8.00")")
 done
 b=$(printf '%s\n' "${bare_times[@]}" | median)
+l=$(printf '%s\n' "${label_times[@]}" | median)
 k=$(printf '%s\n' "${kelvane_times[@]}" | median)
 ratio=$(awk -v k="$k" -v b="$b" 'BEGIN { printf "%.2f", k / b }')
-echo "startup_ms bare=$b kelvane=$k ratio=$ratio runs=$runs"
+label_ratio=$(awk -v k="$k" -v l="$l" 'BEGIN { printf "%.2f", k / l }')
+echo "startup_ms bare=$b label=$l kelvane=$k ratio=$ratio ratio_to_label=$label_ratio runs=$runs"

@@ -9,8 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
-#include <QTextDocumentFragment>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <limits>
@@ -32,19 +30,15 @@ void fitMenuCaptions(Controls& c)
         if (label == nullptr) {
             continue;
         }
-        const QString plain = QTextDocumentFragment::fromHtml(label->text()).toPlainText();
-        QTextLayout layout(plain, label->font());
-        layout.beginLayout();
-        const QTextLine line = layout.createLine();
-        layout.endLayout();
-        if (!line.isValid()) {
-            continue;
-        }
+        // The caption is "文件(<u>F</u>)": measure it without the markup.
+        QString plain = label->text();
+        plain.remove(QStringLiteral("<u>")).remove(QStringLiteral("</u>"));
         const QFontMetricsF metrics(label->font());
         const QRectF ink = metrics.tightBoundingRect(plain);
         const qreal underline = metrics.underlinePos() + metrics.lineWidth();
-        inkTop = std::min(inkTop, line.ascent() + ink.top());
-        inkBottom = std::max({inkBottom, line.ascent() + ink.bottom(), line.ascent() + underline});
+        const qreal ascent = metrics.ascent();
+        inkTop = std::min(inkTop, ascent + ink.top());
+        inkBottom = std::max({inkBottom, ascent + ink.bottom(), ascent + underline});
         height = label->height();
     }
     const int raise = std::min(qCeil(inkBottom - height), qCeil(inkTop) + 1);
@@ -72,7 +66,6 @@ Form1::Form1(Services services, QWidget* parent)
     // swallow or rewrite them.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFocusPolicy(Qt::StrongFocus);
-    m_background.load(QStringLiteral(":/images/background.png"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/images/icon16.png"), QSize(16, 16));
     icon.addFile(QStringLiteral(":/images/icon32.png"), QSize(32, 32));
@@ -323,6 +316,10 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::paintEvent(QPaintEvent*)
 {
+    if (m_background.isNull()) {
+        // Decoded on the first paint, not while the window is being built.
+        m_background.load(QStringLiteral(":/images/background.png"));
+    }
     if (m_background.isNull()) {
         return;
     }
