@@ -7,7 +7,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                      QStringLiteral("AR PL UMing CN")});
+                                                        QStringLiteral("AR PL UMing CN")});
     QLabel window(QStringLiteral("练习级别: 3 级"));
     QFont font(QStringLiteral("宋体"));
     font.setPointSizeF(10.5);

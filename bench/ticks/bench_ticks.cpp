@@ -54,7 +54,8 @@ public:
 
 class NoDialogs final : public Dialogs {
 public:
-    std::optional<QString> textInput(QWidget*, const QString&, const QString&) override {
+    std::optional<QString> textInput(QWidget*, const QString&, const QString&) override
+    {
         return std::nullopt;
     }
     void message(QWidget*, const QString&, const QString&) override {}
@@ -64,7 +65,8 @@ public:
 // Counts what reaches the widgets: colour changes and repaints.
 class WidgetWrites final : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() == QEvent::PaletteChange) {
             ++colourChanges;
         } else if (event->type() == QEvent::Paint) {
@@ -80,7 +82,8 @@ public:
 // drill: a keyboard style, a target, the finger hints on.
 class RunningWindow {
 public:
-    explicit RunningWindow(int style) {
+    explicit RunningWindow(int style)
+    {
         Services services;
         services.programFolder = QStringLiteral("/nonexistent/");
         services.clock = &m_clock;
@@ -98,7 +101,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    void start() {
+    void start()
+    {
         PracticeEngine& engine = m_form->engine();
         engine.jijiankaishi_Click();
         m_clock.advance(5.01);
@@ -107,7 +111,8 @@ public:
     }
 
     // One 100 ms step of the two always-running timers.
-    void tick() {
+    void tick()
+    {
         m_clock.advance(0.1);
         m_form->Timer3_Timer();
         m_form->Timer2_Timer();
@@ -116,7 +121,8 @@ public:
     Form1& form() { return *m_form; }
 
     // Watches every widget of the window.
-    void watch(WidgetWrites& writes) {
+    void watch(WidgetWrites& writes)
+    {
         m_form->installEventFilter(&writes);
         for (QWidget* child : m_form->findChildren<QWidget*>()) {
             child->installEventFilter(&writes);
@@ -141,14 +147,16 @@ struct Phases {
     friend bool operator==(const Phases&, const Phases&) = default;
 };
 
-Phases phases(Form1& form) {
+Phases phases(Form1& form)
+{
     return {form.keyboard().highlightPhase() < 3, form.keyboard().fingerPhase() < 3};
 }
 
 // Steady-state ticks during a run (the blink's phase changes on two ticks in
 // five; those write the key's and the finger's colour). Counters: colour
 // changes per tick, and colour changes on the ticks whose phase stays.
-void BM_RunTicks(benchmark::State& state) {
+void BM_RunTicks(benchmark::State& state)
+{
     RunningWindow window(static_cast<int>(state.range(0)));
     window.start();
     for (int i = 0; i < 10; ++i) {
@@ -176,7 +184,8 @@ BENCHMARK(BM_RunTicks)->Arg(0)->Arg(11)->ArgName("style");
 
 // The same ticks followed by the repaint they cause, as the event loop does
 // it after each tick.
-void BM_RunTicksWithRepaint(benchmark::State& state) {
+void BM_RunTicksWithRepaint(benchmark::State& state)
+{
     RunningWindow window(0);
     window.start();
     for (int i = 0; i < 10; ++i) {
@@ -202,7 +211,8 @@ void BM_RunTicksWithRepaint(benchmark::State& state) {
 BENCHMARK(BM_RunTicksWithRepaint);
 
 // No run counting: everything is at rest and stays so.
-void BM_IdleTicks(benchmark::State& state) {
+void BM_IdleTicks(benchmark::State& state)
+{
     RunningWindow window(0);
     window.tick();
     WidgetWrites writes;
@@ -216,7 +226,8 @@ BENCHMARK(BM_IdleTicks);
 
 // A plain loop of run ticks, so that callgrind counts instructions of the
 // ticks alone (collect only inside Form1::Timer3_Timer and Timer2_Timer).
-int runTicks(long count, bool running) {
+int runTicks(long count, bool running)
+{
     RunningWindow window(0);
     if (running) {
         window.start();
@@ -229,7 +240,8 @@ int runTicks(long count, bool running) {
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

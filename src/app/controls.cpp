@@ -5,17 +5,19 @@
 #include <QActionGroup>
 #include <QFrame>
 #include <QGroupBox>
-
 #include <algorithm>
 
 namespace kelvane {
 namespace {
 
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+QString text(std::string_view s)
+{
+    return QString::fromUtf8(s.data(), static_cast<int>(s.size()));
+}
 
 template <std::size_t N>
-void collect(std::array<QAction*, N>& items, const std::map<std::pair<std::string, int>, QAction*>& all,
-             const std::string& name)
+void collect(std::array<QAction*, N>& items,
+             const std::map<std::pair<std::string, int>, QAction*>& all, const std::string& name)
 {
     for (std::size_t i = 0; i < N; ++i) {
         auto it = all.find({name, static_cast<int>(i)});
@@ -78,10 +80,10 @@ void Controls::buildControls()
             break;
         }
         const std::string name(spec.name);
-        created->setObjectName(spec.index < 0 ? QString::fromStdString(name)
-                                              : QStringLiteral("%1(%2)")
-                                                    .arg(QString::fromStdString(name))
-                                                    .arg(spec.index));
+        created->setObjectName(
+            spec.index < 0
+                ? QString::fromStdString(name)
+                : QStringLiteral("%1(%2)").arg(QString::fromStdString(name)).arg(spec.index));
         created->setProperty("vbName", QString::fromStdString(name));
         created->setProperty("vbIndex", spec.index);
         created->setMouseTracking(true);
@@ -165,10 +167,10 @@ void Controls::buildMenus()
         } else {
             action = parent->addAction(text(spec.caption));
         }
-        action->setObjectName(spec.index < 0 ? QString::fromStdString(name)
-                                             : QStringLiteral("%1(%2)")
-                                                   .arg(QString::fromStdString(name))
-                                                   .arg(spec.index));
+        action->setObjectName(
+            spec.index < 0
+                ? QString::fromStdString(name)
+                : QStringLiteral("%1(%2)").arg(QString::fromStdString(name)).arg(spec.index));
         action->setEnabled(spec.enabled);
         m_actions[{name, spec.index}] = action;
     }
@@ -251,15 +253,14 @@ void Controls::onChosen(QAction* action, std::function<void()> handler)
     if (action == nullptr) {
         return;
     }
-    QObject::connect(action, &QAction::triggered, form,
-                     [action, handler = std::move(handler)] {
-                         // Qt has already flipped a checkable item; give the
-                         // mark back so the handler alone decides it.
-                         if (action->isCheckable()) {
-                             action->setChecked(!action->isChecked());
-                         }
-                         handler();
-                     });
+    QObject::connect(action, &QAction::triggered, form, [action, handler = std::move(handler)] {
+        // Qt has already flipped a checkable item; give the
+        // mark back so the handler alone decides it.
+        if (action->isCheckable()) {
+            action->setChecked(!action->isChecked());
+        }
+        handler();
+    });
 }
 
 double captionNumber(const QLabel* label)

@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QMenu>
-
 #include <array>
 #include <map>
 #include <memory>
@@ -23,7 +22,7 @@ struct Controls {
     QWidget* form;
 
     // Statistics panel, title and practice area.
-    Label* Label1 = nullptr; // the only element, index 0
+    Label* Label1 = nullptr;         // the only element, index 0
     std::array<Label*, 23> Label2{}; // sparse: the indices of the panel table
     std::array<Label*, 8> Label3{};
     QWidget* Frame1 = nullptr;
@@ -61,7 +60,7 @@ struct Controls {
     std::array<QAction*, 20> jibie{};
     std::array<QAction*, 18> zongshu{};
     std::array<QAction*, 2> banci1{};
-    std::array<QAction*, 12> bangzhu1{}; // sparse
+    std::array<QAction*, 12> bangzhu1{};   // sparse
     std::array<QAction*, 7> qel_tuopan1{}; // 1..6
 
     // Any control or menu item by its name and index (-1 outside arrays).
@@ -86,8 +85,7 @@ private:
 };
 
 // Index of the first checked item of a menu array, or -1.
-template <std::size_t N>
-int checkedIndex(const std::array<QAction*, N>& items)
+template <std::size_t N> int checkedIndex(const std::array<QAction*, N>& items)
 {
     for (std::size_t i = 0; i < N; ++i) {
         if (items[i] != nullptr && items[i]->isChecked()) {
@@ -99,8 +97,7 @@ int checkedIndex(const std::array<QAction*, N>& items)
 
 // Ticks item `index` and unticks every other; an index outside the array
 // changes nothing, so the list keeps exactly one tick.
-template <std::size_t N>
-void checkOnly(const std::array<QAction*, N>& items, int index)
+template <std::size_t N> void checkOnly(const std::array<QAction*, N>& items, int index)
 {
     if (index < 0 || index >= static_cast<int>(N) || items[index] == nullptr ||
         items[index]->isSeparator()) {

@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QtMath>
-
 #include <algorithm>
 #include <limits>
 
@@ -57,8 +56,7 @@ void fitMenuCaptions(Controls& c)
 
 } // namespace
 
-Form1::Form1(Services services, QWidget* parent)
-    : QWidget(parent), m_services(std::move(services))
+Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("Form1"));
     resize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
@@ -240,8 +238,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         mouseMove(name.toString(), index);
         return true; // each control handles its own pointer, as on the skin
     case QEvent::MouseButtonRelease:
-        mouseUp(name.toString(), index,
-                buttonNumber(static_cast<QMouseEvent*>(event)->button()));
+        mouseUp(name.toString(), index, buttonNumber(static_cast<QMouseEvent*>(event)->button()));
         return true;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -271,8 +268,8 @@ bool Form1::mouseMove(const QString& name, int index)
 bool Form1::mouseUp(const QString& name, int index, int button)
 {
     static const QStringList shortcutOwners = {
-        QStringLiteral("Frame1"), QStringLiteral("Frame2"), QStringLiteral("Label1"),
-        QStringLiteral("Label2"), QStringLiteral("Label3"), QStringLiteral("Label5"),
+        QStringLiteral("Frame1"), QStringLiteral("Frame2"),   QStringLiteral("Label1"),
+        QStringLiteral("Label2"), QStringLiteral("Label3"),   QStringLiteral("Label5"),
         QStringLiteral("Label7"), QStringLiteral("Picture1"),
     };
     if (name == QLatin1String("Lab_caidan")) {

@@ -17,7 +17,6 @@
 #include "shell/menubar.h"
 
 #include <QWidget>
-
 #include <array>
 #include <functional>
 #include <memory>

@@ -30,9 +30,9 @@ QFont songFont(double points, bool bold)
 
 void installFontSubstitutions()
 {
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
-                               {QStringLiteral("Noto Serif CJK SC"), QStringLiteral("AR PL UMing CN"),
-                                QStringLiteral("Noto Sans CJK SC")});
+    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
+                                                        QStringLiteral("AR PL UMing CN"),
+                                                        QStringLiteral("Noto Sans CJK SC")});
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)
@@ -69,7 +69,10 @@ void Label::setCaption(const QString& caption)
     }
 }
 
-void Label::moveTwips(int left, int top) { move(twipsToPixels(left), twipsToPixels(top)); }
+void Label::moveTwips(int left, int top)
+{
+    move(twipsToPixels(left), twipsToPixels(top));
+}
 
 ColorButton::ColorButton(QWidget* parent) : QPushButton(parent)
 {
@@ -123,7 +126,8 @@ void applySpec(QWidget* widget, const ControlSpec& spec)
     widget->setVisible(spec.visible);
 
     if (auto* label = dynamic_cast<Label*>(widget)) {
-        label->setText(QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())));
+        label->setText(
+            QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())));
         label->setForeColor(spec.foreColor);
         if (spec.opaque) {
             label->setBackColor(spec.backColor);
@@ -146,7 +150,8 @@ void applySpec(QWidget* widget, const ControlSpec& spec)
             label->setLineWidth(1);
         }
     } else if (auto* button = dynamic_cast<ColorButton*>(widget)) {
-        button->setText(QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())));
+        button->setText(
+            QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())));
         button->setBackColor(spec.backColor);
     } else if (auto* shape = dynamic_cast<Shape*>(widget)) {
         shape->setFillColor(spec.backColor);

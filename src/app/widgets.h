@@ -11,8 +11,14 @@
 namespace kelvane {
 
 QColor toQColor(VbColor color, const QPalette& palette);
-inline int twipsToPixels(int twips) { return twips / kTwipsPerPixel; }
-inline int pixelsToTwips(int pixels) { return pixels * kTwipsPerPixel; }
+inline int twipsToPixels(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+inline int pixelsToTwips(int pixels)
+{
+    return pixels * kTwipsPerPixel;
+}
 
 // The Song face of the captions, found on this system by substitution.
 QFont songFont(double points, bool bold);

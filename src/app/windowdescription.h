@@ -49,8 +49,8 @@ struct ControlSpec {
 
 struct MenuSpec {
     std::string_view name;
-    int index; // -1 outside an array
-    std::string_view parent; // "" for a top-level menu
+    int index;                // -1 outside an array
+    std::string_view parent;  // "" for a top-level menu
     std::string_view caption; // "-" for a separator
     bool checked = false;
     bool enabled = true;

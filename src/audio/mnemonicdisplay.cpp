@@ -13,7 +13,8 @@ constexpr int kFirstLetterKey = 65; // A
 constexpr int kLastLetterKey = 89;  // Y: Z carries no mnemonic
 constexpr int kTipHeightTwips = 240;
 
-bool isMnemonicKey(int index) {
+bool isMnemonicKey(int index)
+{
     return index >= kFirstLetterKey && index <= kLastLetterKey;
 }
 
@@ -22,9 +23,12 @@ bool isMnemonicKey(int index) {
 MnemonicDisplay::MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboard,
                                  Mp3Play& channel, const Clock& clock, QString programFolder)
     : m_c(controls), m_keyboard(keyboard), m_channel(channel), m_clock(clock),
-      m_programFolder(std::move(programFolder)) {}
+      m_programFolder(std::move(programFolder))
+{
+}
 
-QString MnemonicDisplay::entryOf(int shu, QString* folder) const {
+QString MnemonicDisplay::entryOf(int shu, QString* folder) const
+{
     std::optional<Edition> edition;
     if (m_c.banci1[0]->isChecked()) {
         edition = Edition::E86;
@@ -48,7 +52,8 @@ QString MnemonicDisplay::entryOf(int shu, QString* folder) const {
     return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 
-void MnemonicDisplay::wubikoujue(const QString& xiangmu, int shu) {
+void MnemonicDisplay::wubikoujue(const QString& xiangmu, int shu)
+{
     if (xiangmu == QLatin1String("Label4_Click")) {
         QString folder;
         const QString entry = entryOf(shu, &folder);
@@ -68,13 +73,15 @@ void MnemonicDisplay::wubikoujue(const QString& xiangmu, int shu) {
     }
 }
 
-void MnemonicDisplay::Label4_Click(int index) {
+void MnemonicDisplay::Label4_Click(int index)
+{
     if (isMnemonicKey(index) && m_c.bofangwubi->text() == QStringLiteral("播放五笔口诀(&W)")) {
         wubikoujue(QStringLiteral("Label4_Click"), index);
     }
 }
 
-void MnemonicDisplay::Label4_MouseMove(int index) {
+void MnemonicDisplay::Label4_MouseMove(int index)
+{
     Label* tip = m_c.Label8;
     if (!isMnemonicKey(index)) {
         tip->hide();
@@ -101,7 +108,8 @@ void MnemonicDisplay::Label4_MouseMove(int index) {
     wubikoujue(QStringLiteral("Label4_MouseMove"), index);
 }
 
-void MnemonicDisplay::hideTip() {
+void MnemonicDisplay::hideTip()
+{
     m_c.Label8->hide();
 }
 

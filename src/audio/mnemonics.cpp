@@ -5,7 +5,8 @@ namespace {
 
 using Table = std::array<std::string_view, 256>;
 
-constexpr Table buildTable(Edition edition) {
+constexpr Table buildTable(Edition edition)
+{
     Table table{};
     for (const MnemonicRow& row : kMnemonicRows) {
         table[static_cast<unsigned char>(row.key)] =
@@ -19,7 +20,8 @@ constexpr Table kTable98 = buildTable(Edition::E98);
 
 } // namespace
 
-std::string_view mnemonicEntry(Edition edition, int characterCode) {
+std::string_view mnemonicEntry(Edition edition, int characterCode)
+{
     if (characterCode < 0 || characterCode >= static_cast<int>(kTable86.size())) {
         return {};
     }
@@ -27,7 +29,8 @@ std::string_view mnemonicEntry(Edition edition, int characterCode) {
     return edition == Edition::E86 ? kTable86[slot] : kTable98[slot];
 }
 
-std::string_view mnemonicSoundName(std::string_view entry) {
+std::string_view mnemonicSoundName(std::string_view entry)
+{
     return entry.substr(0, 3);
 }
 

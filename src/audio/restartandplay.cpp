@@ -1,7 +1,6 @@
 #include "audio/restartandplay.h"
 
 #include <QCoreApplication>
-
 #include <cmath>
 
 namespace kelvane {

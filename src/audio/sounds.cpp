@@ -13,23 +13,27 @@ const QString kStopRecital = QStringLiteral("停止五笔口诀(&W)");
 
 Sounds::Sounds(Context context) : m_context(std::move(context)) {}
 
-QString Sounds::soundPath(const QString& relative) const {
+QString Sounds::soundPath(const QString& relative) const
+{
     return inFolder(m_context.programFolder, QStringLiteral("声音/") + relative);
 }
 
-void Sounds::stopChannel(int channel) {
+void Sounds::stopChannel(int channel)
+{
     if (Mp3Play* player = m_context.players[static_cast<std::size_t>(channel)]) {
         player->stop();
     }
 }
 
-void Sounds::save() {
+void Sounds::save()
+{
     if (m_context.save) {
         m_context.save();
     }
 }
 
-void Sounds::shengyin1_Click(int index) {
+void Sounds::shengyin1_Click(int index)
+{
     Controls& c = m_context.controls;
     checkOnly(c.shengyin1, index);
     if (index == 0) {
@@ -51,19 +55,22 @@ void Sounds::shengyin1_Click(int index) {
     save();
 }
 
-void Sounds::cuowushengyin_Click() {
+void Sounds::cuowushengyin_Click()
+{
     QAction* item = m_context.controls.cuowushengyin;
     item->setChecked(!item->isChecked());
     save();
 }
 
-void Sounds::startBackgroundMusic() {
+void Sounds::startBackgroundMusic()
+{
     if (Mp3Play* music = m_context.players[3]) {
         restartAndPlay(*music, soundPath(QStringLiteral("五笔口诀/五笔口诀音乐")), m_context.clock);
     }
 }
 
-void Sounds::beijingyinyue_Click() {
+void Sounds::beijingyinyue_Click()
+{
     QAction* item = m_context.controls.beijingyinyue;
     item->setChecked(!item->isChecked());
     if (item->isChecked()) {
@@ -74,7 +81,8 @@ void Sounds::beijingyinyue_Click() {
     save();
 }
 
-void Sounds::bofangwubi_Click() {
+void Sounds::bofangwubi_Click()
+{
     if (m_context.engine.isRunning()) {
         return;
     }
@@ -104,12 +112,14 @@ void Sounds::bofangwubi_Click() {
     // The recital state is not remembered: no save here.
 }
 
-void Sounds::banci1_Click(int index) {
+void Sounds::banci1_Click(int index)
+{
     checkOnly(m_context.controls.banci1, index);
     save();
 }
 
-bool Sounds::isRecitalOn() const {
+bool Sounds::isRecitalOn() const
+{
     return m_context.controls.bofangwubi->text() == kStopRecital;
 }
 

@@ -8,7 +8,10 @@
 namespace kelvane {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string_view skipBlanks(std::string_view text)
 {
@@ -96,7 +99,10 @@ double readRadix(std::string_view digits, int radix)
 
 } // namespace
 
-double leadingNumber(std::string_view text) { return readDecimal(skipBlanks(text), false); }
+double leadingNumber(std::string_view text)
+{
+    return readDecimal(skipBlanks(text), false);
+}
 
 double typedNumber(std::string_view text)
 {

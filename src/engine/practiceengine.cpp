@@ -11,7 +11,10 @@
 namespace kelvane {
 namespace {
 
-QString fromStd(const std::string& text) { return QString::fromStdString(text); }
+QString fromStd(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
 
 } // namespace
 
@@ -35,9 +38,18 @@ void PracticeEngine::load()
     m_c.xialuozifu->setCaption(QString());
 }
 
-double PracticeEngine::level() const { return captionNumber(m_c.Label3[0]); }
-double PracticeEngine::total() const { return captionNumber(m_c.Label3[1]); }
-int PracticeEngine::displayStyle() const { return checkedIndex(m_c.fengge1); }
+double PracticeEngine::level() const
+{
+    return captionNumber(m_c.Label3[0]);
+}
+double PracticeEngine::total() const
+{
+    return captionNumber(m_c.Label3[1]);
+}
+int PracticeEngine::displayStyle() const
+{
+    return checkedIndex(m_c.fengge1);
+}
 
 void PracticeEngine::jijiankaishi_Click()
 {
@@ -123,10 +135,10 @@ void PracticeEngine::zifu()
     m_state.fallStep = -2;
 
     if (checkedIndex(m_c.shengyin1) == 1) {
-        restartAndPlay(m_context.keyChannel,
-                       soundPath(QStringLiteral("声音/字符声音/") +
-                                 fromStd(spokenName(m_state.targetCode))),
-                       m_context.clock);
+        restartAndPlay(
+            m_context.keyChannel,
+            soundPath(QStringLiteral("声音/字符声音/") + fromStd(spokenName(m_state.targetCode))),
+            m_context.clock);
     }
 }
 

@@ -45,7 +45,7 @@ public:
     // Start-up: the default sound files and the falling label reset.
     void load();
 
-    void jijiankaishi_Click(); // Start
+    void jijiankaishi_Click();  // Start
     void jijiantingzhi_Click(); // Stop
     // One step of the five-second countdown; runs every 20 ms while it lasts.
     void countdownTick();

@@ -5,12 +5,21 @@
 namespace kelvane {
 namespace {
 
-constexpr std::array kAllKeysExtras{8, 13, 16, 17, 18, 20, 26, 27, 28, 32, 39,
+constexpr std::array kAllKeysExtras{8,  13, 16, 17, 18, 20, 26, 27, 28, 32, 39,
                                     44, 45, 46, 47, 59, 61, 91, 92, 93, 96};
 
-bool isDigitCode(int code) { return code >= 48 && code <= 57; }
-bool isUpperCode(int code) { return code >= 65 && code <= 90; }
-bool isLowerCode(int code) { return code >= 97 && code <= 122; }
+bool isDigitCode(int code)
+{
+    return code >= 48 && code <= 57;
+}
+bool isUpperCode(int code)
+{
+    return code >= 65 && code <= 90;
+}
+bool isLowerCode(int code)
+{
+    return code >= 97 && code <= 122;
+}
 bool isExtra(int code)
 {
     return std::find(kAllKeysExtras.begin(), kAllKeysExtras.end(), code) != kAllKeysExtras.end();
@@ -22,14 +31,14 @@ struct Named {
 };
 
 constexpr std::array<Named, 42> kSpokenNames{{
-    {8, "退格"},      {13, "回车"},     {16, "左Shift"},   {17, "左Ctrl"},    {18, "左Alt"},
-    {20, "Caps Lock"}, {26, "右Shift"}, {27, "右Ctrl"},    {28, "右Alt"},     {32, "空格"},
-    {33, "感叹号"},   {34, "双引号"},   {35, "井号"},      {36, "美元"},      {37, "百分号"},
-    {38, "and"},      {39, "撇号"},     {40, "左小括号"},  {41, "右小括号"},  {42, "星号"},
-    {43, "加号"},     {44, "逗号"},     {45, "减号"},      {46, "句号"},      {47, "斜线"},
-    {58, "冒号"},     {59, "分号"},     {60, "小于号"},    {61, "等于号"},    {62, "大于号"},
-    {63, "问号"},     {64, "at"},       {91, "左中括号"},  {92, "反斜线"},    {93, "右中括号"},
-    {94, "乘方"},     {95, "下划线"},   {96, "捺点"},      {123, "左大括号"}, {124, "竖线"},
+    {8, "退格"},       {13, "回车"},    {16, "左Shift"},  {17, "左Ctrl"},    {18, "左Alt"},
+    {20, "Caps Lock"}, {26, "右Shift"}, {27, "右Ctrl"},   {28, "右Alt"},     {32, "空格"},
+    {33, "感叹号"},    {34, "双引号"},  {35, "井号"},     {36, "美元"},      {37, "百分号"},
+    {38, "and"},       {39, "撇号"},    {40, "左小括号"}, {41, "右小括号"},  {42, "星号"},
+    {43, "加号"},      {44, "逗号"},    {45, "减号"},     {46, "句号"},      {47, "斜线"},
+    {58, "冒号"},      {59, "分号"},    {60, "小于号"},   {61, "等于号"},    {62, "大于号"},
+    {63, "问号"},      {64, "at"},      {91, "左中括号"}, {92, "反斜线"},    {93, "右中括号"},
+    {94, "乘方"},      {95, "下划线"},  {96, "捺点"},     {123, "左大括号"}, {124, "竖线"},
     {125, "右大括号"}, {126, "波浪线"},
 }};
 

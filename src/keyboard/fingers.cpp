@@ -31,7 +31,8 @@ constexpr std::array<std::initializer_list<int>, kFingerCount> kFingerRows{{
      39, 43, 61, 125, 93, 124, 92, 8,  13, 26, 27,  28},
 }};
 
-constexpr std::array<std::int8_t, kCodeCount> fingerByCode() {
+constexpr std::array<std::int8_t, kCodeCount> fingerByCode()
+{
     std::array<std::int8_t, kCodeCount> table{};
     table.fill(-1);
     for (int finger = 0; finger < kFingerCount; ++finger) {
@@ -44,7 +45,8 @@ constexpr std::array<std::int8_t, kCodeCount> fingerByCode() {
 
 constexpr std::array kFingerByCode = fingerByCode();
 
-constexpr bool eachCodeHasOneFinger() {
+constexpr bool eachCodeHasOneFinger()
+{
     int listed = 0;
     for (const auto& row : kFingerRows) {
         listed += static_cast<int>(row.size());
@@ -59,11 +61,13 @@ static_assert(eachCodeHasOneFinger(), "a target code is listed for two fingers")
 
 } // namespace
 
-int fingerForTarget(int code) {
+int fingerForTarget(int code)
+{
     return code >= 0 && code < kCodeCount ? kFingerByCode[code] : -1;
 }
 
-bool isShiftedCharacter(int code) {
+bool isShiftedCharacter(int code)
+{
     return (code >= 33 && code <= 38) || (code >= 40 && code <= 43) || code == 58 || code == 60 ||
            (code >= 62 && code <= 90) || code == 94 || code == 95 || (code >= 123 && code <= 126);
 }

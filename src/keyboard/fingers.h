@@ -20,7 +20,8 @@ bool isShiftedCharacter(int code);
 struct BlinkPhase {
     int value = 0;
 
-    void advance(bool running) {
+    void advance(bool running)
+    {
         ++value;
         if (value == 5 || !running) {
             value = 0;

@@ -7,7 +7,8 @@
 namespace kelvane {
 namespace {
 
-const char* arrayName(KeyPart part) {
+const char* arrayName(KeyPart part)
+{
     switch (part) {
     case KeyPart::Cap:
         return "Label4";
@@ -21,7 +22,8 @@ const char* arrayName(KeyPart part) {
 
 // Twips to pixels to the nearest pixel, so that a symbol placed 10 twips
 // inside its key cap keeps clear of the cap's border.
-int nearestPixel(int twips) {
+int nearestPixel(int twips)
+{
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
 
@@ -35,7 +37,8 @@ public:
     explicit KeyCapLabel(QWidget* panel) : Label(panel) {}
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter painter(this);
         drawFrame(&painter);
         const QString caption = text();
@@ -69,7 +72,8 @@ protected:
 // events, so the keys beneath it get their clicks and moves.
 class KeyLines final : public QWidget {
 public:
-    explicit KeyLines(QWidget* panel) : QWidget(panel) {
+    explicit KeyLines(QWidget* panel) : QWidget(panel)
+    {
         setObjectName(QStringLiteral("Line1"));
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_NoSystemBackground);
@@ -78,7 +82,8 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent*) override
+    {
         QPainter painter(this);
         const QColor color = toQColor(kSystemWindowText, palette());
         for (const KeyLine& line : keyLines()) {
@@ -94,13 +99,15 @@ protected:
 KeyboardPanel::KeyboardPanel(Controls& controls, PracticeEngine& engine, std::function<void()> save,
                              std::function<void()> popupFileMenu)
     : m_c(controls), m_engine(engine), m_save(std::move(save)),
-      m_popupFileMenu(std::move(popupFileMenu)) {
+      m_popupFileMenu(std::move(popupFileMenu))
+{
     if (m_c.Frame2 != nullptr) {
         buildKeys();
     }
 }
 
-void KeyboardPanel::buildKeys() {
+void KeyboardPanel::buildKeys()
+{
     QWidget* panel = m_c.Frame2;
     m_keyLabels.reserve(keyLabels().size());
     for (const KeyLabel& key : keyLabels()) {
@@ -137,21 +144,26 @@ void KeyboardPanel::buildKeys() {
     }
 }
 
-Label* KeyboardPanel::find(const LabelsByKey& labels, int index) {
+Label* KeyboardPanel::find(const LabelsByKey& labels, int index)
+{
     return index >= 0 && index <= kMaxKeyIndex ? labels[index] : nullptr;
 }
 
-Label* KeyboardPanel::Label4(int index) const {
+Label* KeyboardPanel::Label4(int index) const
+{
     return find(m_label4, index);
 }
-Label* KeyboardPanel::Label5(int index) const {
+Label* KeyboardPanel::Label5(int index) const
+{
     return find(m_label5, index);
 }
-Label* KeyboardPanel::Label6(int index) const {
+Label* KeyboardPanel::Label6(int index) const
+{
     return find(m_label6, index);
 }
 
-void KeyboardPanel::highlightTick() {
+void KeyboardPanel::highlightTick()
+{
     const bool running = m_engine.isRunning();
     m_highlightPhase.advance(running);
     const int lit =
@@ -163,7 +175,8 @@ void KeyboardPanel::highlightTick() {
     }
 }
 
-void KeyboardPanel::fingerHintsTick() {
+void KeyboardPanel::fingerHintsTick()
+{
     auto paint = [](ColorButton* button, VbColor color) {
         if (button != nullptr) {
             button->setBackColor(color);
@@ -204,7 +217,8 @@ void KeyboardPanel::fingerHintsTick() {
     paint(m_c.Command3[1], rightShift);
 }
 
-void KeyboardPanel::fengge1_Click(int index) {
+void KeyboardPanel::fengge1_Click(int index)
+{
     // Only a damaged settings file brings the separator or an index outside
     // the list; the current style then stays as it is.
     if (!isSelectableStyle(index)) {
@@ -225,7 +239,8 @@ void KeyboardPanel::fengge1_Click(int index) {
     }
 }
 
-void KeyboardPanel::zhifa_Click() {
+void KeyboardPanel::zhifa_Click()
+{
     if (m_c.zhifa != nullptr) {
         m_c.zhifa->setChecked(!m_c.zhifa->isChecked());
     }
@@ -234,7 +249,8 @@ void KeyboardPanel::zhifa_Click() {
     }
 }
 
-void KeyboardPanel::Label4_MouseUp(int, int button) {
+void KeyboardPanel::Label4_MouseUp(int, int button)
+{
     if (button == 2 && m_popupFileMenu) {
         m_popupFileMenu();
     }

@@ -19,33 +19,39 @@ constexpr int kKeyWidth = 435;
 constexpr int kKeyHeight = 375;
 
 constexpr KeyLabel cap(int index, const char* caption, int left, int top, int width, double points,
-                       bool bold) {
+                       bool bold)
+{
     return {KeyPart::Cap, index, caption, left, top, width, kKeyHeight, points, bold, true};
 }
 
 // A letter or digit key: a blank and the character, 15 pt bold.
-constexpr KeyLabel charKey(int index, const char* caption, int left, int top) {
+constexpr KeyLabel charKey(int index, const char* caption, int left, int top)
+{
     return cap(index, caption, left, top, kKeyWidth, 15, true);
 }
 
 // A blank key whose legend, if any, is drawn by other labels or lines.
-constexpr KeyLabel plainKey(int index, int left, int top, int width = kKeyWidth) {
+constexpr KeyLabel plainKey(int index, int left, int top, int width = kKeyWidth)
+{
     return cap(index, " ", left, top, width, kPanelPoints, false);
 }
 
 constexpr KeyLabel lower(int index, const char* caption, int left, int top, int width, int height,
-                         double points, bool bold) {
+                         double points, bool bold)
+{
     return {KeyPart::LowerSymbol, index, caption, left, top, width, height, points, bold, false};
 }
 
 constexpr KeyLabel upper(int index, const char* caption, int left, int top, int width, int height,
-                         double points, bool bold) {
+                         double points, bool bold)
+{
     return {KeyPart::UpperSymbol, index, caption, left, top, width, height, points, bold, false};
 }
 
 // Shifted symbol of a digit key: 10 twips right of and below the cap's
 // top-left corner.
-constexpr KeyLabel digitSymbol(int index, const char* caption, int capLeft, double points) {
+constexpr KeyLabel digitSymbol(int index, const char* caption, int capLeft, double points)
+{
     return upper(index, caption, capLeft + 10, kRow1 + 10, 135, 195, points, false);
 }
 
@@ -162,7 +168,8 @@ constexpr std::array kLines{
     KeyLine{9, 6000, 3240, 5940, 3300, 2}, // quote key: apostrophe
 };
 
-constexpr int countPart(KeyPart part) {
+constexpr int countPart(KeyPart part)
+{
     int n = 0;
     for (const KeyLabel& label : kLabels) {
         n += label.part == part ? 1 : 0;
@@ -171,7 +178,8 @@ constexpr int countPart(KeyPart part) {
 }
 static_assert(countPart(KeyPart::Cap) == kKeyCount);
 
-constexpr std::array<int, kKeyCount> sortedCapIndices() {
+constexpr std::array<int, kKeyCount> sortedCapIndices()
+{
     std::array<int, kKeyCount> indices{};
     std::size_t n = 0;
     for (const KeyLabel& label : kLabels) {
@@ -206,17 +214,21 @@ constexpr std::array<SymbolKey, 11> kSymbolKeys{{
 
 } // namespace
 
-std::span<const KeyLabel> keyLabels() {
+std::span<const KeyLabel> keyLabels()
+{
     return kLabels;
 }
-std::span<const KeyLine> keyLines() {
+std::span<const KeyLine> keyLines()
+{
     return kLines;
 }
-std::span<const int> keyIndices() {
+std::span<const int> keyIndices()
+{
     return kKeyIndices;
 }
 
-int keyIndexForTarget(int code) {
+int keyIndexForTarget(int code)
+{
     if ((code >= 48 && code <= 57) || (code >= 65 && code <= 90)) {
         return code;
     }

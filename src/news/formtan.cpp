@@ -15,7 +15,8 @@ namespace kelvane {
 namespace {
 
 // Geometry in twips, as the window was drawn.
-constexpr QRect twips(int left, int top, int width, int height) {
+constexpr QRect twips(int left, int top, int width, int height)
+{
     return {left / kTwipsPerPixel, top / kTwipsPerPixel, width / kTwipsPerPixel,
             height / kTwipsPerPixel};
 }
@@ -25,7 +26,8 @@ constexpr int kFadeStepMs = 10;
 constexpr int kAlphaStep = 10;
 constexpr int kAlphaFloor = 10;
 
-QCursor handCursor() {
+QCursor handCursor()
+{
     const QPixmap hand(QStringLiteral(":/images/hand.png"));
     return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 3);
 }
@@ -36,7 +38,8 @@ form_tan::form_tan(Context context)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_context(std::move(context)),
       m_timer1(10, false, m_context.liveTimers, [this] { Timer1_Timer(); }),
-      m_fadeTimer(kFadeStepMs, false, m_context.liveTimers, [this] { fadeTick(); }) {
+      m_fadeTimer(kFadeStepMs, false, m_context.liveTimers, [this] { fadeTick(); })
+{
     setObjectName(QStringLiteral("form_tan"));
     setWindowTitle(QStringLiteral("Form5"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -47,7 +50,8 @@ form_tan::form_tan(Context context)
 
 form_tan::~form_tan() = default;
 
-void form_tan::buildControls() {
+void form_tan::buildControls()
+{
     Picture2 = new QLabel(this);
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setGeometry(twips(0, 0, 3855, 3915));
@@ -85,7 +89,8 @@ void form_tan::buildControls() {
     }
 }
 
-void form_tan::Form_Load() {
+void form_tan::Form_Load()
+{
     m_buchang = 100;
     m_timer1.setInterval(10);
 
@@ -107,7 +112,8 @@ void form_tan::Form_Load() {
     Picture1->setPixmap(QPixmap(QStringLiteral(":/images/poster%1.png").arg(m_posterIndex)));
 }
 
-void form_tan::applyRegion() {
+void form_tan::applyRegion()
+{
     // The corners may come in either order: the region spans from the
     // smaller to the larger value, right and bottom excluded.
     const int left = std::min(m_quyu_x1, m_quyu_x2);
@@ -125,7 +131,8 @@ void form_tan::applyRegion() {
     }
 }
 
-void form_tan::Timer1_Timer() {
+void form_tan::Timer1_Timer()
+{
     m_quyu_y2 -= m_buchang;
     if (m_quyu_y2 <= 0) {
         m_timer1.setEnabled(false);
@@ -133,7 +140,8 @@ void form_tan::Timer1_Timer() {
     applyRegion();
 }
 
-void form_tan::showNews() {
+void form_tan::showNews()
+{
     if (m_unloading) {
         return;
     }
@@ -142,15 +150,18 @@ void form_tan::showNews() {
     activateWindow();
 }
 
-void form_tan::Label1_Click() {
+void form_tan::Label1_Click()
+{
     unload();
 }
 
-void form_tan::Picture1_Click() {
+void form_tan::Picture1_Click()
+{
     m_context.shell.openUrl(QString::fromLatin1(kPosterPage));
 }
 
-void form_tan::Label2_MouseDown(int button, QPointF globalPos) {
+void form_tan::Label2_MouseDown(int button, QPointF globalPos)
+{
     if (button != 1) {
         return;
     }
@@ -162,7 +173,8 @@ void form_tan::Label2_MouseDown(int button, QPointF globalPos) {
     m_dragOffset = globalPos - QPointF(pos());
 }
 
-void form_tan::unload() {
+void form_tan::unload()
+{
     if (m_unloading) {
         return;
     }
@@ -178,7 +190,8 @@ void form_tan::unload() {
     m_fadeTimer.setEnabled(true);
 }
 
-void form_tan::fadeTick() {
+void form_tan::fadeTick()
+{
     if (!m_unloading) {
         return;
     }
@@ -192,13 +205,15 @@ void form_tan::fadeTick() {
     setWindowOpacity(m_alpha / 255.0);
 }
 
-void form_tan::closeEvent(QCloseEvent* event) {
+void form_tan::closeEvent(QCloseEvent* event)
+{
     // Any close (Alt+F4 included) fades out like the close hot spot.
     event->ignore();
     unload();
 }
 
-bool form_tan::eventFilter(QObject* watched, QEvent* event) {
+bool form_tan::eventFilter(QObject* watched, QEvent* event)
+{
     auto* control = qobject_cast<QWidget*>(watched);
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

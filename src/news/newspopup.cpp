@@ -10,15 +10,19 @@ namespace kelvane {
 
 NewsPopup::NewsPopup(Context context)
     : m_context(std::move(context)),
-      m_timerTan(1000, true, m_context.liveTimers, [this] { Timer_tan_Timer(); }) {}
+      m_timerTan(1000, true, m_context.liveTimers, [this] { Timer_tan_Timer(); })
+{
+}
 
-NewsPopup::~NewsPopup() {
+NewsPopup::~NewsPopup()
+{
     // The news window goes with the main window, without fading.
     delete m_tan.data();
     delete m_fading.data();
 }
 
-void NewsPopup::readSwitch() {
+void NewsPopup::readSwitch()
+{
     QAction* item = m_context.controls.bangzhu1[5];
     QFile file(inFolder(m_context.programFolder, QStringLiteral("v.sz")));
     if (item == nullptr || !file.open(QIODevice::ReadOnly)) {
@@ -33,7 +37,8 @@ void NewsPopup::readSwitch() {
     }
 }
 
-void NewsPopup::Timer_tan_Timer() {
+void NewsPopup::Timer_tan_Timer()
+{
     const QAction* item = m_context.controls.bangzhu1[5];
     if (item != nullptr && item->isChecked()) {
         return; // switched off: the count pauses
@@ -54,7 +59,8 @@ void NewsPopup::Timer_tan_Timer() {
     }
 }
 
-bool NewsPopup::isOnline() {
+bool NewsPopup::isOnline()
+{
     // jianchalianwang: whatever goes wrong in the check counts as offline.
     try {
         return m_context.connectivity.isOnline();
@@ -63,7 +69,8 @@ bool NewsPopup::isOnline() {
     }
 }
 
-form_tan* NewsPopup::load() {
+form_tan* NewsPopup::load()
+{
     if (m_tan.isNull()) {
         m_tan = new form_tan(form_tan::Context{
             m_context.screen,
@@ -76,13 +83,15 @@ form_tan* NewsPopup::load() {
     return m_tan.data();
 }
 
-void NewsPopup::showNews() {
+void NewsPopup::showNews()
+{
     if (form_tan* window = load()) {
         window->showNews();
     }
 }
 
-void NewsPopup::forget(form_tan* window) {
+void NewsPopup::forget(form_tan* window)
+{
     if (window != m_tan.data()) {
         return;
     }

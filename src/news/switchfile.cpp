@@ -16,7 +16,8 @@ constexpr std::size_t kChunk = 256;
 class LineScanner {
 public:
     // Takes one byte; returns true once the first non-blank line is complete.
-    bool take(char c) {
+    bool take(char c)
+    {
         if (c == '\n') {
             dropCarriageReturn();
             return !m_line.empty();
@@ -34,27 +35,31 @@ public:
     }
 
     // At the end of the file the last line needs no line end.
-    bool finish() {
+    bool finish()
+    {
         dropCarriageReturn();
         return !m_line.empty();
     }
 
     // Only called for a non-blank line.
-    bool isChecked() const {
+    bool isChecked() const
+    {
         if (m_leadingBlanks == 0 && !m_truncated && m_line == "True") {
             return true;
         }
         return leadingNumber(m_line) == 1.0;
     }
 
-    void startLine() {
+    void startLine()
+    {
         m_line.clear();
         m_leadingBlanks = 0;
         m_truncated = false;
     }
 
 private:
-    void dropCarriageReturn() {
+    void dropCarriageReturn()
+    {
         if (!m_truncated && !m_line.empty() && m_line.back() == '\r') {
             m_line.pop_back();
         }
@@ -67,7 +72,8 @@ private:
 
 } // namespace
 
-bool readNewsSwitch(const ReadSome& readSome) {
+bool readNewsSwitch(const ReadSome& readSome)
+{
     if (!readSome) {
         return false;
     }
@@ -94,7 +100,8 @@ bool readNewsSwitch(const ReadSome& readSome) {
     return false; // only blank lines so far: not worth reading on
 }
 
-std::string newsSwitchText(bool checked) {
+std::string newsSwitchText(bool checked)
+{
     return checked ? "True\r\n" : "False\r\n";
 }
 

@@ -4,7 +4,8 @@
 
 namespace kelvane {
 
-void openTextDocument(Shell& shell, const QString& path) {
+void openTextDocument(Shell& shell, const QString& path)
+{
 #ifdef Q_OS_WIN
     shell.startProgram(QStringLiteral("notepad.exe"), {QDir::toNativeSeparators(path)});
 #else

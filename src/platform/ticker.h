@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QTimer>
-
 #include <functional>
 
 namespace kelvane {

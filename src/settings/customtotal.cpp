@@ -4,7 +4,8 @@
 
 namespace kelvane {
 
-std::optional<std::string> customTotalEntry(std::string_view typed) {
+std::optional<std::string> customTotalEntry(std::string_view typed)
+{
     if (typed.empty()) {
         return std::nullopt;
     }

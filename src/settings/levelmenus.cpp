@@ -5,9 +5,12 @@
 namespace kelvane {
 
 LevelMenus::LevelMenus(Controls& controls, Dialogs& dialogs, std::function<void()> save)
-    : m_c(controls), m_dialogs(dialogs), m_save(std::move(save)) {}
+    : m_c(controls), m_dialogs(dialogs), m_save(std::move(save))
+{
+}
 
-void LevelMenus::jibie_Click(int index) {
+void LevelMenus::jibie_Click(int index)
+{
     checkOnly(m_c.jibie, index);
     if (index >= 0 && index < static_cast<int>(m_c.jibie.size()) && m_c.jibie[index] != nullptr) {
         m_c.Label3[0]->setCaption(m_c.jibie[index]->text());
@@ -17,7 +20,8 @@ void LevelMenus::jibie_Click(int index) {
     }
 }
 
-void LevelMenus::zongshu_Click(int index) {
+void LevelMenus::zongshu_Click(int index)
+{
     // The custom item is known by its place, the last of the list.
     const int custom = static_cast<int>(m_c.zongshu.size()) - 1;
     if (index == custom) {

@@ -5,11 +5,13 @@
 namespace kelvane {
 namespace {
 
-bool isBlank(char c) {
+bool isBlank(char c)
+{
     return c == ' ' || c == '\t';
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmed(std::string_view text)
+{
     while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
@@ -21,7 +23,8 @@ std::string_view trimmed(std::string_view text) {
 
 // A whole line that is an optional sign and decimal digits; nullopt for
 // anything else, and for numbers far beyond every range in the file.
-std::optional<int> wholeNumber(std::string_view text) {
+std::optional<int> wholeNumber(std::string_view text)
+{
     text = trimmed(text);
     bool negative = false;
     if (!text.empty() && (text.front() == '-' || text.front() == '+')) {
@@ -45,7 +48,8 @@ std::optional<int> wholeNumber(std::string_view text) {
 }
 
 // The first `count` lines; a line that is not there stays nullopt.
-std::array<std::optional<std::string_view>, 8> splitLines(std::string_view bytes) {
+std::array<std::optional<std::string_view>, 8> splitLines(std::string_view bytes)
+{
     std::array<std::optional<std::string_view>, 8> lines;
     for (auto& line : lines) {
         if (bytes.empty()) {
@@ -64,11 +68,13 @@ std::array<std::optional<std::string_view>, 8> splitLines(std::string_view bytes
 
 } // namespace
 
-bool isValidIndex(const SettingsLine& line, int value) {
+bool isValidIndex(const SettingsLine& line, int value)
+{
     return value >= 0 && value < line.count && value != line.gap;
 }
 
-std::string encode(const SettingsValues& values) {
+std::string encode(const SettingsValues& values)
+{
     std::string text;
     for (const SettingsLine& line : kSettingsLines) {
         if (line.index != nullptr) {
@@ -83,7 +89,8 @@ std::string encode(const SettingsValues& values) {
     return text;
 }
 
-SettingsValues decode(std::string_view bytes) {
+SettingsValues decode(std::string_view bytes)
+{
     SettingsValues values; // the defaults
     const auto lines = splitLines(bytes);
     for (std::size_t i = 0; i < kSettingsLines.size(); ++i) {

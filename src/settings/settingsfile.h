@@ -49,7 +49,8 @@ inline constexpr std::array<SettingsLine, 8> kSettingsLines{{
     {"edition 86, banci1(0)", nullptr, &SettingsValues::edition86, 0, -1, 0, false},
 }};
 
-constexpr bool defaultsAgree() {
+constexpr bool defaultsAgree()
+{
     const SettingsValues values{};
     for (const SettingsLine& line : kSettingsLines) {
         if (line.index != nullptr ? values.*line.index != line.defaultIndex

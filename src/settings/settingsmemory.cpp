@@ -16,11 +16,13 @@ constexpr qint64 kMaxSettingsBytes = 4096;
 
 SettingsMemory::SettingsMemory(Context context) : m_context(std::move(context)) {}
 
-QString SettingsMemory::settingsPath() const {
+QString SettingsMemory::settingsPath() const
+{
     return inFolder(m_context.programFolder, QStringLiteral("数据库/Kelvane"));
 }
 
-void SettingsMemory::jiyicaidan() {
+void SettingsMemory::jiyicaidan()
+{
     if (m_holdSaves) {
         return; // re-applying choices: the file already holds them
     }
@@ -52,7 +54,8 @@ void SettingsMemory::jiyicaidan() {
     file.commit();
 }
 
-void SettingsMemory::shujukucaidan() {
+void SettingsMemory::shujukucaidan()
+{
     SettingsValues values; // the defaults, for a missing file
     bool hasFile = false;
     {
@@ -85,7 +88,8 @@ void SettingsMemory::shujukucaidan() {
     }
 }
 
-void SettingsMemory::huifu_Click() {
+void SettingsMemory::huifu_Click()
+{
     const Controls& c = m_context.controls;
     // One save at the end: the file never holds a half-restored set.
     m_holdSaves = true;
@@ -110,7 +114,8 @@ void SettingsMemory::huifu_Click() {
     jiyicaidan();
 }
 
-void SettingsMemory::restoreAtStart() {
+void SettingsMemory::restoreAtStart()
+{
     // Once only, even if a tick arrives while the music channel is awaited.
     if (m_restored) {
         return;

@@ -14,7 +14,10 @@ ExitSequence::ExitSequence(Context context)
 {
 }
 
-void ExitSequence::tuichu_Click() { qel_tuopan1_Click(6); }
+void ExitSequence::tuichu_Click()
+{
+    qel_tuopan1_Click(6);
+}
 
 void ExitSequence::qel_tuopan1_Click(int index)
 {

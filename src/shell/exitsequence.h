@@ -16,8 +16,8 @@ public:
         Controls& controls;
         const Clock& clock;
         bool liveTimers = true;
-        std::function<void()> terminate;        // ends the process at once
-        std::function<void(int)> helpItem;      // bangzhu1_Click
+        std::function<void()> terminate;   // ends the process at once
+        std::function<void(int)> helpItem; // bangzhu1_Click
     };
 
     explicit ExitSequence(Context context);

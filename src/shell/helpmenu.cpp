@@ -12,7 +12,8 @@ namespace kelvane {
 
 HelpMenu::HelpMenu(Context context) : m_context(std::move(context)) {}
 
-void HelpMenu::bangzhu1_Click(int index) {
+void HelpMenu::bangzhu1_Click(int index)
+{
     switch (index) {
     case 0:
         openFeatureDescription();
@@ -35,12 +36,14 @@ void HelpMenu::bangzhu1_Click(int index) {
     }
 }
 
-void HelpMenu::openFeatureDescription() {
+void HelpMenu::openFeatureDescription()
+{
     const QString name = QStringLiteral("《%1》功能介绍.txt").arg(QLatin1String(kProductName));
     openTextDocument(m_context.shell, inFolder(m_context.programFolder, name));
 }
 
-void HelpMenu::switchNews() {
+void HelpMenu::switchNews()
+{
     QAction* item = m_context.controls.bangzhu1[5];
     if (item == nullptr) {
         return;
@@ -60,13 +63,15 @@ void HelpMenu::switchNews() {
     }
 }
 
-QString HelpMenu::aboutText() {
+QString HelpMenu::aboutText()
+{
     const QString cr = QStringLiteral("\r");
     return QStringLiteral("  ") + QLatin1String(kProductName) + cr + cr +
            QStringLiteral("  版本号: ") + QString::fromStdString(versionText()) + cr;
 }
 
-void HelpMenu::about() {
+void HelpMenu::about()
+{
     const QString title = QStringLiteral("关于%1...").arg(QLatin1String(kProductName));
     m_context.dialogs.message(m_context.controls.form, title, aboutText());
 }

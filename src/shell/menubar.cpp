@@ -48,7 +48,10 @@ void MenuBar::Lab_caidan_MouseUp(int index, int button)
     m_dialogs.popupMenu(menus[index], m_c.form->mapToGlobal(point));
 }
 
-void MenuBar::hideHighlight() { m_c.Shape1->hide(); }
+void MenuBar::hideHighlight()
+{
+    m_c.Shape1->hide();
+}
 
 void MenuBar::shortcutMenu(int button)
 {
@@ -57,6 +60,9 @@ void MenuBar::shortcutMenu(int button)
     }
 }
 
-void MenuBar::popupFileMenu() { m_dialogs.popupMenu(m_c.wenjian, QCursor::pos()); }
+void MenuBar::popupFileMenu()
+{
+    m_dialogs.popupMenu(m_c.wenjian, QCursor::pos());
+}
 
 } // namespace kelvane

@@ -15,7 +15,8 @@ struct TotalCase {
 };
 
 // What a typed custom total becomes in the total label.
-TEST(CustomTotal, TypedEntries) {
+TEST(CustomTotal, TypedEntries)
+{
     const std::vector<TotalCase> cases = {
         {"10", " 10"},
         {"99999", " 99999"},

@@ -1,11 +1,11 @@
 #include "engine/judging.h"
 #include "engine/stylesets.h"
 
-#include <gtest/gtest.h>
-
 #include <set>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace kelvane {
 namespace {
@@ -28,7 +28,7 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts)
     return {all.begin(), all.end()};
 }
 
-const std::vector<int> kExtras{8, 13, 16, 17, 18, 20, 26, 27, 28, 32, 39,
+const std::vector<int> kExtras{8,  13, 16, 17, 18, 20, 26, 27, 28, 32, 39,
                                44, 45, 46, 47, 59, 61, 91, 92, 93, 96};
 
 TEST(StyleSets, EachStyleDrawsExactlyItsSet)
@@ -37,14 +37,20 @@ TEST(StyleSets, EachStyleDrawsExactlyItsSet)
     const auto upper = range(65, 90);
     const auto lower = range(97, 122);
     const std::vector<std::pair<int, std::vector<int>>> cases = {
-        {0, join({digits, upper})},          {1, upper},
-        {2, digits},                         {3, join({digits, upper, kExtras})},
-        {5, join({digits, upper})},          {6, join({digits, lower})},
-        {7, upper},                          {8, digits},
-        {9, join({digits, upper, kExtras})}, {10, join({digits, lower, kExtras})},
+        {0, join({digits, upper})},
+        {1, upper},
+        {2, digits},
+        {3, join({digits, upper, kExtras})},
+        {5, join({digits, upper})},
+        {6, join({digits, lower})},
+        {7, upper},
+        {8, digits},
+        {9, join({digits, upper, kExtras})},
+        {10, join({digits, lower, kExtras})},
         {11, range(33, 126)},
         // No style checked (or a damaged one): the all-characters set.
-        {-1, range(33, 126)},                {4, range(33, 126)},
+        {-1, range(33, 126)},
+        {4, range(33, 126)},
     };
     for (const auto& [style, expected] : cases) {
         SCOPED_TRACE(style);
@@ -55,11 +61,16 @@ TEST(StyleSets, EachStyleDrawsExactlyItsSet)
 TEST(StyleSets, TitlesCutPrefixAndAcceleratorByCharacter)
 {
     const std::vector<std::pair<int, std::string>> cases = {
-        {0, "Kelvane-字母和数字"},           {1, "Kelvane-26个字母"},
-        {2, "Kelvane-10个数字"},             {3, "Kelvane-全部按键"},
-        {5, "Kelvane-数字和字母(大写显示)"}, {6, "Kelvane-数字和字母(小写显示)"},
-        {7, "Kelvane-26个字母"},             {8, "Kelvane-10个数字"},
-        {9, "Kelvane-全部按键(大写显示)"},   {10, "Kelvane-全部按键(小写显示)"},
+        {0, "Kelvane-字母和数字"},
+        {1, "Kelvane-26个字母"},
+        {2, "Kelvane-10个数字"},
+        {3, "Kelvane-全部按键"},
+        {5, "Kelvane-数字和字母(大写显示)"},
+        {6, "Kelvane-数字和字母(小写显示)"},
+        {7, "Kelvane-26个字母"},
+        {8, "Kelvane-10个数字"},
+        {9, "Kelvane-全部按键(大写显示)"},
+        {10, "Kelvane-全部按键(小写显示)"},
         {11, "Kelvane-全部字符"},
     };
     for (const auto& [style, title] : cases) {
@@ -91,11 +102,21 @@ TEST(StyleSets, FallingCaptionsAndSpokenNames)
         const char* spoken;
     };
     const std::vector<Case> cases = {
-        {55, "7.", "7"},        {65, "A", "a"},         {97, "a", "a"},
-        {38, "＆", "and"},      {39, "＇", "撇号"},     {95, "—", "下划线"},
-        {8, "退格", "退格"},    {13, "回车", "回车"},   {20, "Caps", "Caps Lock"},
-        {16, "左Shift", "左Shift"}, {28, "右Alt", "右Alt"}, {32, "空格", "空格"},
-        {124, "|", "竖线"},     {64, "@", "at"},        {126, "~", "波浪线"},
+        {55, "7.", "7"},
+        {65, "A", "a"},
+        {97, "a", "a"},
+        {38, "＆", "and"},
+        {39, "＇", "撇号"},
+        {95, "—", "下划线"},
+        {8, "退格", "退格"},
+        {13, "回车", "回车"},
+        {20, "Caps", "Caps Lock"},
+        {16, "左Shift", "左Shift"},
+        {28, "右Alt", "右Alt"},
+        {32, "空格", "空格"},
+        {124, "|", "竖线"},
+        {64, "@", "at"},
+        {126, "~", "波浪线"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
@@ -122,11 +143,10 @@ TEST(Judging, GeneralTableIgnoresModifiers)
         int key;
     };
     const std::vector<Case> cases = {
-        {48, 48}, {57, 57}, {65, 65}, {90, 90}, {97, 65}, {122, 90},
-        {8, 8},   {13, 13}, {16, 16}, {17, 17}, {18, 18}, {20, 20}, {32, 32},
-        {26, 16}, {27, 17}, {28, 18},
-        {96, 192}, {45, 189}, {61, 187}, {92, 220}, {91, 219}, {93, 221},
-        {59, 186}, {39, 222}, {44, 188}, {46, 190}, {47, 191},
+        {48, 48},  {57, 57},  {65, 65},  {90, 90},  {97, 65},  {122, 90}, {8, 8},
+        {13, 13},  {16, 16},  {17, 17},  {18, 18},  {20, 20},  {32, 32},  {26, 16},
+        {27, 17},  {28, 18},  {96, 192}, {45, 189}, {61, 187}, {92, 220}, {91, 219},
+        {93, 221}, {59, 186}, {39, 222}, {44, 188}, {46, 190}, {47, 191},
     };
     for (int style : {0, 1, 2, 3, 5, 6, 7, 8, 9, 10}) {
         for (const auto& c : cases) {
@@ -154,13 +174,13 @@ TEST(Judging, AllCharactersStyleNeedsTheExactShiftState)
         bool shift;
     };
     const std::vector<Case> cases = {
-        {33, 49, true},  {34, 222, true}, {35, 51, true},  {36, 52, true},  {37, 53, true},
-        {38, 55, true},  {39, 222, false}, {40, 57, true}, {41, 48, true},  {42, 56, true},
-        {43, 187, true}, {44, 188, false}, {45, 189, false}, {46, 190, false}, {47, 191, false},
-        {48, 48, false}, {57, 57, false}, {58, 186, true}, {59, 186, false}, {60, 188, true},
-        {61, 187, false}, {62, 190, true}, {63, 191, true}, {64, 50, true},  {65, 65, true},
-        {90, 90, true},  {91, 219, false}, {92, 220, false}, {93, 221, false}, {94, 54, true},
-        {95, 189, true}, {96, 192, false}, {97, 65, false}, {122, 90, false}, {123, 219, true},
+        {33, 49, true},   {34, 222, true},  {35, 51, true},   {36, 52, true},   {37, 53, true},
+        {38, 55, true},   {39, 222, false}, {40, 57, true},   {41, 48, true},   {42, 56, true},
+        {43, 187, true},  {44, 188, false}, {45, 189, false}, {46, 190, false}, {47, 191, false},
+        {48, 48, false},  {57, 57, false},  {58, 186, true},  {59, 186, false}, {60, 188, true},
+        {61, 187, false}, {62, 190, true},  {63, 191, true},  {64, 50, true},   {65, 65, true},
+        {90, 90, true},   {91, 219, false}, {92, 220, false}, {93, 221, false}, {94, 54, true},
+        {95, 189, true},  {96, 192, false}, {97, 65, false},  {122, 90, false}, {123, 219, true},
         {124, 220, true}, {125, 221, true}, {126, 192, true},
     };
     for (const auto& c : cases) {

@@ -15,7 +15,8 @@ namespace kelvane {
 namespace {
 
 // Which key each target lights; every code not listed lights nothing.
-std::map<int, int> keyForTarget() {
+std::map<int, int> keyForTarget()
+{
     std::map<int, int> keys;
     for (int code = 48; code <= 57; ++code) {
         keys[code] = code;
@@ -36,7 +37,8 @@ std::map<int, int> keyForTarget() {
     return keys;
 }
 
-TEST(KeyTable, TargetLightsItsKey) {
+TEST(KeyTable, TargetLightsItsKey)
+{
     const auto expected = keyForTarget();
     for (int code = -3; code <= 260; ++code) {
         SCOPED_TRACE(code);
@@ -52,7 +54,8 @@ TEST(KeyTable, TargetLightsItsKey) {
     EXPECT_EQ(keyIndexForTarget(123), -1); // "{"
 }
 
-const KeyLabel* findLabel(KeyPart part, int index) {
+const KeyLabel* findLabel(KeyPart part, int index)
+{
     for (const KeyLabel& label : keyLabels()) {
         if (label.part == part && label.index == index) {
             return &label;
@@ -61,7 +64,8 @@ const KeyLabel* findLabel(KeyPart part, int index) {
     return nullptr;
 }
 
-TEST(KeyTable, SixtyOneKeysMadeOfEightySevenLabels) {
+TEST(KeyTable, SixtyOneKeysMadeOfEightySevenLabels)
+{
     std::map<KeyPart, int> counts;
     std::set<std::pair<KeyPart, int>> seen;
     for (const KeyLabel& label : keyLabels()) {
@@ -98,7 +102,8 @@ TEST(KeyTable, SixtyOneKeysMadeOfEightySevenLabels) {
     EXPECT_EQ(findLabel(KeyPart::Cap, 9), nullptr);
 }
 
-TEST(KeyTable, EveryKeyboardTargetLightsAKeyWithACap) {
+TEST(KeyTable, EveryKeyboardTargetLightsAKeyWithACap)
+{
     for (int style : {0, 1, 2, 3}) {
         for (int code : styleSet(style)) {
             SCOPED_TRACE(testing::Message() << "style " << style << ", target " << code);
@@ -109,7 +114,8 @@ TEST(KeyTable, EveryKeyboardTargetLightsAKeyWithACap) {
     }
 }
 
-TEST(KeyTable, LetterAndDigitCapsShowTheirCharacter) {
+TEST(KeyTable, LetterAndDigitCapsShowTheirCharacter)
+{
     for (int code = 0; code <= 126; ++code) {
         const bool isCharKey = (code >= 48 && code <= 57) || (code >= 65 && code <= 90);
         if (!isCharKey) {
@@ -121,11 +127,13 @@ TEST(KeyTable, LetterAndDigitCapsShowTheirCharacter) {
     }
 }
 
-bool inside(int x, int y) {
+bool inside(int x, int y)
+{
     return x >= 0 && y >= 0 && x <= kKeyPanelWidth && y <= kKeyPanelHeight;
 }
 
-TEST(KeyTable, GeometryLiesInsideThePanel) {
+TEST(KeyTable, GeometryLiesInsideThePanel)
+{
     for (const KeyLabel& label : keyLabels()) {
         SCOPED_TRACE(label.index);
         EXPECT_GT(label.width, 0);
@@ -146,19 +154,23 @@ TEST(KeyTable, GeometryLiesInsideThePanel) {
 
 struct Rect {
     int left, top, right, bottom; // right and bottom exclusive
-    bool overlaps(const Rect& o) const {
+    bool overlaps(const Rect& o) const
+    {
         return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
     }
-    bool contains(const Rect& o) const {
+    bool contains(const Rect& o) const
+    {
         return o.left >= left && o.top >= top && o.right <= right && o.bottom <= bottom;
     }
 };
 
-Rect rectOf(const KeyLabel& l) {
+Rect rectOf(const KeyLabel& l)
+{
     return {l.left, l.top, l.left + l.width, l.top + l.height};
 }
 
-TEST(KeyTable, CapsDoNotOverlapAndSymbolsSitOnTheirCap) {
+TEST(KeyTable, CapsDoNotOverlapAndSymbolsSitOnTheirCap)
+{
     std::vector<const KeyLabel*> caps;
     for (const KeyLabel& label : keyLabels()) {
         if (label.part == KeyPart::Cap) {
@@ -189,7 +201,8 @@ struct FingerRow {
     std::vector<int> controlKeys;
 };
 
-TEST(Fingers, EveryTargetHasItsFinger) {
+TEST(Fingers, EveryTargetHasItsFinger)
+{
     const std::vector<FingerRow> rows = {
         {"~`!1QqAaZz", {20, 16, 17, 18}},
         {"@2WwSsXx", {}},
@@ -217,7 +230,8 @@ TEST(Fingers, EveryTargetHasItsFinger) {
     EXPECT_EQ(fingerForTarget(32), -1); // Space: the thumbs have no button
 }
 
-TEST(Fingers, EveryDrawableTargetButSpaceHasAFinger) {
+TEST(Fingers, EveryDrawableTargetButSpaceHasAFinger)
+{
     for (int code : drawableCodes()) {
         SCOPED_TRACE(code);
         if (code == 32) {
@@ -229,7 +243,8 @@ TEST(Fingers, EveryDrawableTargetButSpaceHasAFinger) {
     }
 }
 
-TEST(Fingers, ShiftedCharactersAreCapitalsAndSymbolsWithoutAKeyOfTheirOwn) {
+TEST(Fingers, ShiftedCharactersAreCapitalsAndSymbolsWithoutAKeyOfTheirOwn)
+{
     // A printable character needs Shift when it is a capital, or when it is
     // neither a small letter nor the unshifted legend of a key.
     for (int code = 0; code <= 130; ++code) {
@@ -248,7 +263,8 @@ TEST(Fingers, ShiftedCharactersAreCapitalsAndSymbolsWithoutAKeyOfTheirOwn) {
     }
 }
 
-TEST(BlinkPhaseRule, TwoLitTicksThenThreeLitAndTwoDark) {
+TEST(BlinkPhaseRule, TwoLitTicksThenThreeLitAndTwoDark)
+{
     BlinkPhase phase;
     // No run counting: held at 0 (which would read as lit, but nothing is
     // lit without a run).

@@ -13,7 +13,8 @@ const Edition kEditions[] = {Edition::E86, Edition::E98};
 // Every letter A..Y has one entry per edition whose first three characters
 // are zone, position and the letter itself, then a blank; the 1..5 zone and
 // position pairs are all used once.
-TEST(Mnemonics, TwentyFiveEntriesNamedByZonePositionAndLetter) {
+TEST(Mnemonics, TwentyFiveEntriesNamedByZonePositionAndLetter)
+{
     for (Edition edition : kEditions) {
         SCOPED_TRACE(edition == Edition::E86 ? "86" : "98");
         std::set<std::string> names;
@@ -54,7 +55,8 @@ struct EntryCase {
     std::string_view edition98;
 };
 
-TEST(Mnemonics, EntriesOfBothEditions) {
+TEST(Mnemonics, EntriesOfBothEditions)
+{
     const EntryCase cases[] = {
         {'G', "11G 王旁青头兼五一", "11G 王旁青头五夫一"},
         {'S', "14S 木丁西", "14S 木丁西甫一四里"},

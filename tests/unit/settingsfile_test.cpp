@@ -9,11 +9,13 @@ namespace kelvane {
 namespace {
 
 SettingsValues values(int style, int keySound, int level, int total, bool fingerHints,
-                      bool errorSound, bool music, bool edition86) {
+                      bool errorSound, bool music, bool edition86)
+{
     return {style, keySound, level, total, fingerHints, errorSound, music, edition86};
 }
 
-TEST(SettingsFile, WritesEightCrLfLinesWithSignBlankAndTicks) {
+TEST(SettingsFile, WritesEightCrLfLinesWithSignBlankAndTicks)
+{
     EXPECT_EQ(encode(SettingsValues{}), " 0\r\n 1\r\n 2\r\n 4\r\n-1\r\n-1\r\n0\r\n0\r\n");
     EXPECT_EQ(encode(values(11, 8, 19, 17, false, false, true, true)),
               " 11\r\n 8\r\n 19\r\n 17\r\n0\r\n0\r\n-1\r\n-1\r\n");
@@ -23,7 +25,8 @@ TEST(SettingsFile, WritesEightCrLfLinesWithSignBlankAndTicks) {
     EXPECT_EQ(encode(values(4, 0, 0, 0, true, true, false, false)).substr(0, 4), " 0\r\n");
 }
 
-TEST(SettingsFile, RoundTrip) {
+TEST(SettingsFile, RoundTrip)
+{
     const std::vector<SettingsValues> cases = {
         SettingsValues{},
         values(0, 0, 0, 0, false, false, false, false),
@@ -44,7 +47,8 @@ struct DamagedCase {
     SettingsValues expected;
 };
 
-TEST(SettingsFile, DamagedLinesTakeTheirDefaults) {
+TEST(SettingsFile, DamagedLinesTakeTheirDefaults)
+{
     const SettingsValues d; // defaults: 0, 1, 2, 4, on, on, off, 98
     using namespace std::string_literals;
     const std::vector<DamagedCase> cases = {
@@ -84,7 +88,8 @@ TEST(SettingsFile, DamagedLinesTakeTheirDefaults) {
 }
 
 // Whatever was read, the next save writes all eight valid lines again.
-TEST(SettingsFile, ADamagedFileIsWrittenWholeAgain) {
+TEST(SettingsFile, ADamagedFileIsWrittenWholeAgain)
+{
     const std::string damaged = " 4\r\nx\r\n 25\r\n";
     EXPECT_EQ(encode(decode(damaged)), encode(SettingsValues{}));
 }

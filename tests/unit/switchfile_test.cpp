@@ -17,7 +17,8 @@ struct StringReader {
     std::size_t offset = 0;
     std::size_t requested = 0;
 
-    std::size_t operator()(char* buffer, std::size_t capacity) {
+    std::size_t operator()(char* buffer, std::size_t capacity)
+    {
         requested += capacity;
         const std::size_t n = std::min({capacity, piece, text.size() - offset});
         std::memcpy(buffer, text.data() + offset, n);
@@ -26,7 +27,8 @@ struct StringReader {
     }
 };
 
-bool readText(const std::string& text, std::size_t piece) {
+bool readText(const std::string& text, std::size_t piece)
+{
     StringReader reader{text, piece};
     return readNewsSwitch(std::ref(reader));
 }
@@ -37,7 +39,8 @@ struct SwitchCase {
     bool checked;
 };
 
-TEST(NewsSwitch, FirstNonBlankLineDecides) {
+TEST(NewsSwitch, FirstNonBlankLineDecides)
+{
     const std::vector<SwitchCase> cases = {
         {"True", "True", true},
         {"True with CR LF", "True\r\n", true},
@@ -73,7 +76,8 @@ TEST(NewsSwitch, FirstNonBlankLineDecides) {
     }
 }
 
-TEST(NewsSwitch, WrittenTextReadsBack) {
+TEST(NewsSwitch, WrittenTextReadsBack)
+{
     EXPECT_EQ(newsSwitchText(true), "True\r\n");
     EXPECT_EQ(newsSwitchText(false), "False\r\n");
     for (const bool checked : {true, false}) {
@@ -82,14 +86,16 @@ TEST(NewsSwitch, WrittenTextReadsBack) {
 }
 
 // A huge file costs no more than its first line or the read limit.
-TEST(NewsSwitch, StopsReadingEarly) {
+TEST(NewsSwitch, StopsReadingEarly)
+{
     constexpr std::size_t kHuge = 100u * 1024 * 1024;
     struct Generator {
         std::string head;
         char fill;
         std::size_t served = 0;
         std::size_t requested = 0;
-        std::size_t operator()(char* buffer, std::size_t capacity) {
+        std::size_t operator()(char* buffer, std::size_t capacity)
+        {
             requested += capacity;
             const std::size_t n = std::min(capacity, kHuge - served);
             for (std::size_t i = 0; i < n; ++i) {
@@ -121,7 +127,8 @@ TEST(NewsSwitch, StopsReadingEarly) {
     }
 }
 
-TEST(NewsSwitch, ReaderThatFailsOrOverreportsIsSafe) {
+TEST(NewsSwitch, ReaderThatFailsOrOverreportsIsSafe)
+{
     EXPECT_FALSE(readNewsSwitch(ReadSome{}));
     // A reader claiming more than it was asked for is held to the buffer.
     std::size_t calls = 0;

@@ -4,7 +4,6 @@
 
 #include <QKeyEvent>
 #include <QTest>
-
 #include <algorithm>
 
 namespace kelvane::test {
@@ -35,9 +34,9 @@ TEST_F(Engine, CountdownShowsFiveToZeroThenStartsTheRun)
         const char* number;
     };
     // 5 for the first half second, 0 for the last, the others a second each.
-    const std::vector<Step> steps = {{0.0, "5"}, {0.45, "5"}, {0.55, "4"}, {1.45, "4"},
-                                     {1.55, "3"}, {2.55, "2"}, {3.55, "1"}, {4.55, "0"},
-                                     {5.0, "0"}};
+    const std::vector<Step> steps = {{0.0, "5"},  {0.45, "5"}, {0.55, "4"},
+                                     {1.45, "4"}, {1.55, "3"}, {2.55, "2"},
+                                     {3.55, "1"}, {4.55, "0"}, {5.0, "0"}};
     const double t0 = clock.now();
     for (const auto& step : steps) {
         SCOPED_TRACE(step.at);
@@ -226,8 +225,10 @@ TEST_F(Engine, ClockDisplaySplitsMinutesSecondsAndTenths)
         const char* seconds;
         const char* tenths;
     };
-    const std::vector<Case> cases = {{75.02, "01", "15", "0"}, {0.95, "00", "00", "9"},
-                                     {3599.95, "59", "59", "9"}, {3600.25, "00", "00", "2"},
+    const std::vector<Case> cases = {{75.02, "01", "15", "0"},
+                                     {0.95, "00", "00", "9"},
+                                     {3599.95, "59", "59", "9"},
+                                     {3600.25, "00", "00", "2"},
                                      {3725.55, "02", "05", "5"}};
     startRun();
     const double start = engine().state().runStart;
@@ -329,8 +330,8 @@ TEST_F(Engine, SoundsOfHitsAndMisses)
     };
     const QString spokenB = QStringLiteral("声音/字符声音/b");
     const std::vector<Case> cases = {
-        {1, true, true, 0, spokenB},                     // the new target is announced
-        {0, true, true, 0, ""},                          // silence
+        {1, true, true, 0, spokenB},                       // the new target is announced
+        {0, true, true, 0, ""},                            // silence
         {4, true, true, 0, QStringLiteral("声音/音效/1")}, // the keystroke sound file
         {1, true, false, 1, QStringLiteral("声音/音效/击键错误")},
         {1, false, false, 1, ""},

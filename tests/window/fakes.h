@@ -6,11 +6,11 @@
 
 #include <QMenu>
 #include <QTemporaryDir>
-
 #include <deque>
-#include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 namespace kelvane::test {
 

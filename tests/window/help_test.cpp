@@ -14,7 +14,8 @@ protected:
 
     // What was handed to the desktop, one entry per argument: a document
     // path must arrive whole, never as part of a command line.
-    QStringList opened() const {
+    QStringList opened() const
+    {
         QStringList all(shell.urls.begin(), shell.urls.end());
         for (const auto& [program, arguments] : shell.programs) {
             all += arguments;
@@ -22,13 +23,15 @@ protected:
         return all;
     }
 
-    QByteArray switchFile() const {
+    QByteArray switchFile() const
+    {
         QFile file(folder.filePath(QStringLiteral("v.sz")));
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 };
 
-TEST_F(Help, FeatureDescriptionOpensTheRightFileInAnyFolder) {
+TEST_F(Help, FeatureDescriptionOpensTheRightFileInAnyFolder)
+{
     const QString names[] = {
         QString(),
         QStringLiteral("a b"),
@@ -55,7 +58,8 @@ TEST_F(Help, FeatureDescriptionOpensTheRightFileInAnyFolder) {
     }
 }
 
-TEST_F(Help, HomePageItemsAndTheTrayShareOneAddress) {
+TEST_F(Help, HomePageItemsAndTheTrayShareOneAddress)
+{
     choose(1);
     choose(7);
     controls().qel_tuopan1[2]->trigger();
@@ -64,7 +68,8 @@ TEST_F(Help, HomePageItemsAndTheTrayShareOneAddress) {
     EXPECT_TRUE(shell.programs.empty());
 }
 
-TEST_F(Help, NewsSwitchFlipsAndIsWrittenEachTime) {
+TEST_F(Help, NewsSwitchFlipsAndIsWrittenEachTime)
+{
     ASSERT_FALSE(controls().bangzhu1[5]->isChecked());
     choose(5);
     EXPECT_TRUE(controls().bangzhu1[5]->isChecked());
@@ -80,7 +85,8 @@ TEST_F(Help, NewsSwitchFlipsAndIsWrittenEachTime) {
         << "no temporary file left behind";
 }
 
-TEST_F(Help, NewsSwitchFlipsEvenWhenTheFileCannotBeWritten) {
+TEST_F(Help, NewsSwitchFlipsEvenWhenTheFileCannotBeWritten)
+{
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("v.sz")));
     choose(5);
     EXPECT_TRUE(controls().bangzhu1[5]->isChecked());
@@ -89,7 +95,8 @@ TEST_F(Help, NewsSwitchFlipsEvenWhenTheFileCannotBeWritten) {
     EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("v.sz"))).isDir());
 }
 
-TEST_F(Help, NewsItemShowsTheNewsWindow) {
+TEST_F(Help, NewsItemShowsTheNewsWindow)
+{
     choose(8);
     ASSERT_NE(window().news().window(), nullptr);
     EXPECT_TRUE(window().news().window()->isVisible());
@@ -98,14 +105,16 @@ TEST_F(Help, NewsItemShowsTheNewsWindow) {
     EXPECT_TRUE(window().news().window()->isVisible());
 }
 
-TEST_F(Help, AboutBoxShowsTheVersion) {
+TEST_F(Help, AboutBoxShowsTheVersion)
+{
     choose(11);
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].first, QStringLiteral("关于Kelvane..."));
     EXPECT_EQ(dialogs.messages[0].second, QStringLiteral("  Kelvane\r\r  版本号: 8.00\r"));
 }
 
-TEST_F(Help, OtherIndicesDoNothing) {
+TEST_F(Help, OtherIndicesDoNothing)
+{
     Form1& form = window();
     for (const int index : {-1, 2, 3, 4, 6, 9, 10, 12, 99}) {
         form.help().bangzhu1_Click(index);

@@ -16,7 +16,8 @@ protected:
 
     // Names of the key labels in the highlight colour; every other key
     // label must show the key normal colour.
-    std::set<std::string> litLabels() {
+    std::set<std::string> litLabels()
+    {
         std::set<std::string> lit;
         for (int i = 0; i <= kMaxKeyIndex; ++i) {
             for (Label* label :
@@ -37,7 +38,8 @@ protected:
 
     // The finger bar as text: the eight fingers, "|", the left and right
     // Shift; "#" lit, "." olive.
-    std::string fingers() {
+    std::string fingers()
+    {
         auto mark = [](ColorButton* button) {
             if (button->backColor() == kHighlightColor) {
                 return '#';
@@ -57,7 +59,8 @@ protected:
 
     void setTarget(int code) { engine().state().targetCode = code; }
 
-    int checkedStyles() {
+    int checkedStyles()
+    {
         int n = 0;
         for (QAction* item : controls().fengge1) {
             n += item != nullptr && item->isChecked() ? 1 : 0;
@@ -69,7 +72,8 @@ protected:
 const std::set<std::string> kNothing;
 constexpr const char* kNoFinger = "........|..";
 
-TEST_F(Keyboard, KeyAndFingerBlinkTwiceThenThreeOnTwoOff) {
+TEST_F(Keyboard, KeyAndFingerBlinkTwiceThenThreeOnTwoOff)
+{
     window();
     // Before the first run and during the countdown nothing blinks.
     for (int i = 0; i < 2; ++i) {
@@ -100,7 +104,8 @@ TEST_F(Keyboard, KeyAndFingerBlinkTwiceThenThreeOnTwoOff) {
     }
 }
 
-TEST_F(Keyboard, NewTargetTakesOverAtTheNextTickInTheSamePhase) {
+TEST_F(Keyboard, NewTargetTakesOverAtTheNextTickInTheSamePhase)
+{
     startRun();
     setTarget(70);
     tick();
@@ -119,7 +124,8 @@ TEST_F(Keyboard, NewTargetTakesOverAtTheNextTickInTheSamePhase) {
     EXPECT_EQ(fingers(), "#.......|..");
 }
 
-TEST_F(Keyboard, StopReturnsEverythingToNormalAtTheNextTick) {
+TEST_F(Keyboard, StopReturnsEverythingToNormalAtTheNextTick)
+{
     startRun();
     setTarget(13);
     tick();
@@ -137,7 +143,8 @@ struct LightCase {
     std::set<std::string> labels;
 };
 
-TEST_F(Keyboard, TargetLightsEveryLabelOfItsKeyAndNothingElse) {
+TEST_F(Keyboard, TargetLightsEveryLabelOfItsKeyAndNothingElse)
+{
     const std::vector<LightCase> cases = {
         {13, {"Label4(13)", "Label5(13)", "Label6(13)"}}, // the whole L-shaped Enter
         {59, {"Label4(186)", "Label5(186)", "Label6(186)"}},
@@ -174,7 +181,8 @@ struct FingerCase {
     const char* lit; // the bar on a lit tick; Shift stays the same when dark
 };
 
-TEST_F(Keyboard, FingerAndShiftHints) {
+TEST_F(Keyboard, FingerAndShiftHints)
+{
     const std::vector<FingerCase> cases = {
         {0, 32, "........|.."},  // Space: thumbs have no button
         {0, 102, "...#....|.."}, // f
@@ -206,7 +214,8 @@ TEST_F(Keyboard, FingerAndShiftHints) {
     }
 }
 
-TEST_F(Keyboard, FingerHintsSwitchOffAndOnKeepingTheirPhase) {
+TEST_F(Keyboard, FingerHintsSwitchOffAndOnKeepingTheirPhase)
+{
     keyboard().fengge1_Click(11);
     startRun();
     setTarget(65);
@@ -240,7 +249,8 @@ struct StyleCase {
     bool keyboardShown;
 };
 
-TEST_F(Keyboard, ChoosingAStyleMovesTheMarkShowsThePanelAndSetsTheTitle) {
+TEST_F(Keyboard, ChoosingAStyleMovesTheMarkShowsThePanelAndSetsTheTitle)
+{
     const std::vector<StyleCase> cases = {
         {5, "Kelvane-数字和字母(大写显示)", false},
         {0, "Kelvane-字母和数字", true},
@@ -267,7 +277,8 @@ TEST_F(Keyboard, ChoosingAStyleMovesTheMarkShowsThePanelAndSetsTheTitle) {
     }
 }
 
-TEST_F(Keyboard, ADamagedStyleIndexKeepsTheCurrentStyle) {
+TEST_F(Keyboard, ADamagedStyleIndexKeepsTheCurrentStyle)
+{
     keyboard().fengge1_Click(7);
     for (int damaged : {4, 99, -1, 12, -32768}) {
         SCOPED_TRACE(damaged);
@@ -279,7 +290,8 @@ TEST_F(Keyboard, ADamagedStyleIndexKeepsTheCurrentStyle) {
     }
 }
 
-TEST_F(Keyboard, StyleSwitchDuringARunKeepsTheRunAndItsTarget) {
+TEST_F(Keyboard, StyleSwitchDuringARunKeepsTheRunAndItsTarget)
+{
     startRun();
     setTarget(65);
     tick();
@@ -306,7 +318,8 @@ TEST_F(Keyboard, StyleSwitchDuringARunKeepsTheRunAndItsTarget) {
 // never puts a key out and lights it again in one go).
 class PaletteWrites : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() == QEvent::PaletteChange) {
             ++count;
         }
@@ -315,7 +328,8 @@ public:
     int count = 0;
 };
 
-TEST_F(Keyboard, SteadyTicksChangeNoColour) {
+TEST_F(Keyboard, SteadyTicksChangeNoColour)
+{
     PaletteWrites writes;
     for (int i = 0; i <= kMaxKeyIndex; ++i) {
         for (Label* label : {keyboard().Label4(i), keyboard().Label5(i), keyboard().Label6(i)}) {
@@ -351,7 +365,8 @@ TEST_F(Keyboard, SteadyTicksChangeNoColour) {
     }
 }
 
-TEST_F(Keyboard, RightButtonOnAKeyCapOpensTheFileMenu) {
+TEST_F(Keyboard, RightButtonOnAKeyCapOpensTheFileMenu)
+{
     window();
     auto release = [](QWidget* widget, Qt::MouseButton button) {
         const QPointF at(3, 3);
@@ -371,7 +386,8 @@ TEST_F(Keyboard, RightButtonOnAKeyCapOpensTheFileMenu) {
     EXPECT_EQ(dialogs.popups[1].menu, controls().wenjian);
 }
 
-TEST_F(Keyboard, PanelShowsTheKeysTheLinesAndTheHighlight) {
+TEST_F(Keyboard, PanelShowsTheKeysTheLinesAndTheHighlight)
+{
     window().show();
     startRun();
     setTarget(13);

@@ -69,8 +69,8 @@ TEST(KeyMapping, QtKeysBecomeVirtualKeyCodes)
         {Qt::Key_Alt, Qt::AltModifier | Qt::ShiftModifier, 18, 5},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "key " << std::hex << c.key << " modifiers "
-                                        << c.modifiers.toInt());
+        SCOPED_TRACE(testing::Message()
+                     << "key " << std::hex << c.key << " modifiers " << c.modifiers.toInt());
         const KeyPress press = keyPressFromQt(c.key, static_cast<quint32>(c.modifiers.toInt()));
         EXPECT_EQ(press.keyCode, c.keyCode);
         EXPECT_EQ(press.modifiers, c.bits);

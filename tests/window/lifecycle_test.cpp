@@ -125,9 +125,10 @@ TEST_F(Lifecycle, ACheckItemsHandlerSeesTheMarkAsItWasBeforeTheClick)
 
 TEST_F(Lifecycle, WindowStateFollowsTheScreenWidth)
 {
-    const std::vector<std::pair<int, Qt::WindowState>> cases = {
-        {800, Qt::WindowMaximized}, {801, Qt::WindowNoState}, {640, Qt::WindowMaximized},
-        {1920, Qt::WindowNoState}};
+    const std::vector<std::pair<int, Qt::WindowState>> cases = {{800, Qt::WindowMaximized},
+                                                                {801, Qt::WindowNoState},
+                                                                {640, Qt::WindowMaximized},
+                                                                {1920, Qt::WindowNoState}};
     for (const auto& [width, state] : cases) {
         SCOPED_TRACE(width);
         screen.screen = QRect(0, 0, width, 600);
@@ -166,8 +167,8 @@ TEST_F(Lifecycle, MenuBarHighlightFollowsThePointer)
     // The window background keeps it; the title and the panels hide it.
     mouse(controls().Picture1, QEvent::MouseMove);
     EXPECT_TRUE(shape->isVisibleTo(&window()));
-    for (QWidget* hider : {static_cast<QWidget*>(controls().Label1), controls().Frame1,
-                           controls().Frame2}) {
+    for (QWidget* hider :
+         {static_cast<QWidget*>(controls().Label1), controls().Frame1, controls().Frame2}) {
         mouse(controls().Lab_caidan[0], QEvent::MouseMove);
         ASSERT_TRUE(shape->isVisibleTo(&window()));
         mouse(hider, QEvent::MouseMove);
@@ -179,7 +180,7 @@ TEST_F(Lifecycle, RightClickOpensTheFileMenuAtThePointer)
 {
     window();
     const std::vector<QWidget*> owners = {
-        controls().Frame1, controls().Frame2, controls().Label1, controls().Label2[0],
+        controls().Frame1,    controls().Frame2, controls().Label1,  controls().Label2[0],
         controls().Label3[5], controls().Label7, controls().Picture1};
     for (QWidget* owner : owners) {
         SCOPED_TRACE(owner->objectName().toStdString());

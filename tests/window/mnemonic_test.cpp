@@ -14,7 +14,8 @@ constexpr int kDigit1 = 49;
 
 class MnemonicTest : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
         window().Timer5_Timer();
         for (auto& player : players) {
@@ -26,24 +27,28 @@ protected:
     }
     Label* key(int index) { return window().keyboard().Label4(index); }
     Label* tip() { return controls().Label8; }
-    QString recording(const char* edition, const char* name) const {
+    QString recording(const char* edition, const char* name) const
+    {
         return folder.path() + QStringLiteral("/声音/五笔口诀/五笔口诀%1版/%2")
                                    .arg(QLatin1String(edition), QLatin1String(name));
     }
     // The pointer moves over a control, as the window receives it.
-    static void pointerOver(QWidget* widget) {
+    static void pointerOver(QWidget* widget)
+    {
         QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), widget->mapToGlobal(QPointF(2, 2)),
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &move);
     }
-    void hover(int index) {
+    void hover(int index)
+    {
         if (Label* k = key(index)) {
             pointerOver(k);
         } else {
             window().mnemonics().Label4_MouseMove(index);
         }
     }
-    void click(int index) {
+    void click(int index)
+    {
         players[2].calls.clear();
         if (Label* k = key(index)) {
             QTest::mouseClick(k, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
@@ -60,7 +65,8 @@ struct HoverCase {
     QString recording; // empty: a click plays nothing
 };
 
-TEST_F(MnemonicTest, HoverShowsAndClickPlaysTheKeysMnemonic) {
+TEST_F(MnemonicTest, HoverShowsAndClickPlaysTheKeysMnemonic)
+{
     const std::vector<HoverCase> cases = {
         {1, kG, QStringLiteral("11G 王旁青头五夫一"), recording("98", "11G")},
         {0, kG, QStringLiteral("11G 王旁青头兼五一"), recording("86", "11G")},
@@ -102,14 +108,16 @@ TEST_F(MnemonicTest, HoverShowsAndClickPlaysTheKeysMnemonic) {
     }
 }
 
-TEST_F(MnemonicTest, TheTipHidesOverThePanelBetweenKeys) {
+TEST_F(MnemonicTest, TheTipHidesOverThePanelBetweenKeys)
+{
     hover(kG);
     ASSERT_FALSE(tip()->isHidden());
     pointerOver(controls().Frame2);
     EXPECT_TRUE(tip()->isHidden());
 }
 
-TEST_F(MnemonicTest, NoSingleKeyMnemonicDuringTheRecital) {
+TEST_F(MnemonicTest, NoSingleKeyMnemonicDuringTheRecital)
+{
     controls().bofangwubi->trigger();
     ASSERT_TRUE(window().sounds().isRecitalOn());
     hover(kG);
@@ -121,7 +129,8 @@ TEST_F(MnemonicTest, NoSingleKeyMnemonicDuringTheRecital) {
     EXPECT_EQ(players[2].played(), std::vector<QString>{recording("98", "11G")});
 }
 
-TEST_F(MnemonicTest, WorksDuringARun) {
+TEST_F(MnemonicTest, WorksDuringARun)
+{
     startRun();
     hover(kS);
     EXPECT_FALSE(tip()->isHidden());
@@ -131,7 +140,8 @@ TEST_F(MnemonicTest, WorksDuringARun) {
 
 // Only A..Y carry a mnemonic: any other key hides the tip and a click on
 // it plays nothing, whatever the key caps look like.
-TEST_F(WindowTest, KeysOutsideAToYHaveNoMnemonic) {
+TEST_F(WindowTest, KeysOutsideAToYHaveNoMnemonic)
+{
     window().Timer5_Timer();
     players[2].calls.clear();
     for (int index : {90, 49, 32, 64, 0, -1, 222}) {

@@ -14,25 +14,29 @@ protected:
     QAction* noPopup() { return controls().bangzhu1[5]; }
 
     // One second of Timer_tan.
-    void second(bool online) {
+    void second(bool online)
+    {
         connectivity.online = online;
         clock.advance(1.0);
         news().Timer_tan_Timer();
     }
-    void seconds(int count, bool online) {
+    void seconds(int count, bool online)
+    {
         for (int i = 0; i < count; ++i) {
             second(online);
         }
     }
 
-    void writeSwitchFile(const QByteArray& contents) {
+    void writeSwitchFile(const QByteArray& contents)
+    {
         QFile file(folder.filePath(QStringLiteral("v.sz")));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(contents);
     }
 
     // The news window shown by Help item 8, fully revealed.
-    form_tan* shownWindow() {
+    form_tan* shownWindow()
+    {
         controls().bangzhu1[8]->trigger();
         form_tan* tan = news().window();
         if (tan != nullptr) {
@@ -46,7 +50,8 @@ protected:
     static int alpha(const QWidget* w) { return qRound(w->windowOpacity() * 255); }
 };
 
-TEST_F(News, SwitchFileChecksTheItemAtStartUp) {
+TEST_F(News, SwitchFileChecksTheItemAtStartUp)
+{
     struct Case {
         const char* name;
         std::optional<QByteArray> contents;
@@ -71,7 +76,8 @@ TEST_F(News, SwitchFileChecksTheItemAtStartUp) {
 
 // Only online seconds with the switch off count towards D + 10 (load) and
 // D + 12 (show); D is drawn once.
-TEST_F(News, PopsUpAfterCountingOnlineSecondsOnly) {
+TEST_F(News, PopsUpAfterCountingOnlineSecondsOnly)
+{
     random.script({0.5, 0.35}); // D = 240, then poster 3
     const int d = 240;
 
@@ -111,7 +117,8 @@ TEST_F(News, PopsUpAfterCountingOnlineSecondsOnly) {
     EXPECT_EQ(news().tan_yanchi(), d);
 }
 
-TEST_F(News, DelayIsDrawnFrom180To299) {
+TEST_F(News, DelayIsDrawnFrom180To299)
+{
     const std::pair<double, int> draws[] = {{0.0, 180}, {0.5, 240}, {0.9999999, 299}, {1.0, 299}};
     for (const auto& [draw, delay] : draws) {
         SCOPED_TRACE(draw);
@@ -122,7 +129,8 @@ TEST_F(News, DelayIsDrawnFrom180To299) {
     }
 }
 
-TEST_F(News, OfflineItNeverPopsUpButHelpShowsIt) {
+TEST_F(News, OfflineItNeverPopsUpButHelpShowsIt)
+{
     seconds(400, false);
     EXPECT_EQ(news().window(), nullptr);
     EXPECT_EQ(news().tan_jishu(), 0);
@@ -134,7 +142,8 @@ TEST_F(News, OfflineItNeverPopsUpButHelpShowsIt) {
 
 // Right edge on the work area's right edge, bottom on its bottom, wherever
 // the task bar is and whichever screen it is.
-TEST_F(News, SitsInTheBottomRightCornerOfTheWorkArea) {
+TEST_F(News, SitsInTheBottomRightCornerOfTheWorkArea)
+{
     struct Case {
         const char* name;
         QRect screen;
@@ -159,7 +168,8 @@ TEST_F(News, SitsInTheBottomRightCornerOfTheWorkArea) {
     }
 }
 
-TEST_F(News, WindowIsABorderlessTopmostSkin) {
+TEST_F(News, WindowIsABorderlessTopmostSkin)
+{
     form_tan* tan = shownWindow();
     ASSERT_NE(tan, nullptr);
     EXPECT_TRUE(tan->isWindow());
@@ -182,7 +192,8 @@ TEST_F(News, WindowIsABorderlessTopmostSkin) {
     }
 }
 
-TEST_F(News, EveryLoadingPicksAPosterAtRandom) {
+TEST_F(News, EveryLoadingPicksAPosterAtRandom)
+{
     for (int k = 0; k < form_tan::kPosterCount; ++k) {
         SCOPED_TRACE(k);
         random.script({(k + 0.5) / form_tan::kPosterCount});
@@ -197,7 +208,8 @@ TEST_F(News, EveryLoadingPicksAPosterAtRandom) {
 }
 
 // The visible part grows from the bottom row upward, 100 rows a tick.
-TEST_F(News, RevealGrowsFromTheBottomRow) {
+TEST_F(News, RevealGrowsFromTheBottomRow)
+{
     form_tan* tan = news().load();
     ASSERT_NE(tan, nullptr);
     EXPECT_TRUE(tan->Timer1().isEnabled());
@@ -213,7 +225,8 @@ TEST_F(News, RevealGrowsFromTheBottomRow) {
     EXPECT_FALSE(tan->Timer1().isEnabled());
 }
 
-TEST_F(News, ShowingAnOpenWindowOnlyBringsItForward) {
+TEST_F(News, ShowingAnOpenWindowOnlyBringsItForward)
+{
     form_tan* tan = shownWindow();
     ASSERT_NE(tan, nullptr);
     controls().bangzhu1[8]->trigger();
@@ -222,7 +235,8 @@ TEST_F(News, ShowingAnOpenWindowOnlyBringsItForward) {
     EXPECT_FALSE(tan->Timer1().isEnabled());
 }
 
-TEST_F(News, PosterOpensThePageAndStaysOpen) {
+TEST_F(News, PosterOpensThePageAndStaysOpen)
+{
     form_tan* tan = shownWindow();
     ASSERT_NE(tan, nullptr);
     QTest::mouseClick(tan->Picture1, Qt::LeftButton, {}, QPoint(100, 100));
@@ -234,7 +248,8 @@ TEST_F(News, PosterOpensThePageAndStaysOpen) {
 }
 
 // 25 opacity steps on a timer, then the window is gone; nothing blocks.
-TEST_F(News, CloseHotSpotFadesOutThenUnloads) {
+TEST_F(News, CloseHotSpotFadesOutThenUnloads)
+{
     form_tan* tan = shownWindow();
     ASSERT_NE(tan, nullptr);
     QPointer<form_tan> watch(tan);
@@ -268,7 +283,8 @@ TEST_F(News, CloseHotSpotFadesOutThenUnloads) {
     EXPECT_TRUE(news().window()->Timer1().isEnabled());
 }
 
-TEST_F(News, ClosingTheWindowAnyWayFades) {
+TEST_F(News, ClosingTheWindowAnyWayFades)
+{
     form_tan* tan = shownWindow();
     ASSERT_NE(tan, nullptr);
     tan->close();
@@ -277,7 +293,8 @@ TEST_F(News, ClosingTheWindowAnyWayFades) {
     EXPECT_EQ(news().window(), nullptr);
 }
 
-TEST_F(News, TitleDragsTheWindowWithTheLeftButton) {
+TEST_F(News, TitleDragsTheWindowWithTheLeftButton)
+{
     form_tan* tan = shownWindow();
     ASSERT_NE(tan, nullptr);
     const QPoint start = tan->pos();
@@ -293,7 +310,8 @@ TEST_F(News, TitleDragsTheWindowWithTheLeftButton) {
     EXPECT_TRUE(tan->isVisible());
 }
 
-TEST_F(News, GoesWithTheMainWindowWithoutFading) {
+TEST_F(News, GoesWithTheMainWindowWithoutFading)
+{
     QPointer<form_tan> shown(shownWindow());
     ASSERT_FALSE(shown.isNull());
     QTest::mouseClick(shown->Label1, Qt::LeftButton, {}, QPoint(8, 8));

@@ -14,17 +14,20 @@ const QByteArray kDefaultsFile = " 0\r\n 1\r\n 2\r\n 4\r\n-1\r\n-1\r\n0\r\n0\r\n
 
 class SettingsMemoryTest : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
     }
 
     QString settingsFile() const { return folder.path() + QStringLiteral("/数据库/Kelvane"); }
-    QByteArray fileBytes() const {
+    QByteArray fileBytes() const
+    {
         QFile file(settingsFile());
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
-    void writeFile(const QByteArray& bytes) {
+    void writeFile(const QByteArray& bytes)
+    {
         QFile file(settingsFile());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
@@ -32,7 +35,8 @@ protected:
     QString inProgram(const QString& relative) const { return folder.path() + '/' + relative; }
 
     // A fresh window on the same program folder, through its first Timer5 tick.
-    void restart() {
+    void restart()
+    {
         rebuild();
         for (auto& player : players) {
             player.calls.clear();
@@ -40,7 +44,8 @@ protected:
         window().Timer5_Timer();
     }
 
-    template <std::size_t N> static int ticks(const std::array<QAction*, N>& items) {
+    template <std::size_t N> static int ticks(const std::array<QAction*, N>& items)
+    {
         int n = 0;
         for (QAction* item : items) {
             n += item != nullptr && item->isChecked() ? 1 : 0;
@@ -49,7 +54,8 @@ protected:
     }
 
     // Every remembered choice as the window shows it.
-    void expectShown(const SettingsValues& v) {
+    void expectShown(const SettingsValues& v)
+    {
         Controls& c = controls();
         EXPECT_EQ(checkedIndex(c.fengge1), v.style);
         EXPECT_EQ(checkedIndex(c.shengyin1), v.keySound);
@@ -67,7 +73,8 @@ protected:
     }
 };
 
-TEST_F(SettingsMemoryTest, ChoicesSurviveARestart) {
+TEST_F(SettingsMemoryTest, ChoicesSurviveARestart)
+{
     window().Timer5_Timer();
     Controls& c = controls();
     c.zhifa->setChecked(false); // saved by the choices below
@@ -103,7 +110,8 @@ TEST_F(SettingsMemoryTest, ChoicesSurviveARestart) {
     EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("1"));
 }
 
-TEST_F(SettingsMemoryTest, RememberedMusicOffStaysSilent) {
+TEST_F(SettingsMemoryTest, RememberedMusicOffStaysSilent)
+{
     writeFile(" 0\r\n 1\r\n 2\r\n 4\r\n-1\r\n-1\r\n0\r\n0\r\n");
     window().Timer5_Timer();
     for (auto& player : players) {
@@ -111,7 +119,8 @@ TEST_F(SettingsMemoryTest, RememberedMusicOffStaysSilent) {
     }
 }
 
-TEST_F(SettingsMemoryTest, CustomTotalComesBackAs99WithoutADialog) {
+TEST_F(SettingsMemoryTest, CustomTotalComesBackAs99WithoutADialog)
+{
     window().Timer5_Timer();
     dialogs.answers = {QStringLiteral("500")};
     controls().zongshu[17]->trigger(); // first custom choice: no dialog
@@ -132,7 +141,8 @@ TEST_F(SettingsMemoryTest, CustomTotalComesBackAs99WithoutADialog) {
     EXPECT_EQ(controls().Label3[1]->text(), QStringLiteral(" 1000"));
 }
 
-TEST_F(SettingsMemoryTest, MissingFileKeepsTheDefaultsAndWritesThem) {
+TEST_F(SettingsMemoryTest, MissingFileKeepsTheDefaultsAndWritesThem)
+{
     window().Timer5_Timer();
     expectShown(SettingsValues{});
     EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("3"));
@@ -142,7 +152,8 @@ TEST_F(SettingsMemoryTest, MissingFileKeepsTheDefaultsAndWritesThem) {
     EXPECT_EQ(fileBytes(), kDefaultsFile);
 }
 
-TEST_F(SettingsMemoryTest, WithoutTheFolderNothingIsWrittenAndChoicesStillWork) {
+TEST_F(SettingsMemoryTest, WithoutTheFolderNothingIsWrittenAndChoicesStillWork)
+{
     ASSERT_TRUE(QDir(folder.path()).rmdir(QStringLiteral("数据库")));
     window().Timer5_Timer();
     controls().jibie[6]->trigger();
@@ -157,7 +168,8 @@ struct DamagedFileCase {
     SettingsValues shown;
 };
 
-TEST_F(SettingsMemoryTest, DamagedLinesLoadAsTheirDefaults) {
+TEST_F(SettingsMemoryTest, DamagedLinesLoadAsTheirDefaults)
+{
     const std::vector<DamagedFileCase> cases = {
         {"short file", " 7\r\n 3\r\n", {7, 3, 2, 4, true, true, false, false}},
         {"separator, ranges, garbage",
@@ -179,7 +191,8 @@ TEST_F(SettingsMemoryTest, DamagedLinesLoadAsTheirDefaults) {
     }
 }
 
-TEST_F(SettingsMemoryTest, ADirectoryInPlaceOfTheFileIsLeftAlone) {
+TEST_F(SettingsMemoryTest, ADirectoryInPlaceOfTheFileIsLeftAlone)
+{
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库/Kelvane")));
     window().Timer5_Timer();
     expectShown(SettingsValues{});
@@ -188,7 +201,8 @@ TEST_F(SettingsMemoryTest, ADirectoryInPlaceOfTheFileIsLeftAlone) {
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
 }
 
-TEST_F(SettingsMemoryTest, RestoreDefaults) {
+TEST_F(SettingsMemoryTest, RestoreDefaults)
+{
     window().Timer5_Timer();
     Controls& c = controls();
     c.fengge1[9]->trigger();
@@ -232,7 +246,8 @@ TEST_F(SettingsMemoryTest, RestoreDefaults) {
 // The old settings stay whole when the new ones cannot be written out, here
 // because the process may not write files longer than a few bytes (as on a
 // full disk). Rewriting the file in place would have cut it short.
-TEST_F(SettingsMemoryTest, AFailedWriteLeavesTheOldFileWhole) {
+TEST_F(SettingsMemoryTest, AFailedWriteLeavesTheOldFileWhole)
+{
     window().Timer5_Timer();
     controls().jibie[6]->trigger();
     const QByteArray old = fileBytes();
@@ -261,7 +276,8 @@ TEST_F(SettingsMemoryTest, AFailedWriteLeavesTheOldFileWhole) {
 // The level and total menus.
 using LevelMenusTest = SettingsMemoryTest;
 
-TEST_F(LevelMenusTest, LevelAndTotalGoToThePanel) {
+TEST_F(LevelMenusTest, LevelAndTotalGoToThePanel)
+{
     window().Timer5_Timer();
     for (int i : {0, 19, 6}) {
         controls().jibie[i]->trigger();
@@ -282,7 +298,8 @@ struct CustomEntryCase {
     QString label; // empty: nothing changes
 };
 
-TEST_F(LevelMenusTest, LaterCustomChoicesAsk) {
+TEST_F(LevelMenusTest, LaterCustomChoicesAsk)
+{
     window().Timer5_Timer();
     controls().zongshu[17]->trigger(); // the free first one
     const std::vector<CustomEntryCase> cases = {

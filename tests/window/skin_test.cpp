@@ -11,7 +11,8 @@ using Skin = WindowTest;
 
 // The skin is a fixed picture: resizing or maximising the window shows more
 // or less of it and moves nothing.
-TEST_F(Skin, ResizingMovesNoControl) {
+TEST_F(Skin, ResizingMovesNoControl)
+{
     Form1& form = window();
     form.show();
     std::map<QWidget*, QRect> before;
@@ -38,7 +39,8 @@ TEST_F(Skin, ResizingMovesNoControl) {
 
 // The background is drawn unscaled from the top-left corner: the grey strip
 // behind the menu labels stays about 20 pixels high at any window size.
-TEST_F(Skin, BackgroundIsDrawnUnscaledFromTheTopLeft) {
+TEST_F(Skin, BackgroundIsDrawnUnscaledFromTheTopLeft)
+{
     Form1& form = window();
     const QImage picture(QStringLiteral(":/images/background.png"));
     ASSERT_EQ(picture.size(), QSize(800, 600));
@@ -56,7 +58,8 @@ TEST_F(Skin, BackgroundIsDrawnUnscaledFromTheTopLeft) {
 
 // The highlight reaches beyond its label; a right click on that edge is a
 // right click on the window background.
-TEST_F(Skin, HighlightEdgeIsWindowBackground) {
+TEST_F(Skin, HighlightEdgeIsWindowBackground)
+{
     Form1& form = window();
     form.show();
     form.menuBar().Lab_caidan_MouseMove(0);

@@ -12,21 +12,25 @@ const PlayerCall kPlay{PlayerCall::Play, {}};
 
 class SoundsTest : public WindowTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         WindowTest::SetUp();
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
         window().Timer5_Timer();
         clearCalls();
     }
-    void clearCalls() {
+    void clearCalls()
+    {
         for (auto& player : players) {
             player.calls.clear();
         }
     }
-    QString sound(const QString& relative) const {
+    QString sound(const QString& relative) const
+    {
         return folder.path() + QStringLiteral("/声音/") + relative;
     }
-    SettingsValues saved() const {
+    SettingsValues saved() const
+    {
         QFile file(folder.path() + QStringLiteral("/数据库/Kelvane"));
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return decode(file.readAll().toStdString());
@@ -39,7 +43,8 @@ struct KeySoundCase {
     QString file; // empty: no preview, the key channel is only stopped
 };
 
-TEST_F(SoundsTest, KeystrokeSoundChoicePreviewsItsFile) {
+TEST_F(SoundsTest, KeystrokeSoundChoicePreviewsItsFile)
+{
     const std::vector<KeySoundCase> cases = {
         {2, QStringLiteral("音效1")}, {3, QStringLiteral("音效2")},  {4, QStringLiteral("音效3")},
         {4, QStringLiteral("音效3")}, // the same item again previews again
@@ -70,7 +75,8 @@ TEST_F(SoundsTest, KeystrokeSoundChoicePreviewsItsFile) {
     }
 }
 
-TEST_F(SoundsTest, ASuppressedPreviewIsSkippedOnce) {
+TEST_F(SoundsTest, ASuppressedPreviewIsSkippedOnce)
+{
     window().sounds().suppressNextPreview();
     window().sounds().shengyin1_Click(6);
     EXPECT_EQ(players[0].calls, std::vector<PlayerCall>{kStop});
@@ -81,7 +87,8 @@ TEST_F(SoundsTest, ASuppressedPreviewIsSkippedOnce) {
     EXPECT_EQ(players[0].played(), std::vector<QString>{sound(QStringLiteral("音效/音效5"))});
 }
 
-TEST_F(SoundsTest, ErrorSoundSwitch) {
+TEST_F(SoundsTest, ErrorSoundSwitch)
+{
     QAction* item = controls().cuowushengyin;
     ASSERT_TRUE(item->isChecked());
     item->trigger();
@@ -102,7 +109,8 @@ struct MusicStep {
 };
 
 // Background music and the recital share the music channel.
-TEST_F(SoundsTest, MusicAndRecital) {
+TEST_F(SoundsTest, MusicAndRecital)
+{
     const QString music = sound(QStringLiteral("五笔口诀/五笔口诀音乐"));
     const QString recital86 = sound(QStringLiteral("五笔口诀/五笔口诀86版/配乐五笔口诀86版"));
     const QString recital98 = sound(QStringLiteral("五笔口诀/五笔口诀98版/配乐五笔口诀98版"));
@@ -199,7 +207,8 @@ TEST_F(SoundsTest, MusicAndRecital) {
     }
 }
 
-TEST_F(SoundsTest, NoRecitalDuringARun) {
+TEST_F(SoundsTest, NoRecitalDuringARun)
+{
     startRun();
     clearCalls();
     controls().bofangwubi->trigger();
@@ -208,7 +217,8 @@ TEST_F(SoundsTest, NoRecitalDuringARun) {
     EXPECT_FALSE(controls().beijingyinyue->isChecked());
 }
 
-TEST_F(SoundsTest, StartingARunEndsTheRecital) {
+TEST_F(SoundsTest, StartingARunEndsTheRecital)
+{
     controls().bofangwubi->trigger();
     ASSERT_TRUE(window().sounds().isRecitalOn());
     clearCalls();
