@@ -47,7 +47,13 @@ e2e_cleanup()
 trap e2e_cleanup EXIT
 
 # A copy of the built program folder; the tests change it freely.
-cp -a "$(dirname "$E2E_EXE")" "$E2E_FOLDER"
+# e2e_fresh_folder puts a new copy in its place between two starts.
+e2e_fresh_folder()
+{
+    rm -rf "$E2E_FOLDER"
+    cp -a "$(dirname "$E2E_EXE")" "$E2E_FOLDER"
+}
+e2e_fresh_folder
 E2E_PROGRAM="$E2E_FOLDER/$(basename "$E2E_EXE")"
 
 # A display of our own: Xvfb picks a free number and tells it, so parallel
@@ -135,6 +141,14 @@ e2e_wait_exit()
         sleep 0.05
     done
     fail "the program did not end within $1 s"
+}
+
+# After the program ended: its exit status in E2E_STATUS (128 + the signal
+# number when a signal ended it, e.g. 134 for an abort, 139 for a crash).
+e2e_reap()
+{
+    E2E_STATUS=0
+    wait "$E2E_PID" 2>/dev/null || E2E_STATUS=$?
 }
 
 e2e_done()
