@@ -64,13 +64,18 @@ bar_item()
 options_item() { bar_item 75 "$1"; }
 help_item() { bar_item 140 "$1"; }
 
-# Clicks the middle of key cap $1 (a key index of keys.sh).
+# Clicks the middle of key cap $1 (a key index of keys.sh), then moves the
+# pointer on to an empty part of the keyboard frame, which hides the
+# mnemonic tip again: it would cover the row above.
 click_cap()
 {
     local x y
     read -r x y < <(echo "$CAPS" | awk -v k="$1" '$1 == k {
         print int((3720 + 60 + $2 + $4 / 2) / 15), int((1200 - 60 + $3 + $5 / 2) / 15) }')
     e2e_click "$x" "$y"
+    read -r ox oy < <(e2e_origin)
+    xdotool mousemove --sync $((ox + 300)) $((oy + 400))
+    sleep 0.1
 }
 
 # Start from the File menu; the run begins five seconds later.
