@@ -1,10 +1,12 @@
 // The cost of the two always-running 100 ms ticks (Timer3: target key blink
-// and end-of-run test; Timer2: statistics refresh and finger hints) on the
-// real main window, offscreen, with services that do nothing.
+// and end-of-run test; Timer2: statistics refresh and finger hints), and of
+// the run clock (Timer1: elapsed time, falling character) on the real main
+// window, offscreen, with services that do nothing.
 //
 //   bench_ticks                      Google Benchmark figures
-//   bench_ticks --ticks N [idle]     N ticks during a run (or with no run)
-//                                    and nothing else, for
+//   bench_ticks --ticks N [idle]     N steps of a run (Timer1, Timer3,
+//                                    Timer2), or N ticks with no run, and
+//                                    nothing else, for
 //                                    valgrind --tool=callgrind
 
 #include "app/form1.h"
@@ -54,7 +56,8 @@ public:
 
 class NoDialogs final : public Dialogs {
 public:
-    std::optional<QString> textInput(QWidget*, const QString&, const QString&) override {
+    std::optional<QString> textInput(QWidget*, const QString&, const QString&) override
+    {
         return std::nullopt;
     }
     void message(QWidget*, const QString&, const QString&) override {}
@@ -64,7 +67,8 @@ public:
 // Counts what reaches the widgets: colour changes and repaints.
 class WidgetWrites final : public QObject {
 public:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override
+    {
         if (event->type() == QEvent::PaletteChange) {
             ++colourChanges;
         } else if (event->type() == QEvent::Paint) {
@@ -80,7 +84,8 @@ public:
 // drill: a keyboard style, a target, the finger hints on.
 class RunningWindow {
 public:
-    explicit RunningWindow(int style) {
+    explicit RunningWindow(int style)
+    {
         Services services;
         services.programFolder = QStringLiteral("/nonexistent/");
         services.clock = &m_clock;
@@ -98,7 +103,8 @@ public:
         QCoreApplication::processEvents();
     }
 
-    void start() {
+    void start()
+    {
         PracticeEngine& engine = m_form->engine();
         engine.jijiankaishi_Click();
         m_clock.advance(5.01);
@@ -107,8 +113,19 @@ public:
     }
 
     // One 100 ms step of the two always-running timers.
-    void tick() {
+    void tick()
+    {
         m_clock.advance(0.1);
+        m_form->Timer3_Timer();
+        m_form->Timer2_Timer();
+    }
+
+    // One 100 ms step of a run: the run clock with the falling character
+    // (Timer1), then the two always-running timers.
+    void step()
+    {
+        m_clock.advance(0.1);
+        m_form->engine().Timer1_Timer();
         m_form->Timer3_Timer();
         m_form->Timer2_Timer();
     }
@@ -116,7 +133,8 @@ public:
     Form1& form() { return *m_form; }
 
     // Watches every widget of the window.
-    void watch(WidgetWrites& writes) {
+    void watch(WidgetWrites& writes)
+    {
         m_form->installEventFilter(&writes);
         for (QWidget* child : m_form->findChildren<QWidget*>()) {
             child->installEventFilter(&writes);
@@ -141,14 +159,16 @@ struct Phases {
     friend bool operator==(const Phases&, const Phases&) = default;
 };
 
-Phases phases(Form1& form) {
+Phases phases(Form1& form)
+{
     return {form.keyboard().highlightPhase() < 3, form.keyboard().fingerPhase() < 3};
 }
 
 // Steady-state ticks during a run (the blink's phase changes on two ticks in
 // five; those write the key's and the finger's colour). Counters: colour
 // changes per tick, and colour changes on the ticks whose phase stays.
-void BM_RunTicks(benchmark::State& state) {
+void BM_RunTicks(benchmark::State& state)
+{
     RunningWindow window(static_cast<int>(state.range(0)));
     window.start();
     for (int i = 0; i < 10; ++i) {
@@ -176,7 +196,8 @@ BENCHMARK(BM_RunTicks)->Arg(0)->Arg(11)->ArgName("style");
 
 // The same ticks followed by the repaint they cause, as the event loop does
 // it after each tick.
-void BM_RunTicksWithRepaint(benchmark::State& state) {
+void BM_RunTicksWithRepaint(benchmark::State& state)
+{
     RunningWindow window(0);
     window.start();
     for (int i = 0; i < 10; ++i) {
@@ -201,8 +222,28 @@ void BM_RunTicksWithRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_RunTicksWithRepaint);
 
+// Whole 100 ms steps of a run, the run clock included: the falling
+// character moves on every step, the clock labels change every tenth of a
+// second, and a character falls out every 61 steps at level 3. The total is
+// 2000, so that the run outlasts the steps.
+void BM_RunStep(benchmark::State& state)
+{
+    RunningWindow window(0);
+    window.form().levels().zongshu_Click(16);
+    window.start();
+    for (int i = 0; i < 10; ++i) {
+        window.step();
+    }
+    for (auto _ : state) {
+        window.step();
+    }
+    state.counters["running"] = window.form().engine().isRunning() ? 1 : 0;
+}
+BENCHMARK(BM_RunStep)->Iterations(100000);
+
 // No run counting: everything is at rest and stays so.
-void BM_IdleTicks(benchmark::State& state) {
+void BM_IdleTicks(benchmark::State& state)
+{
     RunningWindow window(0);
     window.tick();
     WidgetWrites writes;
@@ -214,22 +255,30 @@ void BM_IdleTicks(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleTicks);
 
-// A plain loop of run ticks, so that callgrind counts instructions of the
-// ticks alone (collect only inside Form1::Timer3_Timer and Timer2_Timer).
-int runTicks(long count, bool running) {
+// A plain loop of 100 ms steps, so that callgrind counts instructions of the
+// ticks alone (collect only inside Form1::Timer3_Timer, Form1::Timer2_Timer
+// and PracticeEngine::Timer1_Timer). During a run the run clock ticks too.
+int runTicks(long count, bool running)
+{
     RunningWindow window(0);
     if (running) {
+        window.form().levels().zongshu_Click(16);
         window.start();
     }
     for (long i = 0; i < count; ++i) {
-        window.tick();
+        if (running) {
+            window.step();
+        } else {
+            window.tick();
+        }
     }
     return 0;
 }
 
 } // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
