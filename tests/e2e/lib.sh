@@ -57,10 +57,12 @@ e2e_fresh_folder
 E2E_PROGRAM="$E2E_FOLDER/$(basename "$E2E_EXE")"
 
 # A display of our own: Xvfb picks a free number and tells it, so parallel
-# runs never share a display.
+# runs never share a display. -noreset: when the last client leaves (a
+# program ended before the next starts) the server would reset and refuse
+# connections for a moment.
 e2e_fifo="$E2E_WORK/displayfd"
 mkfifo "$e2e_fifo"
-Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$e2e_fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$e2e_fifo" >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 read -r -t 20 e2e_display <"$e2e_fifo" || fail "Xvfb did not start"
 export DISPLAY=":$e2e_display"
