@@ -28,8 +28,10 @@ trap cleanup EXIT
 cp -a "$build/Kelvane" "$work/Kelvane"
 program="$work/Kelvane/Kelvane"
 
+# -noreset: the server would otherwise reset when its last client leaves and
+# refuse connections for a moment.
 mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
 pids+=($!)
 read -r -t 20 number <"$work/displayfd"
 export DISPLAY=":$number" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime"
