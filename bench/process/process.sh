@@ -3,7 +3,8 @@
 # SDL's dummy audio driver, Kelvane beside the bare Qt window:
 #   - resident memory (VmRSS) 3 s after the window is shown;
 #   - CPU time (user + system, /proc/PID/stat) over SECONDS of idling, both
-#     started side by side;
+#     started side by side, Kelvane's also by thread (user interface, SDL's
+#     audio thread);
 #   - Kelvane's CPU time over SECONDS of a practice run (level 3, spoken key
 #     names) with a key pressed every 200 ms, and its resident memory after.
 # Usage: bench/process/process.sh BUILD_DIR [SECONDS]
@@ -19,6 +20,7 @@ cleanup()
     local pid
     for pid in "${pids[@]}"; do
         kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
     done
     rm -rf "$work"
 }
@@ -46,6 +48,19 @@ ticks_per_second=$(getconf CLK_TCK)
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
 # utime + stime in clock ticks; the name in brackets may hold blanks.
 cpu() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# The same for one thread: the user-interface thread, or SDL's audio thread.
+main_cpu() { sed 's/^.*) //' "/proc/$1/task/$1/stat" | awk '{ print $12 + $13 }'; }
+audio_cpu()
+{
+    local task
+    for task in /proc/"$1"/task/*; do
+        if [[ "$(cat "$task/comm")" == SDLAudio* ]]; then
+            sed 's/^.*) //' "$task/stat" | awk '{ print $12 + $13 }'
+            return
+        fi
+    done
+    echo 0
+}
 now() { date +%s.%N; }
 # Percent of one core: CPU ticks $1 to $2 over wall-clock seconds $3 to $4.
 percent() { awk -v a="$1" -v b="$2" -v t="$ticks_per_second" -v s="$3" -v e="$4" 'BEGIN { printf "%.2f", 100 * (b - a) / t / (e - s) }'; }
@@ -75,11 +90,16 @@ rss_kelvane=$(rss "$kelvane_pid")
 s0=$(now)
 b0=$(cpu "$bare_pid")
 k0=$(cpu "$kelvane_pid")
+m0=$(main_cpu "$kelvane_pid")
+a0=$(audio_cpu "$kelvane_pid")
 sleep "$seconds"
 b1=$(cpu "$bare_pid")
 k1=$(cpu "$kelvane_pid")
+m1=$(main_cpu "$kelvane_pid")
+a1=$(audio_cpu "$kelvane_pid")
 s1=$(now)
 kill -9 "$bare_pid"
+wait "$bare_pid" 2>/dev/null || true
 
 # A run: Start from the File menu, the countdown, then a key every 200 ms.
 wid="$(window '^Kelvane 8\.00$')"
@@ -91,11 +111,15 @@ sleep 5.5
 keys="$(head -c 4000 /dev/urandom | LC_ALL=C tr -dc 'a-z0-9')"
 t0=$(now)
 r0=$(cpu "$kelvane_pid")
+rm0=$(main_cpu "$kelvane_pid")
+ra0=$(audio_cpu "$kelvane_pid")
 xdotool type --delay 200 "${keys:0:$((seconds * 5))}"
 r1=$(cpu "$kelvane_pid")
+rm1=$(main_cpu "$kelvane_pid")
+ra1=$(audio_cpu "$kelvane_pid")
 t1=$(now)
 rss_run=$(rss "$kelvane_pid")
 
 echo "process rss_kb bare=$rss_bare kelvane=$rss_kelvane ratio=$(awk -v k="$rss_kelvane" -v b="$rss_bare" 'BEGIN { printf "%.2f", k / b }')"
-echo "process idle_cpu_percent bare=$(percent "$b0" "$b1" "$s0" "$s1") kelvane=$(percent "$k0" "$k1" "$s0" "$s1") seconds=$seconds"
-echo "process run_cpu_percent kelvane=$(percent "$r0" "$r1" "$t0" "$t1") seconds=$seconds keys_per_second=5 rss_kb_after=$rss_run"
+echo "process idle_cpu_percent bare=$(percent "$b0" "$b1" "$s0" "$s1") kelvane=$(percent "$k0" "$k1" "$s0" "$s1") kelvane_ui_thread=$(percent "$m0" "$m1" "$s0" "$s1") kelvane_audio_thread=$(percent "$a0" "$a1" "$s0" "$s1") seconds=$seconds"
+echo "process run_cpu_percent kelvane=$(percent "$r0" "$r1" "$t0" "$t1") kelvane_ui_thread=$(percent "$rm0" "$rm1" "$t0" "$t1") kelvane_audio_thread=$(percent "$ra0" "$ra1" "$t0" "$t1") seconds=$seconds keys_per_second=5 rss_kb_after=$rss_run"
