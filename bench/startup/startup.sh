@@ -12,7 +12,9 @@ label="$build/bench/startup/bench_label_window"
 log="$(mktemp)"
 fifo="$(mktemp -u)"
 mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+# -noreset: the server would otherwise reset when its last client leaves and
+# refuse connections for a moment.
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb 2>/dev/null || true; rm -f "$fifo"' EXIT
 read -r -t 20 number <"$fifo"

@@ -1,10 +1,12 @@
 // The cost of the two always-running 100 ms ticks (Timer3: target key blink
-// and end-of-run test; Timer2: statistics refresh and finger hints) on the
-// real main window, offscreen, with services that do nothing.
+// and end-of-run test; Timer2: statistics refresh and finger hints), and of
+// the run clock (Timer1: elapsed time, falling character) on the real main
+// window, offscreen, with services that do nothing.
 //
 //   bench_ticks                      Google Benchmark figures
-//   bench_ticks --ticks N [idle]     N ticks during a run (or with no run)
-//                                    and nothing else, for
+//   bench_ticks --ticks N [idle]     N steps of a run (Timer1, Timer3,
+//                                    Timer2), or N ticks with no run, and
+//                                    nothing else, for
 //                                    valgrind --tool=callgrind
 
 #include "app/form1.h"
@@ -118,6 +120,16 @@ public:
         m_form->Timer2_Timer();
     }
 
+    // One 100 ms step of a run: the run clock with the falling character
+    // (Timer1), then the two always-running timers.
+    void step()
+    {
+        m_clock.advance(0.1);
+        m_form->engine().Timer1_Timer();
+        m_form->Timer3_Timer();
+        m_form->Timer2_Timer();
+    }
+
     Form1& form() { return *m_form; }
 
     // Watches every widget of the window.
@@ -210,6 +222,25 @@ void BM_RunTicksWithRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_RunTicksWithRepaint);
 
+// Whole 100 ms steps of a run, the run clock included: the falling
+// character moves on every step, the clock labels change every tenth of a
+// second, and a character falls out every 61 steps at level 3. The total is
+// 2000, so that the run outlasts the steps.
+void BM_RunStep(benchmark::State& state)
+{
+    RunningWindow window(0);
+    window.form().levels().zongshu_Click(16);
+    window.start();
+    for (int i = 0; i < 10; ++i) {
+        window.step();
+    }
+    for (auto _ : state) {
+        window.step();
+    }
+    state.counters["running"] = window.form().engine().isRunning() ? 1 : 0;
+}
+BENCHMARK(BM_RunStep)->Iterations(100000);
+
 // No run counting: everything is at rest and stays so.
 void BM_IdleTicks(benchmark::State& state)
 {
@@ -224,16 +255,22 @@ void BM_IdleTicks(benchmark::State& state)
 }
 BENCHMARK(BM_IdleTicks);
 
-// A plain loop of run ticks, so that callgrind counts instructions of the
-// ticks alone (collect only inside Form1::Timer3_Timer and Timer2_Timer).
+// A plain loop of 100 ms steps, so that callgrind counts instructions of the
+// ticks alone (collect only inside Form1::Timer3_Timer, Form1::Timer2_Timer
+// and PracticeEngine::Timer1_Timer). During a run the run clock ticks too.
 int runTicks(long count, bool running)
 {
     RunningWindow window(0);
     if (running) {
+        window.form().levels().zongshu_Click(16);
         window.start();
     }
     for (long i = 0; i < count; ++i) {
-        window.tick();
+        if (running) {
+            window.step();
+        } else {
+            window.tick();
+        }
     }
     return 0;
 }

@@ -47,14 +47,22 @@ e2e_cleanup()
 trap e2e_cleanup EXIT
 
 # A copy of the built program folder; the tests change it freely.
-cp -a "$(dirname "$E2E_EXE")" "$E2E_FOLDER"
+# e2e_fresh_folder puts a new copy in its place between two starts.
+e2e_fresh_folder()
+{
+    rm -rf "$E2E_FOLDER"
+    cp -a "$(dirname "$E2E_EXE")" "$E2E_FOLDER"
+}
+e2e_fresh_folder
 E2E_PROGRAM="$E2E_FOLDER/$(basename "$E2E_EXE")"
 
 # A display of our own: Xvfb picks a free number and tells it, so parallel
-# runs never share a display.
+# runs never share a display. -noreset: when the last client leaves (a
+# program ended before the next starts) the server would reset and refuse
+# connections for a moment.
 e2e_fifo="$E2E_WORK/displayfd"
 mkfifo "$e2e_fifo"
-Xvfb -displayfd 3 -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$e2e_fifo" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -noreset -screen 0 "${E2E_SCREEN:-1280x1024x24}" -nolisten tcp 3>"$e2e_fifo" >/dev/null 2>&1 &
 E2E_PIDS+=($!)
 read -r -t 20 e2e_display <"$e2e_fifo" || fail "Xvfb did not start"
 export DISPLAY=":$e2e_display"
@@ -135,6 +143,14 @@ e2e_wait_exit()
         sleep 0.05
     done
     fail "the program did not end within $1 s"
+}
+
+# After the program ended: its exit status in E2E_STATUS (128 + the signal
+# number when a signal ended it, e.g. 134 for an abort, 139 for a crash).
+e2e_reap()
+{
+    E2E_STATUS=0
+    wait "$E2E_PID" 2>/dev/null || E2E_STATUS=$?
 }
 
 e2e_done()

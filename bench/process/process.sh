@@ -1,0 +1,125 @@
+#!/usr/bin/env bash
+# What the running program costs the machine, on a private Xvfb display with
+# SDL's dummy audio driver, Kelvane beside the bare Qt window:
+#   - resident memory (VmRSS) 3 s after the window is shown;
+#   - CPU time (user + system, /proc/PID/stat) over SECONDS of idling, both
+#     started side by side, Kelvane's also by thread (user interface, SDL's
+#     audio thread);
+#   - Kelvane's CPU time over SECONDS of a practice run (level 3, spoken key
+#     names) with a key pressed every 200 ms, and its resident memory after.
+# Usage: bench/process/process.sh BUILD_DIR [SECONDS]
+set -euo pipefail
+build="$(readlink -f "${1:-build}")"
+seconds="${2:-30}"
+bare="$build/bench/startup/bench_bare_window"
+
+work="$(mktemp -d)"
+pids=()
+cleanup()
+{
+    local pid
+    for pid in "${pids[@]}"; do
+        kill -9 "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A fresh program folder: the defaults, as at a first start.
+cp -a "$build/Kelvane" "$work/Kelvane"
+program="$work/Kelvane/Kelvane"
+
+# -noreset: the server would otherwise reset when its last client leaves and
+# refuse connections for a moment.
+mkfifo "$work/displayfd"
+Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 20 number <"$work/displayfd"
+export DISPLAY=":$number" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime"
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+unset QT_QPA_PLATFORM
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.05
+done
+
+ticks_per_second=$(getconf CLK_TCK)
+rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
+# utime + stime in clock ticks; the name in brackets may hold blanks.
+cpu() { sed 's/^.*) //' "/proc/$1/stat" | awk '{ print $12 + $13 }'; }
+# The same for one thread: the user-interface thread, or SDL's audio thread.
+main_cpu() { sed 's/^.*) //' "/proc/$1/task/$1/stat" | awk '{ print $12 + $13 }'; }
+audio_cpu()
+{
+    local task
+    for task in /proc/"$1"/task/*; do
+        if [[ "$(cat "$task/comm")" == SDLAudio* ]]; then
+            sed 's/^.*) //' "$task/stat" | awk '{ print $12 + $13 }'
+            return
+        fi
+    done
+    echo 0
+}
+now() { date +%s.%N; }
+# Percent of one core: CPU ticks $1 to $2 over wall-clock seconds $3 to $4.
+percent() { awk -v a="$1" -v b="$2" -v t="$ticks_per_second" -v s="$3" -v e="$4" 'BEGIN { printf "%.2f", 100 * (b - a) / t / (e - s) }'; }
+window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true; }
+await_window()
+{
+    for _ in $(seq 400); do
+        [ -n "$(window "$1")" ] && return 0
+        sleep 0.05
+    done
+    echo "no window '$1'" >&2
+    exit 1
+}
+
+"$bare" >/dev/null 2>&1 &
+bare_pid=$!
+pids+=("$bare_pid")
+"$program" >/dev/null 2>&1 &
+kelvane_pid=$!
+pids+=("$kelvane_pid")
+await_window '^Bare 1\.0$'
+await_window '^Kelvane 8\.00$'
+sleep 3
+rss_bare=$(rss "$bare_pid")
+rss_kelvane=$(rss "$kelvane_pid")
+
+s0=$(now)
+b0=$(cpu "$bare_pid")
+k0=$(cpu "$kelvane_pid")
+m0=$(main_cpu "$kelvane_pid")
+a0=$(audio_cpu "$kelvane_pid")
+sleep "$seconds"
+b1=$(cpu "$bare_pid")
+k1=$(cpu "$kelvane_pid")
+m1=$(main_cpu "$kelvane_pid")
+a1=$(audio_cpu "$kelvane_pid")
+s1=$(now)
+kill -9 "$bare_pid"
+wait "$bare_pid" 2>/dev/null || true
+
+# A run: Start from the File menu, the countdown, then a key every 200 ms.
+wid="$(window '^Kelvane 8\.00$')"
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+xdotool key alt+a
+sleep 0.4
+xdotool key s
+sleep 5.5
+keys="$(head -c 4000 /dev/urandom | LC_ALL=C tr -dc 'a-z0-9')"
+t0=$(now)
+r0=$(cpu "$kelvane_pid")
+rm0=$(main_cpu "$kelvane_pid")
+ra0=$(audio_cpu "$kelvane_pid")
+xdotool type --delay 200 "${keys:0:$((seconds * 5))}"
+r1=$(cpu "$kelvane_pid")
+rm1=$(main_cpu "$kelvane_pid")
+ra1=$(audio_cpu "$kelvane_pid")
+t1=$(now)
+rss_run=$(rss "$kelvane_pid")
+
+echo "process rss_kb bare=$rss_bare kelvane=$rss_kelvane ratio=$(awk -v k="$rss_kelvane" -v b="$rss_bare" 'BEGIN { printf "%.2f", k / b }')"
+echo "process idle_cpu_percent bare=$(percent "$b0" "$b1" "$s0" "$s1") kelvane=$(percent "$k0" "$k1" "$s0" "$s1") kelvane_ui_thread=$(percent "$m0" "$m1" "$s0" "$s1") kelvane_audio_thread=$(percent "$a0" "$a1" "$s0" "$s1") seconds=$seconds"
+echo "process run_cpu_percent kelvane=$(percent "$r0" "$r1" "$t0" "$t1") kelvane_ui_thread=$(percent "$rm0" "$rm1" "$t0" "$t1") kelvane_audio_thread=$(percent "$ra0" "$ra1" "$t0" "$t1") seconds=$seconds keys_per_second=5 rss_kb_after=$rss_run"

@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# The real program with no sound device at all, with a sound device that
+# fails to open, without a network and with one: each time, in a fresh
+# program folder, a practice session over every sound channel goes through,
+# the program ends by Exit with status 0, no other window appears and the
+# menu choices are in the settings file.
+source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/keys.sh"
+source "$(dirname "$0")/drive.sh"
+
+# Each sets what comes before the program on its command line.
+no_device() { START=(env SDL_AUDIODRIVER=no-such-driver); }
+device_fails() { START=(env SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$E2E_WORK/no such folder/speaker.raw"); }
+offline() { START=(unshare -n); }
+online() { START=(); }
+
+for case in no_device device_fails offline online; do
+    e2e_log "case $case"
+    e2e_fresh_folder
+    "$case"
+    write_settings "$E2E_FOLDER/$SETTINGS_REL" "${SESSION_START[@]}"
+    e2e_start "${START[@]}"
+    practice_session
+    got="$(settings_lines "$E2E_FOLDER/$SETTINGS_REL")"
+    [ "$got" = "$SESSION_SETTINGS" ] || fail "$case: settings file reads '$got'"
+    settings_whole "$E2E_FOLDER/$SETTINGS_REL" || fail "$case: the settings file is not whole"
+    [ "$(cat "$E2E_FOLDER/v.sz")" = $'True\r' ] || fail "$case: news switch file: $(od -An -c "$E2E_FOLDER/v.sz")"
+done
+e2e_done

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The real program with a read-only program folder, without its 数据库
+# folder, and with its settings file replaced by garbage while it runs: each
+# time, in a fresh program folder, a practice session goes through, the
+# program ends by Exit with status 0 and no other window appears. What it
+# cannot write it keeps to itself: nothing in the folder changes and no
+# folder is created; a choice made after the garbage writes a whole file.
+source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/keys.sh"
+source "$(dirname "$0")/drive.sh"
+
+SETTINGS="$E2E_FOLDER/$SETTINGS_REL"
+
+# Every file and folder in the program folder, with size and time.
+listing() { find "$E2E_FOLDER" -mindepth 1 -printf '%P %y %s %T@\n' | sort; }
+
+write_settings "$SETTINGS" "${SESSION_START[@]}"
+
+# Read-only: as root a mode bit does not stop writes, so the program runs in
+# a mount namespace of its own where the folder is bound read-only; nobody
+# else sees that mount, and it goes with the program.
+e2e_log "case read-only folder"
+before="$(listing)"
+e2e_start unshare -m bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && exec "$2"' \
+    read-only "$E2E_FOLDER"
+practice_session
+[ "$(listing)" = "$before" ] || fail "the read-only folder changed: $(diff <(echo "$before") <(listing))"
+
+e2e_log "case no 数据库 folder"
+e2e_fresh_folder
+rm -rf "$E2E_FOLDER/数据库"
+before="$(listing)"
+e2e_start
+practice_session
+[ ! -e "$E2E_FOLDER/数据库" ] || fail "the program created 数据库"
+[ "$(listing | grep -v '^v\.sz ')" = "$before" ] || fail "the folder changed: $(diff <(echo "$before") <(listing))"
+[ "$(cat "$E2E_FOLDER/v.sz")" = $'True\r' ] || fail "news switch file: $(od -An -c "$E2E_FOLDER/v.sz")"
+
+e2e_log "case garbage settings"
+e2e_fresh_folder
+write_settings "$SETTINGS" "${SESSION_START[@]}"
+e2e_start
+head -c 3000 /dev/urandom >"$SETTINGS" # after it was read at start
+practice_session
+got="$(settings_lines "$SETTINGS")"
+[ "$got" = "$SESSION_SETTINGS" ] || fail "after the garbage the settings file reads '$got'"
+settings_whole "$SETTINGS" || fail "the settings file is not whole"
+e2e_done
