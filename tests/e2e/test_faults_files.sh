@@ -4,7 +4,8 @@
 # time, in a fresh program folder, a practice session goes through, the
 # program ends by Exit with status 0 and no other window appears. What it
 # cannot write it keeps to itself: nothing in the folder changes and no
-# folder is created; a choice made after the garbage writes a whole file.
+# folder is created, yet the choices last while it runs; a choice made after
+# the garbage writes a whole file.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/keys.sh"
 source "$(dirname "$0")/drive.sh"
@@ -30,10 +31,20 @@ e2e_log "case no 数据库 folder"
 e2e_fresh_folder
 rm -rf "$E2E_FOLDER/数据库"
 before="$(listing)"
+# Before the Exit: no folder was created. Then the folder comes back, and the
+# next choice writes every choice the program kept in memory meanwhile.
+session_end_hook()
+{
+    [ ! -e "$E2E_FOLDER/数据库" ] || fail "the program created 数据库"
+    [ "$(listing | grep -v '^v\.sz ')" = "$before" ] || fail "the folder changed: $(diff <(echo "$before") <(listing))"
+    mkdir "$E2E_FOLDER/数据库"
+    options_item c # error sound on again
+}
 e2e_start
 practice_session
-[ ! -e "$E2E_FOLDER/数据库" ] || fail "the program created 数据库"
-[ "$(listing | grep -v '^v\.sz ')" = "$before" ] || fail "the folder changed: $(diff <(echo "$before") <(listing))"
+unset -f session_end_hook
+got="$(settings_lines "$SETTINGS")"
+[ "$got" = " 0| 1| 2| 4|-1|-1|-1|0" ] || fail "the choices kept in memory were written as '$got'"
 [ "$(cat "$E2E_FOLDER/v.sz")" = $'True\r' ] || fail "news switch file: $(od -An -c "$E2E_FOLDER/v.sz")"
 
 e2e_log "case garbage settings"
