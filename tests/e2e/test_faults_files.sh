@@ -19,12 +19,19 @@ write_settings "$SETTINGS" "${SESSION_START[@]}"
 
 # Read-only: as root a mode bit does not stop writes, so the program runs in
 # a mount namespace of its own where the folder is bound read-only; nobody
-# else sees that mount, and it goes with the program.
+# else sees that mount, and it goes with the program. Other users lose the
+# write permission instead.
 e2e_log "case read-only folder"
 before="$(listing)"
-e2e_start unshare -m bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && exec "$2"' \
-    read-only "$E2E_FOLDER"
+if [ "$(id -u)" = 0 ]; then
+    e2e_start unshare -m bash -c 'mount --bind "$1" "$1" && mount -o remount,bind,ro "$1" "$1" && exec "$2"' \
+        read-only "$E2E_FOLDER"
+else
+    chmod -R a-w "$E2E_FOLDER"
+    e2e_start
+fi
 practice_session
+chmod -R u+w "$E2E_FOLDER"
 [ "$(listing)" = "$before" ] || fail "the read-only folder changed: $(diff <(echo "$before") <(listing))"
 
 e2e_log "case no 数据库 folder"
