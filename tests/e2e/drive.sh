@@ -135,7 +135,8 @@ exit_program()
 # clicked and the recital started, wrong keys and the blinking one, then the
 # error sound switched off and the news switch on through the menus; only
 # the main window may be on the screen; Exit must end the program with
-# status 0. Begins with the program started.
+# status 0. Begins with the program started. A function session_end_hook,
+# if defined, runs before the Exit.
 practice_session()
 {
     start_run
@@ -145,6 +146,9 @@ practice_session()
     press_keys
     options_item c # error sound off: saved at once
     help_item x    # news switch on: saved at once
+    if declare -F session_end_hook >/dev/null; then
+        session_end_hook
+    fi
     only_main_window
     exit_program
 }

@@ -11,7 +11,13 @@ source "$(dirname "$0")/drive.sh"
 # Each sets what comes before the program on its command line.
 no_device() { START=(env SDL_AUDIODRIVER=no-such-driver); }
 device_fails() { START=(env SDL_AUDIODRIVER=disk "SDL_DISKAUDIOFILE=$E2E_WORK/no such folder/speaker.raw"); }
-offline() { START=(unshare -n); }
+# Only the loopback interface; a user other than root needs a user namespace
+# of its own for that.
+offline()
+{
+    START=(unshare -n)
+    [ "$(id -u)" = 0 ] || START=(unshare -r -n)
+}
 online() { START=(); }
 
 for case in no_device device_fails offline online; do
