@@ -21,6 +21,7 @@
 #include "app/form1.h"
 #include "audio/sdlaudio.h"
 #include "engine/judging.h"
+#include "quietservices.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,6 +45,7 @@
 namespace {
 
 using namespace kelvane;
+using namespace kelvane::bench;
 using Steady = std::chrono::steady_clock;
 
 constexpr int kRate = 44100;
@@ -116,33 +118,6 @@ public:
 
 private:
     double m_skip = 0;
-};
-
-class NoShell final : public Shell {
-public:
-    void openUrl(const QString&) override {}
-    void startProgram(const QString&, const QStringList&) override {}
-};
-
-class FixedScreen final : public Screen {
-public:
-    QRect geometry() const override { return {0, 0, 1280, 1024}; }
-    QRect workArea() const override { return {0, 0, 1280, 984}; }
-};
-
-class Offline final : public Connectivity {
-public:
-    bool isOnline() override { return false; }
-};
-
-class NoDialogs final : public Dialogs {
-public:
-    std::optional<QString> textInput(QWidget*, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    void message(QWidget*, const QString&, const QString&) override {}
-    void popupMenu(QMenu*, QPoint) override {}
 };
 
 double ms(Steady::duration d)

@@ -10,6 +10,7 @@
 //                                    valgrind --tool=callgrind
 
 #include "app/form1.h"
+#include "quietservices.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -22,6 +23,7 @@
 namespace {
 
 using namespace kelvane;
+using namespace kelvane::bench;
 
 class FixedClock final : public Clock {
 public:
@@ -35,33 +37,6 @@ private:
 class MiddleRandom final : public Random {
 public:
     double next() override { return 0.5; }
-};
-
-class NoShell final : public Shell {
-public:
-    void openUrl(const QString&) override {}
-    void startProgram(const QString&, const QStringList&) override {}
-};
-
-class FixedScreen final : public Screen {
-public:
-    QRect geometry() const override { return {0, 0, 1280, 1024}; }
-    QRect workArea() const override { return {0, 0, 1280, 984}; }
-};
-
-class Offline final : public Connectivity {
-public:
-    bool isOnline() override { return false; }
-};
-
-class NoDialogs final : public Dialogs {
-public:
-    std::optional<QString> textInput(QWidget*, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    void message(QWidget*, const QString&, const QString&) override {}
-    void popupMenu(QMenu*, QPoint) override {}
 };
 
 // Counts what reaches the widgets: colour changes and repaints.
