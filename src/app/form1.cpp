@@ -1,6 +1,6 @@
 #include "app/form1.h"
 
-#include "app/version.h"
+#include "window/version.h"
 #include "platform/keymapping.h"
 
 #include <QCloseEvent>

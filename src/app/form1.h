@@ -3,7 +3,7 @@
 // window description, hands each subsystem the controls it reads and writes,
 // runs the timers and routes mouse and key events to the handlers.
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "audio/mnemonicdisplay.h"
 #include "audio/sounds.h"
 #include "engine/practiceengine.h"

@@ -2,7 +2,7 @@
 // The Wubi mnemonic of the letter key under the pointer, shown just above the
 // key, and its recitation on a click.
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "keyboard/keyboardpanel.h"
 #include "platform/clock.h"
 #include "platform/mp3play.h"

@@ -2,7 +2,7 @@
 // The keystroke-sound and error-sound choices, background music, the Wubi
 // recital and the edition choice. All sounds start through restartAndPlay.
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "engine/practiceengine.h"
 #include "platform/clock.h"
 #include "platform/mp3play.h"

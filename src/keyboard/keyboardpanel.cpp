@@ -118,9 +118,9 @@ void KeyboardPanel::buildKeys()
         label->setProperty("vbIndex", key.index);
         label->setMouseTracking(true);
         label->setFocusPolicy(Qt::NoFocus);
-        applySpec(label,
-                  ControlSpec{name, key.index, ControlKind::Label, "Frame2", key.left, key.top,
-                              key.width, key.height, key.caption, FontSpec{key.points, key.bold},
+        applyDescription(label,
+                  ControlDescription{name, key.index, ControlKind::Label, "Frame2", key.left, key.top,
+                              key.width, key.height, key.caption, FontDescription{key.points, key.bold},
                               kSystemWindowText, kKeyNormalColor, Align::Left, true, key.border});
         label->setGeometry(QRect(QPoint(nearestPixel(key.left), nearestPixel(key.top)),
                                  QPoint(nearestPixel(key.left + key.width) - 1,

@@ -3,7 +3,7 @@
 // line segments built from the key table; the blinking target key, the finger
 // hints and the display styles.
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "engine/practiceengine.h"
 #include "keyboard/fingers.h"
 #include "keyboard/keytable.h"

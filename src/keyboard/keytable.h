@@ -4,7 +4,7 @@
 // segments that draw the Enter outline and a few legends, and which key a
 // target code lights.
 
-#include "app/windowdescription.h"
+#include "window/windowdescription.h"
 
 #include <span>
 

@@ -1,6 +1,6 @@
 #include "news/formtan.h"
 
-#include "app/windowdescription.h"
+#include "window/windowdescription.h"
 #include "shell/addresses.h"
 
 #include <QCloseEvent>

@@ -3,7 +3,7 @@
 // and the timer that counts online seconds. The news window itself is
 // form_tan; this class loads, shows and forgets it.
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "news/formtan.h"
 #include "platform/clock.h"
 #include "platform/random.h"

@@ -2,7 +2,7 @@
 // The level and character-total menus. The chosen values live only in the
 // statistics labels Label3(0) and Label3(1), where the engine reads them.
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "platform/services.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "shell/helpmenu.h"
 
-#include "app/version.h"
+#include "window/version.h"
 #include "news/switchfile.h"
 #include "platform/documents.h"
 #include "platform/qtservices.h"

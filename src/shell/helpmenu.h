@@ -2,7 +2,7 @@
 // The Help menu: feature description, home page, the news switch, the news
 // window now, and the About box.
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "news/newspopup.h"
 #include "platform/services.h"
 

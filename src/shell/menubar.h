@@ -2,7 +2,7 @@
 // The label menu bar over the skin's grey strip, the highlight that follows
 // the pointer over it, and the right-click shortcut menu.
 
-#include "app/controls.h"
+#include "window/controls.h"
 #include "platform/services.h"
 
 namespace kelvane {

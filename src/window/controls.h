@@ -3,7 +3,7 @@
 // description. The subsystems receive this and read and write the controls
 // directly: the check marks, captions and enabled states are the settings.
 
-#include "app/widgets.h"
+#include "window/widgets.h"
 #include "platform/ticker.h"
 
 #include <QAction>

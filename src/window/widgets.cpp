@@ -1,4 +1,4 @@
-#include "app/widgets.h"
+#include "window/widgets.h"
 
 #include <QPainter>
 
@@ -109,31 +109,31 @@ void Shape::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), toQColor(m_fillColor, palette()));
 }
 
-void applySpec(QWidget* widget, const ControlSpec& spec)
+void applyDescription(QWidget* widget, const ControlDescription& row)
 {
-    widget->setGeometry(twipsToPixels(spec.left), twipsToPixels(spec.top),
-                        twipsToPixels(spec.width), twipsToPixels(spec.height));
-    if (spec.font.points > 0) {
-        if (spec.font.song) {
-            widget->setFont(songFont(spec.font.points, spec.font.bold));
+    widget->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top),
+                        twipsToPixels(row.width), twipsToPixels(row.height));
+    if (row.font.points > 0) {
+        if (row.font.song) {
+            widget->setFont(songFont(row.font.points, row.font.bold));
         } else {
             QFont font = widget->font();
-            font.setPointSizeF(spec.font.points);
-            font.setBold(spec.font.bold);
+            font.setPointSizeF(row.font.points);
+            font.setBold(row.font.bold);
             widget->setFont(font);
         }
     }
-    widget->setVisible(spec.visible);
+    widget->setVisible(row.visible);
 
     if (auto* label = dynamic_cast<Label*>(widget)) {
         label->setText(
-            QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())));
-        label->setForeColor(spec.foreColor);
-        if (spec.opaque) {
-            label->setBackColor(spec.backColor);
+            QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size())));
+        label->setForeColor(row.foreColor);
+        if (row.opaque) {
+            label->setBackColor(row.backColor);
         }
         Qt::Alignment alignment = Qt::AlignTop;
-        switch (spec.align) {
+        switch (row.align) {
         case Align::Left:
             alignment |= Qt::AlignLeft;
             break;
@@ -145,19 +145,19 @@ void applySpec(QWidget* widget, const ControlSpec& spec)
             break;
         }
         label->setAlignment(alignment);
-        if (spec.border) {
+        if (row.border) {
             label->setFrameStyle(QFrame::Box | QFrame::Plain);
             label->setLineWidth(1);
         }
     } else if (auto* button = dynamic_cast<ColorButton*>(widget)) {
         button->setText(
-            QString::fromUtf8(spec.caption.data(), static_cast<int>(spec.caption.size())));
-        button->setBackColor(spec.backColor);
+            QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size())));
+        button->setBackColor(row.backColor);
     } else if (auto* shape = dynamic_cast<Shape*>(widget)) {
-        shape->setFillColor(spec.backColor);
+        shape->setFillColor(row.backColor);
     } else {
         QPalette p = widget->palette();
-        p.setColor(QPalette::Window, toQColor(spec.backColor, p));
+        p.setColor(QPalette::Window, toQColor(row.backColor, p));
         widget->setPalette(p);
         widget->setAutoFillBackground(true);
     }

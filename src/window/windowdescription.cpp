@@ -1,4 +1,4 @@
-#include "app/windowdescription.h"
+#include "window/windowdescription.h"
 
 #include <array>
 
@@ -16,25 +16,25 @@ constexpr VbColor kPanelBlue = 0x00F8DCD7;
 constexpr VbColor kOlive = 0x00008080;
 constexpr VbColor kPressed = 0x00D6BEB5;
 
-constexpr FontSpec kCaptionFont{10.5, true};
-constexpr FontSpec kValueFont{12, true};
-constexpr FontSpec kCountdownFont{21.75, true};
+constexpr FontDescription kCaptionFont{10.5, true};
+constexpr FontDescription kValueFont{12, true};
+constexpr FontDescription kCountdownFont{21.75, true};
 
-constexpr ControlSpec caption(std::string_view name, int index, int left, int top, int width,
+constexpr ControlDescription caption(std::string_view name, int index, int left, int top, int width,
                               int height, std::string_view text)
 {
     return {name,   index, ControlKind::Label, "Frame1", left,  top, width,
             height, text,  kCaptionFont,       kBlack,   kWhite};
 }
 
-constexpr ControlSpec value(int index, int left, int top, int width, int height,
+constexpr ControlDescription value(int index, int left, int top, int width, int height,
                             std::string_view text)
 {
     return {"Label3", index, ControlKind::Label, "Frame1", left,   top,         width,
             height,   text,  kValueFont,         kMagenta, kWhite, Align::Right};
 }
 
-constexpr ControlSpec finger(int index, int left)
+constexpr ControlDescription finger(int index, int left)
 {
     return {"Command2", index, ControlKind::Button, "", left, 7080, 375, 375, "", {},
             kBlack,     kOlive};
@@ -43,7 +43,7 @@ constexpr ControlSpec finger(int index, int left)
 // Order matters: later controls lie above earlier ones of the same container.
 constexpr std::array kControls{
     // Highlight of the menu bar, beneath the labels that sit on it.
-    ControlSpec{"Shape1",
+    ControlDescription{"Shape1",
                 -1,
                 ControlKind::Shape,
                 "",
@@ -59,7 +59,7 @@ constexpr std::array kControls{
                 true,
                 false,
                 false},
-    ControlSpec{"Lab_caidan",
+    ControlDescription{"Lab_caidan",
                 0,
                 ControlKind::Label,
                 "",
@@ -73,7 +73,7 @@ constexpr std::array kControls{
                 0,
                 Align::Left,
                 false},
-    ControlSpec{"Lab_caidan",
+    ControlDescription{"Lab_caidan",
                 1,
                 ControlKind::Label,
                 "",
@@ -87,7 +87,7 @@ constexpr std::array kControls{
                 0,
                 Align::Left,
                 false},
-    ControlSpec{"Lab_caidan",
+    ControlDescription{"Lab_caidan",
                 2,
                 ControlKind::Label,
                 "",
@@ -101,7 +101,7 @@ constexpr std::array kControls{
                 0,
                 Align::Left,
                 false},
-    ControlSpec{"Label1",
+    ControlDescription{"Label1",
                 0,
                 ControlKind::Label,
                 "",
@@ -116,7 +116,7 @@ constexpr std::array kControls{
                 Align::Center},
 
     // Statistics panel.
-    ControlSpec{"Frame1",
+    ControlDescription{"Frame1",
                 -1,
                 ControlKind::Frame,
                 "",
@@ -128,7 +128,7 @@ constexpr std::array kControls{
                 {14.25, true},
                 kBlack,
                 kSystemWindow},
-    ControlSpec{"Label2", 13, ControlKind::Label, "Frame1", 780, 60, 1155, 255, "测试项目",
+    ControlDescription{"Label2", 13, ControlKind::Label, "Frame1", 780, 60, 1155, 255, "测试项目",
                 kValueFont, kGreen, kWhite},
     caption("Label2", 0, 180, 660, 1155, 255, "练习级别:"),
     value(0, 1200, 660, 915, 255, "  3"),
@@ -150,7 +150,7 @@ constexpr std::array kControls{
     caption("Label2", 5, 1560, 4080, 255, 315, "分"),
     value(2, 1800, 4080, 255, 255, "00"),
     caption("Label2", 12, 2040, 4080, 255, 315, "秒"),
-    ControlSpec{"Label2",
+    ControlDescription{"Label2",
                 14,
                 ControlKind::Label,
                 "Frame1",
@@ -171,7 +171,7 @@ constexpr std::array kControls{
 
     // Practice area: the falling character and the falling-style countdown
     // lie beneath the keyboard panel.
-    ControlSpec{"Picture1",
+    ControlDescription{"Picture1",
                 -1,
                 ControlKind::PictureBox,
                 "",
@@ -183,7 +183,7 @@ constexpr std::array kControls{
                 {14.25, true},
                 kBlack,
                 kLightGrey},
-    ControlSpec{"xialuozifu",
+    ControlDescription{"xialuozifu",
                 -1,
                 ControlKind::Label,
                 "Picture1",
@@ -195,12 +195,12 @@ constexpr std::array kControls{
                 {48, true},
                 kMagenta,
                 kLightGrey},
-    ControlSpec{"daojishi", 3, ControlKind::Label, "Picture1", 2340, 4860, 2895, 555,
+    ControlDescription{"daojishi", 3, ControlKind::Label, "Picture1", 2340, 4860, 2895, 555,
                 "倒计时：  秒", kCountdownFont, kBlue, kLightGrey, Align::Center, true, false,
                 false},
-    ControlSpec{"daojishi", 4, ControlKind::Label, "Picture1", 4080, 4860, 555, 555, "5",
+    ControlDescription{"daojishi", 4, ControlKind::Label, "Picture1", 4080, 4860, 555, 555, "5",
                 kCountdownFont, kRed, kLightGrey, Align::Center, true, false, false},
-    ControlSpec{"Frame2",
+    ControlDescription{"Frame2",
                 -1,
                 ControlKind::Frame,
                 "Picture1",
@@ -212,7 +212,7 @@ constexpr std::array kControls{
                 {10.5, false},
                 kBlack,
                 kLightGrey},
-    ControlSpec{"Label7",
+    ControlDescription{"Label7",
                 -1,
                 ControlKind::Label,
                 "Frame2",
@@ -224,11 +224,11 @@ constexpr std::array kControls{
                 {12, true},
                 kMagenta,
                 kLightGrey},
-    ControlSpec{"daojishi", 1, ControlKind::Label, "Frame2", 1920, 4800, 2895, 555, "倒计时：  秒",
+    ControlDescription{"daojishi", 1, ControlKind::Label, "Frame2", 1920, 4800, 2895, 555, "倒计时：  秒",
                 kCountdownFont, kBlue, kLightGrey, Align::Center, true, false, false},
-    ControlSpec{"daojishi", 2, ControlKind::Label, "Frame2", 3720, 4800, 495, 555, "5",
+    ControlDescription{"daojishi", 2, ControlKind::Label, "Frame2", 3720, 4800, 495, 555, "5",
                 kCountdownFont, kRed, kLightGrey, Align::Center, true, false, false},
-    ControlSpec{"Label8",
+    ControlDescription{"Label8",
                 -1,
                 ControlKind::Label,
                 "Frame2",
@@ -254,7 +254,7 @@ constexpr std::array kControls{
     finger(5, 8280),
     finger(6, 8820),
     finger(7, 9360),
-    ControlSpec{"Command3",
+    ControlDescription{"Command3",
                 0,
                 ControlKind::Button,
                 "",
@@ -266,7 +266,7 @@ constexpr std::array kControls{
                 {12, true},
                 kBlack,
                 kOlive},
-    ControlSpec{"Command3",
+    ControlDescription{"Command3",
                 1,
                 ControlKind::Button,
                 "",
@@ -280,7 +280,7 @@ constexpr std::array kControls{
                 kOlive},
 };
 
-constexpr MenuSpec item(std::string_view name, int index, std::string_view parent,
+constexpr MenuItemDescription item(std::string_view name, int index, std::string_view parent,
                         std::string_view caption, bool checked = false)
 {
     return {name, index, parent, caption, checked};
@@ -391,11 +391,11 @@ constexpr std::array kMenus{
 
 } // namespace
 
-std::span<const ControlSpec> mainWindowControls()
+std::span<const ControlDescription> mainWindowControls()
 {
     return kControls;
 }
-std::span<const MenuSpec> mainWindowMenus()
+std::span<const MenuItemDescription> mainWindowMenus()
 {
     return kMenus;
 }

@@ -22,13 +22,13 @@ inline constexpr VbColor kSystemButtonFace = 0x8000000F;
 enum class ControlKind { Label, Frame, PictureBox, Shape, Button };
 enum class Align { Left, Right, Center };
 
-struct FontSpec {
+struct FontDescription {
     double points = 0; // 0: the window's default font
     bool bold = false;
     bool song = true; // the Song face "宋体", else the system default face
 };
 
-struct ControlSpec {
+struct ControlDescription {
     std::string_view name;
     int index; // -1 for a control that is not part of an array
     ControlKind kind;
@@ -38,7 +38,7 @@ struct ControlSpec {
     int width;
     int height;
     std::string_view caption;
-    FontSpec font;
+    FontDescription font;
     VbColor foreColor;
     VbColor backColor;
     Align align = Align::Left;
@@ -47,7 +47,7 @@ struct ControlSpec {
     bool visible = true;
 };
 
-struct MenuSpec {
+struct MenuItemDescription {
     std::string_view name;
     int index;                // -1 outside an array
     std::string_view parent;  // "" for a top-level menu
@@ -56,8 +56,8 @@ struct MenuSpec {
     bool enabled = true;
 };
 
-std::span<const ControlSpec> mainWindowControls();
-std::span<const MenuSpec> mainWindowMenus();
+std::span<const ControlDescription> mainWindowControls();
+std::span<const MenuItemDescription> mainWindowMenus();
 
 // Product name with a blank between successive characters: "K e l v a n e".
 std::string_view spacedProductName();

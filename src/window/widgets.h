@@ -2,7 +2,7 @@
 // The few kinds of control the windows are built from, with the properties the
 // handlers read and write: captions, background colours, geometry in twips.
 
-#include "app/windowdescription.h"
+#include "window/windowdescription.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -73,6 +73,6 @@ private:
 };
 
 // Applies a control's geometry (twips), font, colours and alignment.
-void applySpec(QWidget* widget, const ControlSpec& spec);
+void applyDescription(QWidget* widget, const ControlDescription& row);
 
 } // namespace kelvane

@@ -1,4 +1,4 @@
-#include "app/controls.h"
+#include "window/controls.h"
 
 #include "engine/numbers.h"
 
@@ -45,23 +45,23 @@ Controls::Controls(QWidget* formWidget) : form(formWidget)
 
 void Controls::buildControls()
 {
-    for (const ControlSpec& spec : mainWindowControls()) {
-        QWidget* parent = spec.container.empty() ? form : container(std::string(spec.container));
+    for (const ControlDescription& row : mainWindowControls()) {
+        QWidget* parent = row.container.empty() ? form : container(std::string(row.container));
         if (parent == nullptr) {
             continue;
         }
         QWidget* created = nullptr;
-        switch (spec.kind) {
+        switch (row.kind) {
         case ControlKind::Label:
             created = new Label(parent);
             break;
         case ControlKind::Frame:
-            if (spec.caption.empty()) {
+            if (row.caption.empty()) {
                 auto* frame = new QFrame(parent);
                 frame->setFrameStyle(QFrame::Box | QFrame::Sunken);
                 created = frame;
             } else {
-                auto* box = new QGroupBox(text(spec.caption), parent);
+                auto* box = new QGroupBox(text(row.caption), parent);
                 created = box;
             }
             break;
@@ -79,19 +79,19 @@ void Controls::buildControls()
             created = new ColorButton(parent);
             break;
         }
-        const std::string name(spec.name);
+        const std::string name(row.name);
         created->setObjectName(
-            spec.index < 0
+            row.index < 0
                 ? QString::fromStdString(name)
-                : QStringLiteral("%1(%2)").arg(QString::fromStdString(name)).arg(spec.index));
+                : QStringLiteral("%1(%2)").arg(QString::fromStdString(name)).arg(row.index));
         created->setProperty("vbName", QString::fromStdString(name));
-        created->setProperty("vbIndex", spec.index);
+        created->setProperty("vbIndex", row.index);
         created->setMouseTracking(true);
         created->setFocusPolicy(Qt::NoFocus);
-        applySpec(created, spec);
-        m_widgets[{name, spec.index}] = created;
+        applyDescription(created, row);
+        m_widgets[{name, row.index}] = created;
 
-        if (spec.kind == ControlKind::PictureBox) {
+        if (row.kind == ControlKind::PictureBox) {
             // A picture box's children are placed inside its border, so a
             // child at (0, 0) never covers the border.
             auto* client = new QWidget(created);
@@ -100,7 +100,7 @@ void Controls::buildControls()
             client->setAutoFillBackground(true);
             client->setObjectName(created->objectName() + QStringLiteral(".client"));
             client->setProperty("vbName", QString::fromStdString(name));
-            client->setProperty("vbIndex", spec.index);
+            client->setProperty("vbIndex", row.index);
             client->setMouseTracking(true);
             client->setFocusPolicy(Qt::NoFocus);
             m_clients[name] = client;
@@ -140,39 +140,39 @@ void Controls::buildControls()
 void Controls::buildMenus()
 {
     std::map<std::string, QActionGroup*> radioGroups;
-    for (const MenuSpec& spec : mainWindowMenus()) {
-        const std::string name(spec.name);
-        if (spec.parent.empty()) {
-            auto* menu = new QMenu(text(spec.caption), form);
+    for (const MenuItemDescription& row : mainWindowMenus()) {
+        const std::string name(row.name);
+        if (row.parent.empty()) {
+            auto* menu = new QMenu(text(row.caption), form);
             menu->setObjectName(QString::fromStdString(name));
             m_menus[name] = menu;
             continue;
         }
-        QMenu* parent = menu(std::string(spec.parent));
+        QMenu* parent = menu(std::string(row.parent));
         if (parent == nullptr) {
             continue;
         }
         // An item whose children follow becomes a submenu.
         const bool hasChildren =
             std::any_of(mainWindowMenus().begin(), mainWindowMenus().end(),
-                        [&](const MenuSpec& other) { return other.parent == spec.name; });
+                        [&](const MenuItemDescription& other) { return other.parent == row.name; });
         QAction* action = nullptr;
         if (hasChildren) {
-            QMenu* submenu = parent->addMenu(text(spec.caption));
+            QMenu* submenu = parent->addMenu(text(row.caption));
             submenu->setObjectName(QString::fromStdString(name));
             m_menus[name] = submenu;
             action = submenu->menuAction();
-        } else if (spec.caption == "-") {
+        } else if (row.caption == "-") {
             action = parent->addSeparator();
         } else {
-            action = parent->addAction(text(spec.caption));
+            action = parent->addAction(text(row.caption));
         }
         action->setObjectName(
-            spec.index < 0
+            row.index < 0
                 ? QString::fromStdString(name)
-                : QStringLiteral("%1(%2)").arg(QString::fromStdString(name)).arg(spec.index));
-        action->setEnabled(spec.enabled);
-        m_actions[{name, spec.index}] = action;
+                : QStringLiteral("%1(%2)").arg(QString::fromStdString(name)).arg(row.index));
+        action->setEnabled(row.enabled);
+        m_actions[{name, row.index}] = action;
     }
 
     wenjian = menu("wenjian");
@@ -217,9 +217,9 @@ void Controls::buildMenus()
     makeRadio(zongshu);
     makeRadio(banci1);
 
-    for (const MenuSpec& spec : mainWindowMenus()) {
-        if (spec.checked) {
-            action(std::string(spec.name), spec.index)->setChecked(true);
+    for (const MenuItemDescription& row : mainWindowMenus()) {
+        if (row.checked) {
+            action(std::string(row.name), row.index)->setChecked(true);
         }
     }
 }
