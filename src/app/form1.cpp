@@ -1,7 +1,7 @@
 #include "app/form1.h"
 
-#include "window/version.h"
 #include "platform/keymapping.h"
+#include "window/version.h"
 
 #include <QCloseEvent>
 #include <QIcon>

@@ -3,7 +3,6 @@
 // window description, hands each subsystem the controls it reads and writes,
 // runs the timers and routes mouse and key events to the handlers.
 
-#include "window/controls.h"
 #include "audio/mnemonicdisplay.h"
 #include "audio/sounds.h"
 #include "engine/practiceengine.h"
@@ -15,6 +14,7 @@
 #include "shell/exitsequence.h"
 #include "shell/helpmenu.h"
 #include "shell/menubar.h"
+#include "window/controls.h"
 
 #include <QWidget>
 #include <array>

@@ -2,10 +2,10 @@
 // The Wubi mnemonic of the letter key under the pointer, shown just above the
 // key, and its recitation on a click.
 
-#include "window/controls.h"
 #include "keyboard/keyboardpanel.h"
 #include "platform/clock.h"
 #include "platform/mp3play.h"
+#include "window/controls.h"
 
 namespace kelvane {
 

@@ -2,10 +2,10 @@
 // The keystroke-sound and error-sound choices, background music, the Wubi
 // recital and the edition choice. All sounds start through restartAndPlay.
 
-#include "window/controls.h"
 #include "engine/practiceengine.h"
 #include "platform/clock.h"
 #include "platform/mp3play.h"
+#include "window/controls.h"
 
 #include <array>
 #include <functional>

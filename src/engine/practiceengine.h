@@ -3,11 +3,11 @@
 // judging, the run clock with the falling character, the statistics refresh
 // and the end-of-run test. Settings are read from the controls each time.
 
-#include "window/controls.h"
 #include "platform/clock.h"
 #include "platform/mp3play.h"
 #include "platform/random.h"
 #include "platform/ticker.h"
+#include "window/controls.h"
 
 #include <functional>
 

@@ -118,10 +118,11 @@ void KeyboardPanel::buildKeys()
         label->setProperty("vbIndex", key.index);
         label->setMouseTracking(true);
         label->setFocusPolicy(Qt::NoFocus);
-        applyDescription(label,
-                  ControlDescription{name, key.index, ControlKind::Label, "Frame2", key.left, key.top,
-                              key.width, key.height, key.caption, FontDescription{key.points, key.bold},
-                              kSystemWindowText, kKeyNormalColor, Align::Left, true, key.border});
+        applyDescription(
+            label, ControlDescription{name, key.index, ControlKind::Label, "Frame2", key.left,
+                                      key.top, key.width, key.height, key.caption,
+                                      FontDescription{key.points, key.bold}, kSystemWindowText,
+                                      kKeyNormalColor, Align::Left, true, key.border});
         label->setGeometry(QRect(QPoint(nearestPixel(key.left), nearestPixel(key.top)),
                                  QPoint(nearestPixel(key.left + key.width) - 1,
                                         nearestPixel(key.top + key.height) - 1)));

@@ -3,10 +3,10 @@
 // line segments built from the key table; the blinking target key, the finger
 // hints and the display styles.
 
-#include "window/controls.h"
 #include "engine/practiceengine.h"
 #include "keyboard/fingers.h"
 #include "keyboard/keytable.h"
+#include "window/controls.h"
 
 #include <array>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "news/formtan.h"
 
-#include "window/windowdescription.h"
 #include "shell/addresses.h"
+#include "window/windowdescription.h"
 
 #include <QCloseEvent>
 #include <QCursor>

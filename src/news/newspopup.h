@@ -3,12 +3,12 @@
 // and the timer that counts online seconds. The news window itself is
 // form_tan; this class loads, shows and forgets it.
 
-#include "window/controls.h"
 #include "news/formtan.h"
 #include "platform/clock.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/ticker.h"
+#include "window/controls.h"
 
 #include <QPointer>
 

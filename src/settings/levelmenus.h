@@ -2,8 +2,8 @@
 // The level and character-total menus. The chosen values live only in the
 // statistics labels Label3(0) and Label3(1), where the engine reads them.
 
-#include "window/controls.h"
 #include "platform/services.h"
+#include "window/controls.h"
 
 #include <functional>
 

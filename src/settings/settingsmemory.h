@@ -2,10 +2,10 @@
 // The settings file: every remembered menu choice is written at once, read
 // back once per start on the first tick of Timer5, and can be reset.
 
-#include "window/controls.h"
 #include "audio/sounds.h"
 #include "keyboard/keyboardpanel.h"
 #include "settings/levelmenus.h"
+#include "window/controls.h"
 
 namespace kelvane {
 

@@ -2,9 +2,9 @@
 // How the program ends: every way of closing sets the closing flag, the close
 // itself is refused, and the exit timer ends the process 100 ms later.
 
-#include "window/controls.h"
 #include "platform/clock.h"
 #include "platform/ticker.h"
+#include "window/controls.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 #include "shell/helpmenu.h"
 
-#include "window/version.h"
 #include "news/switchfile.h"
 #include "platform/documents.h"
 #include "platform/qtservices.h"
 #include "shell/addresses.h"
+#include "window/version.h"
 
 #include <QSaveFile>
 

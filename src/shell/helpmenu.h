@@ -2,9 +2,9 @@
 // The Help menu: feature description, home page, the news switch, the news
 // window now, and the About box.
 
-#include "window/controls.h"
 #include "news/newspopup.h"
 #include "platform/services.h"
+#include "window/controls.h"
 
 namespace kelvane {
 

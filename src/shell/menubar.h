@@ -2,8 +2,8 @@
 // The label menu bar over the skin's grey strip, the highlight that follows
 // the pointer over it, and the right-click shortcut menu.
 
-#include "window/controls.h"
 #include "platform/services.h"
+#include "window/controls.h"
 
 namespace kelvane {
 

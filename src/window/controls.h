@@ -3,8 +3,8 @@
 // description. The subsystems receive this and read and write the controls
 // directly: the check marks, captions and enabled states are the settings.
 
-#include "window/widgets.h"
 #include "platform/ticker.h"
+#include "window/widgets.h"
 
 #include <QAction>
 #include <QMenu>

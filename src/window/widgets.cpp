@@ -111,8 +111,8 @@ void Shape::paintEvent(QPaintEvent*)
 
 void applyDescription(QWidget* widget, const ControlDescription& row)
 {
-    widget->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top),
-                        twipsToPixels(row.width), twipsToPixels(row.height));
+    widget->setGeometry(twipsToPixels(row.left), twipsToPixels(row.top), twipsToPixels(row.width),
+                        twipsToPixels(row.height));
     if (row.font.points > 0) {
         if (row.font.song) {
             widget->setFont(songFont(row.font.points, row.font.bold));
@@ -126,8 +126,7 @@ void applyDescription(QWidget* widget, const ControlDescription& row)
     widget->setVisible(row.visible);
 
     if (auto* label = dynamic_cast<Label*>(widget)) {
-        label->setText(
-            QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size())));
+        label->setText(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size())));
         label->setForeColor(row.foreColor);
         if (row.opaque) {
             label->setBackColor(row.backColor);
