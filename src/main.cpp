@@ -1,5 +1,6 @@
 #include "app/form1.h"
 #include "audio/sdlaudio.h"
+#include "platform/chinese.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     kelvane::installFontSubstitutions();
+    const kelvane::ChineseTranslations chinese;
 
     kelvane::SteadyClock clock;
     kelvane::SeededRandom random;

@@ -168,7 +168,7 @@ protected:
             services.shell = &shell;
             services.screen = &screen;
             services.connectivity = &connectivity;
-            services.dialogs = &dialogs;
+            services.dialogs = realDialogs != nullptr ? realDialogs : &dialogs;
             services.liveTimers = false;
             services.terminate = [this] { ++terminations; };
             m_form = std::make_unique<Form1>(services);
@@ -211,6 +211,8 @@ protected:
     FakeScreen screen;
     FakeConnectivity connectivity;
     FakeDialogs dialogs;
+    // The real dialogs instead of the fake, for a test that looks at them.
+    Dialogs* realDialogs = nullptr;
     int terminations = 0;
 
 private:
