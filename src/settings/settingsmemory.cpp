@@ -16,10 +16,9 @@ constexpr qint64 kMaxSettingsBytes = 4096;
 
 SettingsMemory::SettingsMemory(Context context) : m_context(std::move(context)) {}
 
-QString SettingsMemory::settingsPath() const
-{
-    return inFolder(m_context.programFolder, QStringLiteral("数据库/Kelvane"));
-}
+namespace {
+const QString kSettingsFile = QStringLiteral("数据库/Kelvane");
+} // namespace
 
 void SettingsMemory::jiyicaidan()
 {
@@ -43,7 +42,7 @@ void SettingsMemory::jiyicaidan()
     // it the choices last until the program ends.
     // Unbuffered, so that a short write shows here: a buffered one that
     // falls short while committing would still be renamed into place.
-    QSaveFile file(settingsPath());
+    QSaveFile file(m_context.locations.savePath(kSettingsFile));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return;
     }
@@ -59,7 +58,7 @@ void SettingsMemory::shujukucaidan()
     SettingsValues values; // the defaults, for a missing file
     bool hasFile = false;
     {
-        QFile file(settingsPath());
+        QFile file(m_context.locations.readPath(kSettingsFile));
         if (file.open(QIODevice::ReadOnly)) {
             hasFile = true;
             const QByteArray bytes = file.read(kMaxSettingsBytes);
