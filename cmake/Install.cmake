@@ -64,22 +64,28 @@ add_custom_target(compressed_docs ALL
     DEPENDS ${CMAKE_BINARY_DIR}/kelvane.1.gz ${CMAKE_BINARY_DIR}/changelog.Debian.gz)
 install(FILES ${CMAKE_BINARY_DIR}/kelvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-# Only in the Debian package: its changelog and copyright file.
+# Only in the Debian package: its changelog, copyright file and lintian
+# overrides.
 install(FILES ${CMAKE_BINARY_DIR}/changelog.Debian.gz ${KELVANE_DIST}/debian/copyright
-    DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT debian EXCLUDE_FROM_ALL)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kelvane COMPONENT debian EXCLUDE_FROM_ALL)
+install(FILES ${KELVANE_DIST}/debian/lintian-overrides
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME kelvane
+    COMPONENT debian EXCLUDE_FROM_ALL)
 
 # The Debian package: one package holding the program and the Debian files.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kelvane)
 set(CPACK_PACKAGE_VENDOR "The Kelvane developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "touch-typing tutor with Wubi radical mnemonics")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Kelvane teaches touch typing in a window with a Simplified Chinese interface: \
-the next key blinks on an on-screen keyboard, or large characters fall down a \
-practice area, and every key press is judged, counted and heard. A panel shows \
-hits, accuracy, time and characters per minute. Kelvane also teaches the radical \
-mnemonics of the Wubi input method, editions 86 and 98, with recorded recitals, \
-and remembers every menu choice.")
+# Lines of the extended description as Debian shows them (under 80 columns).
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+    "Kelvane teaches touch typing in a window with a Simplified Chinese"
+    "interface: the next key blinks on an on-screen keyboard, or large"
+    "characters fall down a practice area, and every key press is judged,"
+    "counted and heard. A panel shows hits, accuracy, time and characters"
+    "per minute. Kelvane also teaches the radical mnemonics of the Wubi input"
+    "method, editions 86 and 98, with recorded recitals, and remembers every"
+    "menu choice.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
