@@ -9,15 +9,13 @@
 # it, the desktop entry's command starts the program from the PATH as that
 # user, the entry and the icons are where a desktop looks, and apt-get purge
 # leaves none of its files behind. Needs root (as CI runs); skipped otherwise.
+if [ "$(id -u)" != 0 ]; then
+    echo "[test_install] skipped: making a user and installing a package need root" >&2
+    exit 77 # SKIP_RETURN_CODE in tests/CMakeLists.txt
+fi
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/keys.sh"
 source "$(dirname "$0")/drive.sh"
-
-SKIP=77
-if [ "$(id -u)" != 0 ]; then
-    e2e_log "skipped: making a user and installing a package need root"
-    exit "$SKIP"
-fi
 
 BUILD="$(dirname "$(dirname "$E2E_EXE")")"
 ROOT="$(cd "$(dirname "$0")/../.." && pwd)"
