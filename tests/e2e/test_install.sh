@@ -59,7 +59,13 @@ chown "$USER_NAME:" "$USER_RUNTIME"
 # themselves with the command, so E2E_PID is the program's own process.
 AS_USER=(setpriv --reuid="$USER_ID" --regid="$(id -g "$USER_NAME")" --init-groups
     env -u XDG_CONFIG_HOME HOME="$USER_HOME" USER="$USER_NAME" LOGNAME="$USER_NAME"
-    XDG_RUNTIME_DIR="$USER_RUNTIME" PATH=/usr/local/bin:/usr/bin:/bin)
+    XDG_RUNTIME_DIR="$USER_RUNTIME" PATH="$E2E_WORK/bin:/usr/local/bin:/usr/bin:/bin")
+
+# The desktop's opener, replaced by one that notes what it is given.
+OPENED="$USER_HOME/opened.txt"
+mkdir -p "$E2E_WORK/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$@" >>"%s"\n' "$OPENED" >"$E2E_WORK/bin/xdg-open"
+chmod 755 "$E2E_WORK/bin" "$E2E_WORK/bin/xdg-open"
 
 # Every file and folder below $1 with type, size, mode and time.
 listing() { find "$1" -printf '%P %y %s %m %T@\n' | sort; }
@@ -105,7 +111,10 @@ got="$(appstreamcli validate --no-net --pedantic "$ROOT/dist/linux/$APP_ID.metai
 ! grep -qE '^[EWIP]:' <<<"$got" || fail "appstreamcli: $got"
 
 e2e_log "an installed tree, read-only, as an ordinary user"
-cmake --install "$BUILD" --prefix "$PREFIX" >/dev/null || fail "cmake --install"
+# Installed under one name and moved: the program finds its data from its
+# own folder, not from the prefix it was installed for.
+cmake --install "$BUILD" --prefix "$E2E_WORK/staging" >/dev/null || fail "cmake --install"
+mv "$E2E_WORK/staging" "$PREFIX"
 [ -x "$PREFIX/bin/kelvane" ] || fail "no bin/kelvane below the prefix"
 chmod -R a-w "$PREFIX"
 before="$(listing "$PREFIX")"
@@ -132,6 +141,15 @@ e2e_start "${AS_USER[@]}"
 level_crop restarted
 [ "$(differing "$E2E_WORK/chosen-level.png" "$E2E_WORK/restarted-level.png")" = 0 ] ||
     fail "level 7 did not come back after the restart"
+# The feature description comes from the moved tree's data folder.
+help_item n
+for _ in $(seq 100); do
+    [ -s "$OPENED" ] && break
+    sleep 0.05
+done
+url="$(tail -n 1 "$OPENED" 2>/dev/null || true)"
+[ "$(printf '%b' "${url//%/\\x}")" = "file://$PREFIX/share/kelvane/《Kelvane》功能介绍.txt" ] ||
+    fail "the feature description opened as '$url'"
 exit_program
 cmp -s "$USER_SETTINGS" <(printf '%s' "$LEVEL_7_BYTES") ||
     fail "the settings file: $(od -An -c "$USER_SETTINGS")"
