@@ -1,6 +1,5 @@
 #include "settings/settingsmemory.h"
 
-#include "platform/qtservices.h"
 #include "settings/settingsfile.h"
 
 #include <QFile>
@@ -38,8 +37,9 @@ void SettingsMemory::jiyicaidan()
     const std::string text = encode(values);
 
     // Written beside the old file and renamed over it, so a failed write
-    // leaves the old settings whole. The 数据库 folder is not created: without
-    // it the choices last until the program ends.
+    // leaves the old settings whole. A portable program folder's 数据库 is
+    // not created: without it the choices last until the program ends (an
+    // installed copy's user folder is made by savePath).
     // Unbuffered, so that a short write shows here: a buffered one that
     // falls short while committing would still be renamed into place.
     QSaveFile file(m_context.locations.savePath(kSettingsFile));
