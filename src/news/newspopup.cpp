@@ -24,7 +24,7 @@ NewsPopup::~NewsPopup()
 void NewsPopup::readSwitch()
 {
     QAction* item = m_context.controls.bangzhu1[5];
-    QFile file(inFolder(m_context.programFolder, QStringLiteral("v.sz")));
+    QFile file(m_context.locations.readPath(QStringLiteral("v.sz")));
     if (item == nullptr || !file.open(QIODevice::ReadOnly)) {
         return; // no file: the news window may pop up
     }

@@ -1,6 +1,5 @@
 #include "settings/settingsmemory.h"
 
-#include "platform/qtservices.h"
 #include "settings/settingsfile.h"
 
 #include <QFile>
@@ -16,10 +15,9 @@ constexpr qint64 kMaxSettingsBytes = 4096;
 
 SettingsMemory::SettingsMemory(Context context) : m_context(std::move(context)) {}
 
-QString SettingsMemory::settingsPath() const
-{
-    return inFolder(m_context.programFolder, QStringLiteral("数据库/Kelvane"));
-}
+namespace {
+const QString kSettingsFile = QStringLiteral("数据库/Kelvane");
+} // namespace
 
 void SettingsMemory::jiyicaidan()
 {
@@ -39,11 +37,12 @@ void SettingsMemory::jiyicaidan()
     const std::string text = encode(values);
 
     // Written beside the old file and renamed over it, so a failed write
-    // leaves the old settings whole. The 数据库 folder is not created: without
-    // it the choices last until the program ends.
+    // leaves the old settings whole. A portable program folder's 数据库 is
+    // not created: without it the choices last until the program ends (an
+    // installed copy's user folder is made by savePath).
     // Unbuffered, so that a short write shows here: a buffered one that
     // falls short while committing would still be renamed into place.
-    QSaveFile file(settingsPath());
+    QSaveFile file(m_context.locations.savePath(kSettingsFile));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         return;
     }
@@ -59,7 +58,7 @@ void SettingsMemory::shujukucaidan()
     SettingsValues values; // the defaults, for a missing file
     bool hasFile = false;
     {
-        QFile file(settingsPath());
+        QFile file(m_context.locations.readPath(kSettingsFile));
         if (file.open(QIODevice::ReadOnly)) {
             hasFile = true;
             const QByteArray bytes = file.read(kMaxSettingsBytes);

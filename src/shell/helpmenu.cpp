@@ -39,7 +39,7 @@ void HelpMenu::bangzhu1_Click(int index)
 void HelpMenu::openFeatureDescription()
 {
     const QString name = QStringLiteral("《%1》功能介绍.txt").arg(QLatin1String(kProductName));
-    openTextDocument(m_context.shell, inFolder(m_context.programFolder, name));
+    openTextDocument(m_context.shell, inFolder(m_context.locations.dataFolder, name));
 }
 
 void HelpMenu::switchNews()
@@ -52,7 +52,7 @@ void HelpMenu::switchNews()
     // then restores the old state from the old file.
     const bool checked = !item->isChecked();
     item->setChecked(checked);
-    QSaveFile file(inFolder(m_context.programFolder, QStringLiteral("v.sz")));
+    QSaveFile file(m_context.locations.savePath(QStringLiteral("v.sz")));
     if (!file.open(QIODevice::WriteOnly)) {
         return;
     }

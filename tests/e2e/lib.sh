@@ -77,6 +77,9 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A program folder that cannot be written sends the choices to the user's
+# configuration folder: never the real one.
+export XDG_CONFIG_HOME="$E2E_WORK/config"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 [ "$SDL_AUDIODRIVER" = offscreen ] && export SDL_AUDIODRIVER=dummy
 

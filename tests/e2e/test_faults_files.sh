@@ -2,10 +2,11 @@
 # The real program with a read-only program folder, without its 数据库
 # folder, and with its settings file replaced by garbage while it runs: each
 # time, in a fresh program folder, a practice session goes through, the
-# program ends by Exit with status 0 and no other window appears. What it
-# cannot write it keeps to itself: nothing in the folder changes and no
-# folder is created, yet the choices last while it runs; a choice made after
-# the garbage writes a whole file.
+# program ends by Exit with status 0 and no other window appears. A
+# read-only folder stays as it was: its settings are the starting point and
+# the choices go to the user's configuration folder. Without 数据库 no folder
+# is created, yet the choices last while it runs; a choice made after the
+# garbage writes a whole file.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/keys.sh"
 source "$(dirname "$0")/drive.sh"
@@ -33,6 +34,10 @@ fi
 practice_session
 chmod -R u+w "$E2E_FOLDER"
 [ "$(listing)" = "$before" ] || fail "the read-only folder changed: $(diff <(echo "$before") <(listing))"
+got="$(settings_lines "$XDG_CONFIG_HOME/Kelvane/$SETTINGS_REL")"
+[ "$got" = "$SESSION_SETTINGS" ] || fail "the user's settings file reads '$got'"
+[ "$(cat "$XDG_CONFIG_HOME/Kelvane/v.sz")" = $'True\r' ] || fail "the user's news switch file"
+rm -rf "$XDG_CONFIG_HOME"
 
 e2e_log "case no 数据库 folder"
 e2e_fresh_folder

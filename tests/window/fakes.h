@@ -160,8 +160,9 @@ protected:
     {
         if (!m_form) {
             Services services;
-            services.programFolder =
-                programFolderPath.isEmpty() ? folder.path() + QLatin1Char('/') : programFolderPath;
+            services.locations = locations.value_or(
+                Locations::portable(programFolderPath.isEmpty() ? folder.path() + QLatin1Char('/')
+                                                                : programFolderPath));
             services.clock = &clock;
             services.random = &random;
             services.players = {&players[0], &players[1], &players[2], &players[3]};
@@ -204,6 +205,8 @@ protected:
     // Another program folder (ending in '/'), e.g. one below `folder`; set
     // before window().
     QString programFolderPath;
+    // Other locations than a portable program folder; set before window().
+    std::optional<Locations> locations;
     ManualClock clock;
     ScriptedRandom random;
     std::array<RecordingMp3Play, 4> players;
