@@ -16,6 +16,12 @@ QString fromStd(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The caption of a label as the run reads numbers from it.
+double captionNumber(const QLabel* label)
+{
+    return label == nullptr ? 0 : leadingNumber(label->text().toStdString());
+}
+
 } // namespace
 
 PracticeEngine::PracticeEngine(EngineContext context)

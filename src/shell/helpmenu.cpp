@@ -3,7 +3,7 @@
 #include "news/switchfile.h"
 #include "platform/documents.h"
 #include "platform/qtservices.h"
-#include "shell/addresses.h"
+#include "window/addresses.h"
 #include "window/version.h"
 
 #include <QSaveFile>

@@ -1,7 +1,5 @@
 #include "window/controls.h"
 
-#include "engine/numbers.h"
-
 #include <QActionGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -261,11 +259,6 @@ void Controls::onChosen(QAction* action, std::function<void()> handler)
         }
         handler();
     });
-}
-
-double captionNumber(const QLabel* label)
-{
-    return label == nullptr ? 0 : leadingNumber(label->text().toStdString());
 }
 
 } // namespace kelvane

@@ -110,7 +110,4 @@ template <std::size_t N> void checkOnly(const std::array<QAction*, N>& items, in
     }
 }
 
-// The caption of a label as the engine reads numbers from it.
-double captionNumber(const QLabel* label);
-
 } // namespace kelvane
