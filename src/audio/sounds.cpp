@@ -1,6 +1,7 @@
 #include "audio/sounds.h"
 
 #include "audio/restartandplay.h"
+#include "engine/stylesets.h"
 #include "platform/qtservices.h"
 
 namespace kelvane {
@@ -11,7 +12,11 @@ const QString kStopRecital = QStringLiteral("停止五笔口诀(&W)");
 
 } // namespace
 
-Sounds::Sounds(Context context) : m_context(std::move(context)) {}
+Sounds::Sounds(Context context)
+    : m_context(std::move(context)), m_keystrokeSoundFile(soundPath(QStringLiteral("音效/1"))),
+      m_errorSoundFile(soundPath(QStringLiteral("音效/击键错误")))
+{
+}
 
 QString Sounds::soundPath(const QString& relative) const
 {
@@ -42,13 +47,12 @@ void Sounds::shengyin1_Click(int index)
                c.shengyin1[index] != nullptr) {
         // The effect file is named by the caption's first three characters:
         // "音效3(&S)" -> 音效3, and "语音报键(&Y)" -> 语音报 for the preview.
-        PracticeState& state = m_context.engine.state();
-        state.keystrokeSoundFile =
+        m_keystrokeSoundFile =
             soundPath(QStringLiteral("音效/") + c.shengyin1[index]->text().left(3));
-        state.errorSoundFile = soundPath(QStringLiteral("音效/击键错误"));
+        m_errorSoundFile = soundPath(QStringLiteral("音效/击键错误"));
         stopChannel(0);
         if (m_previewFlag != QLatin1String("no") && m_context.players[0] != nullptr) {
-            waitOpenAndPlay(*m_context.players[0], state.keystrokeSoundFile, m_context.clock);
+            waitOpenAndPlay(*m_context.players[0], m_keystrokeSoundFile, m_context.clock);
         }
     }
     m_previewFlag.clear();
@@ -83,7 +87,7 @@ void Sounds::beijingyinyue_Click()
 
 void Sounds::bofangwubi_Click()
 {
-    if (m_context.engine.isRunning()) {
+    if (m_context.isRunCounting && m_context.isRunCounting()) {
         return;
     }
     Controls& c = m_context.controls;
@@ -121,6 +125,39 @@ void Sounds::banci1_Click(int index)
 bool Sounds::isRecitalOn() const
 {
     return m_context.controls.bofangwubi->text() == kStopRecital;
+}
+
+void Sounds::runStarting()
+{
+    if (isRecitalOn()) {
+        bofangwubi_Click();
+    }
+}
+
+void Sounds::newTarget(int targetCode)
+{
+    Mp3Play* key = m_context.players[0];
+    if (key != nullptr && checkedIndex(m_context.controls.shengyin1) == 1) {
+        const QString name = QString::fromStdString(spokenName(targetCode));
+        restartAndPlay(*key, soundPath(QStringLiteral("字符声音/") + name), m_context.clock);
+    }
+}
+
+void Sounds::hit()
+{
+    Mp3Play* key = m_context.players[0];
+    const int keySound = checkedIndex(m_context.controls.shengyin1);
+    if (key != nullptr && keySound != 0 && keySound != 1) {
+        restartAndPlay(*key, m_keystrokeSoundFile, m_context.clock);
+    }
+}
+
+void Sounds::miss()
+{
+    Mp3Play* error = m_context.players[1];
+    if (error != nullptr && m_context.controls.cuowushengyin->isChecked()) {
+        restartAndPlay(*error, m_errorSoundFile, m_context.clock);
+    }
 }
 
 } // namespace kelvane

@@ -1,10 +1,8 @@
 #include "engine/practiceengine.h"
 
-#include "audio/restartandplay.h"
 #include "engine/judging.h"
 #include "engine/numbers.h"
 #include "engine/stylesets.h"
-#include "platform/qtservices.h"
 
 #include <cmath>
 
@@ -31,15 +29,8 @@ PracticeEngine::PracticeEngine(EngineContext context)
 {
 }
 
-QString PracticeEngine::soundPath(const QString& relative) const
-{
-    return inFolder(m_context.programFolder, relative);
-}
-
 void PracticeEngine::load()
 {
-    m_state.keystrokeSoundFile = soundPath(QStringLiteral("声音/音效/1"));
-    m_state.errorSoundFile = soundPath(QStringLiteral("声音/音效/击键错误"));
     m_c.xialuozifu->move(m_c.xialuozifu->x(), 0);
     m_c.xialuozifu->setCaption(QString());
 }
@@ -59,9 +50,7 @@ int PracticeEngine::displayStyle() const
 
 void PracticeEngine::jijiankaishi_Click()
 {
-    if (m_context.stopRecital) {
-        m_context.stopRecital();
-    }
+    m_context.sounds.runStarting();
     jijiantingzhi_Click();
     m_state.count = 1;
     m_state.hits = 0;
@@ -139,13 +128,7 @@ void PracticeEngine::zifu()
         m_c.xialuozifu->setFont(font);
     }
     m_state.fallStep = -2;
-
-    if (checkedIndex(m_c.shengyin1) == 1) {
-        restartAndPlay(
-            m_context.keyChannel,
-            soundPath(QStringLiteral("声音/字符声音/") + fromStd(spokenName(m_state.targetCode))),
-            m_context.clock);
-    }
+    m_context.sounds.newTarget(m_state.targetCode);
 }
 
 void PracticeEngine::Form_KeyDown(int keyCode, int shift)
@@ -167,12 +150,9 @@ void PracticeEngine::Form_KeyDown(int keyCode, int shift)
     if (isCorrectPress(style, m_state.targetCode, keyCode, shift)) {
         ++m_state.hits;
         zifu();
-        const int keySound = checkedIndex(m_c.shengyin1);
-        if (keySound != 0 && keySound != 1) {
-            restartAndPlay(m_context.keyChannel, m_state.keystrokeSoundFile, m_context.clock);
-        }
-    } else if (m_c.cuowushengyin->isChecked()) {
-        restartAndPlay(m_context.errorChannel, m_state.errorSoundFile, m_context.clock);
+        m_context.sounds.hit();
+    } else {
+        m_context.sounds.miss();
     }
 }
 
