@@ -2,6 +2,7 @@
 
 #include "engine/judging.h"
 #include "engine/numbers.h"
+#include "engine/statistics.h"
 #include "engine/stylesets.h"
 
 #include <cmath>
@@ -158,14 +159,10 @@ void PracticeEngine::Form_KeyDown(int keyCode, int shift)
 
 void PracticeEngine::Timer1_Timer()
 {
-    const double elapsed = m_context.clock.now() - m_state.runStart;
-    const double hours = std::floor(elapsed / 3600);
-    const double minutes = std::floor((elapsed - 3600 * hours) / 60);
-    const double seconds = std::floor(elapsed - 3600 * hours - 60 * minutes);
-    const double tenths = std::floor((elapsed - std::floor(elapsed)) * 10);
-    m_c.Label3[6]->setCaption(fromStd(zeroPadded(static_cast<long long>(minutes), 2)));
-    m_c.Label3[2]->setCaption(fromStd(zeroPadded(static_cast<long long>(seconds), 2)));
-    m_c.Label2[14]->setCaption(fromStd(zeroPadded(static_cast<long long>(tenths), 1)));
+    const PanelTime time = splitRunTime(m_context.clock.now() - m_state.runStart);
+    m_c.Label3[6]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
+    m_c.Label3[2]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
+    m_c.Label2[14]->setCaption(fromStd(zeroPadded(time.tenths, 1)));
 
     ++m_state.fallStep;
     Label* falling = m_c.xialuozifu;
@@ -193,16 +190,13 @@ void PracticeEngine::refreshStatistics()
         m_c.Label3[3]->setCaption(m_c.Label3[1]->text());
     }
     m_c.Label3[4]->setCaption(fromStd(withSignBlank(hits)));
-    if (count != 0) {
-        const double base = count <= totalValue ? count : totalValue;
-        if (base != 0) {
-            m_c.Label3[5]->setCaption(fromStd(withSignBlank(roundHalfEven(hits / base * 100))));
-        }
+    if (const auto accuracy = accuracyPercent(hits, count, totalValue)) {
+        m_c.Label3[5]->setCaption(fromStd(withSignBlank(*accuracy)));
     }
-    const double minutes = captionNumber(m_c.Label3[6]) + captionNumber(m_c.Label3[2]) / 60 +
-                           captionNumber(m_c.Label2[14]) / 600;
-    if (minutes != 0) {
-        m_c.Label3[7]->setCaption(fromStd(withSignBlank(roundHalfEven(hits / minutes))));
+    const double minutes = shownMinutes(captionNumber(m_c.Label3[6]), captionNumber(m_c.Label3[2]),
+                                        captionNumber(m_c.Label2[14]));
+    if (const auto speed = charactersPerMinute(hits, minutes)) {
+        m_c.Label3[7]->setCaption(fromStd(withSignBlank(*speed)));
     }
 }
 
