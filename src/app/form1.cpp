@@ -91,8 +91,8 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
     });
     m_keyboard =
         std::make_unique<KeyboardPanel>(c, *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
-    m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[2], *sv.clock,
-                                                    sv.programFolder);
+    m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[kMnemonicChannel],
+                                                    *sv.clock, sv.programFolder);
     m_levels = std::make_unique<LevelMenus>(c, *sv.dialogs, save);
     m_settings = std::make_unique<SettingsMemory>(SettingsMemory::Context{
         c, *m_keyboard, *m_sounds, *m_levels, sv.players, sv.programFolder});

@@ -30,9 +30,9 @@ MnemonicDisplay::MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboa
 QString MnemonicDisplay::entryOf(int shu, QString* folder) const
 {
     std::optional<Edition> edition;
-    if (m_c.banci1[0]->isChecked()) {
+    if (m_c.banci1[kEdition86]->isChecked()) {
         edition = Edition::E86;
-    } else if (m_c.banci1[1]->isChecked()) {
+    } else if (m_c.banci1[kEdition98]->isChecked()) {
         edition = Edition::E98;
     }
     const Label* key = m_keyboard.Label4(shu);

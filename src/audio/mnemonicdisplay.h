@@ -14,6 +14,8 @@ public:
     MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboard, Mp3Play& channel,
                     const Clock& clock, QString programFolder);
 
+    // "Wubi mnemonic": recites (a click) or shows (the pointer over the
+    // key) the mnemonic of key index `shu` ("number").
     void wubikoujue(const QString& xiangmu, int shu);
     void Label4_Click(int index);
     void Label4_MouseMove(int index);

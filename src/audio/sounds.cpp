@@ -41,8 +41,8 @@ void Sounds::shengyin1_Click(int index)
 {
     Controls& c = m_context.controls;
     checkOnly(c.shengyin1, index);
-    if (index == 0) {
-        stopChannel(0);
+    if (index == kKeySoundNone) {
+        stopChannel(kKeyChannel);
     } else if (index > 0 && index < static_cast<int>(c.shengyin1.size()) &&
                c.shengyin1[index] != nullptr) {
         // The effect file is named by the caption's first three characters:
@@ -50,9 +50,9 @@ void Sounds::shengyin1_Click(int index)
         m_keystrokeSoundFile =
             soundPath(QStringLiteral("音效/") + c.shengyin1[index]->text().left(3));
         m_errorSoundFile = soundPath(QStringLiteral("音效/击键错误"));
-        stopChannel(0);
-        if (m_previewFlag != QLatin1String("no") && m_context.players[0] != nullptr) {
-            waitOpenAndPlay(*m_context.players[0], m_keystrokeSoundFile, m_context.clock);
+        stopChannel(kKeyChannel);
+        if (m_previewFlag != QLatin1String("no") && m_context.players[kKeyChannel] != nullptr) {
+            waitOpenAndPlay(*m_context.players[kKeyChannel], m_keystrokeSoundFile, m_context.clock);
         }
     }
     m_previewFlag.clear();
@@ -68,7 +68,7 @@ void Sounds::cuowushengyin_Click()
 
 void Sounds::startBackgroundMusic()
 {
-    if (Mp3Play* music = m_context.players[3]) {
+    if (Mp3Play* music = m_context.players[kMusicChannel]) {
         restartAndPlay(*music, soundPath(QStringLiteral("五笔口诀/五笔口诀音乐")), m_context.clock);
     }
 }
@@ -80,7 +80,7 @@ void Sounds::beijingyinyue_Click()
     if (item->isChecked()) {
         startBackgroundMusic();
     } else {
-        stopChannel(3);
+        stopChannel(kMusicChannel);
     }
     save();
 }
@@ -94,14 +94,14 @@ void Sounds::bofangwubi_Click()
     if (c.bofangwubi->text() == kPlayRecital) {
         c.bofangwubi->setText(kStopRecital);
         QString recital;
-        if (c.banci1[0]->isChecked()) {
+        if (c.banci1[kEdition86]->isChecked()) {
             recital = QStringLiteral("五笔口诀/五笔口诀86版/配乐五笔口诀86版");
-        } else if (c.banci1[1]->isChecked()) {
+        } else if (c.banci1[kEdition98]->isChecked()) {
             recital = QStringLiteral("五笔口诀/五笔口诀98版/配乐五笔口诀98版");
         }
         // The stop at the start of the sequence ends any background music.
-        if (!recital.isEmpty() && m_context.players[3] != nullptr) {
-            restartAndPlay(*m_context.players[3], soundPath(recital), m_context.clock);
+        if (!recital.isEmpty() && m_context.players[kMusicChannel] != nullptr) {
+            restartAndPlay(*m_context.players[kMusicChannel], soundPath(recital), m_context.clock);
         }
         // Music and recital share the channel: the music item shows it busy,
         // whether or not the recording could be opened.
@@ -109,7 +109,7 @@ void Sounds::bofangwubi_Click()
         c.beijingyinyue->setEnabled(false);
     } else {
         c.bofangwubi->setText(kPlayRecital);
-        stopChannel(3);
+        stopChannel(kMusicChannel);
         c.beijingyinyue->setChecked(false);
         c.beijingyinyue->setEnabled(true);
     }
@@ -136,8 +136,8 @@ void Sounds::runStarting()
 
 void Sounds::newTarget(int targetCode)
 {
-    Mp3Play* key = m_context.players[0];
-    if (key != nullptr && checkedIndex(m_context.controls.shengyin1) == 1) {
+    Mp3Play* key = m_context.players[kKeyChannel];
+    if (key != nullptr && checkedIndex(m_context.controls.shengyin1) == kKeySoundSpoken) {
         const QString name = QString::fromStdString(spokenName(targetCode));
         restartAndPlay(*key, soundPath(QStringLiteral("字符声音/") + name), m_context.clock);
     }
@@ -145,16 +145,16 @@ void Sounds::newTarget(int targetCode)
 
 void Sounds::hit()
 {
-    Mp3Play* key = m_context.players[0];
+    Mp3Play* key = m_context.players[kKeyChannel];
     const int keySound = checkedIndex(m_context.controls.shengyin1);
-    if (key != nullptr && keySound != 0 && keySound != 1) {
+    if (key != nullptr && keySound != kKeySoundNone && keySound != kKeySoundSpoken) {
         restartAndPlay(*key, m_keystrokeSoundFile, m_context.clock);
     }
 }
 
 void Sounds::miss()
 {
-    Mp3Play* error = m_context.players[1];
+    Mp3Play* error = m_context.players[kErrorChannel];
     if (error != nullptr && m_context.controls.cuowushengyin->isChecked()) {
         restartAndPlay(*error, m_errorSoundFile, m_context.clock);
     }

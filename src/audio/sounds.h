@@ -27,11 +27,11 @@ public:
 
     explicit Sounds(Context context);
 
-    void shengyin1_Click(int index);
-    void cuowushengyin_Click();
-    void beijingyinyue_Click();
-    void bofangwubi_Click();
-    void banci1_Click(int index);
+    void shengyin1_Click(int index); // "sound": the keystroke-sound choice
+    void cuowushengyin_Click();      // "error sound" on/off
+    void beijingyinyue_Click();      // "background music" on/off
+    void bofangwubi_Click();         // "play Wubi": the recital on/off
+    void banci1_Click(int index);    // "edition": 86 or 98
 
     // Starts the background music on the music channel.
     void startBackgroundMusic();

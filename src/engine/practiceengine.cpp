@@ -38,11 +38,11 @@ void PracticeEngine::load()
 
 double PracticeEngine::level() const
 {
-    return captionNumber(m_c.Label3[0]);
+    return captionNumber(m_c.Label3[kLevelValue]);
 }
 double PracticeEngine::total() const
 {
-    return captionNumber(m_c.Label3[1]);
+    return captionNumber(m_c.Label3[kTotalValue]);
 }
 int PracticeEngine::displayStyle() const
 {
@@ -132,9 +132,9 @@ void PracticeEngine::zifu()
     m_context.sounds.newTarget(m_state.targetCode);
 }
 
-void PracticeEngine::Form_KeyDown(int keyCode, int shift)
+void PracticeEngine::Form_KeyDown(int keyCode, int modifiers)
 {
-    if (isMenuShortcut(keyCode, shift)) {
+    if (isMenuShortcut(keyCode, modifiers)) {
         if (m_context.popupFileMenu) {
             m_context.popupFileMenu();
         }
@@ -148,7 +148,7 @@ void PracticeEngine::Form_KeyDown(int keyCode, int shift)
         return;
     }
     ++m_state.count;
-    if (isCorrectPress(style, m_state.targetCode, keyCode, shift)) {
+    if (isCorrectPress(style, m_state.targetCode, keyCode, modifiers)) {
         ++m_state.hits;
         zifu();
         m_context.sounds.hit();
@@ -160,9 +160,9 @@ void PracticeEngine::Form_KeyDown(int keyCode, int shift)
 void PracticeEngine::Timer1_Timer()
 {
     const PanelTime time = splitRunTime(m_context.clock.now() - m_state.runStart);
-    m_c.Label3[6]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
-    m_c.Label3[2]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
-    m_c.Label2[14]->setCaption(fromStd(zeroPadded(time.tenths, 1)));
+    m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
+    m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
+    m_c.Label2[kTenthsLabel]->setCaption(fromStd(zeroPadded(time.tenths, 1)));
 
     ++m_state.fallStep;
     Label* falling = m_c.xialuozifu;
@@ -185,18 +185,19 @@ void PracticeEngine::refreshStatistics()
     const int count = m_state.count;
     const int hits = m_state.hits;
     if (count <= totalValue) {
-        m_c.Label3[3]->setCaption(fromStd(withSignBlank(count)));
+        m_c.Label3[kCountValue]->setCaption(fromStd(withSignBlank(count)));
     } else {
-        m_c.Label3[3]->setCaption(m_c.Label3[1]->text());
+        m_c.Label3[kCountValue]->setCaption(m_c.Label3[kTotalValue]->text());
     }
-    m_c.Label3[4]->setCaption(fromStd(withSignBlank(hits)));
+    m_c.Label3[kHitsValue]->setCaption(fromStd(withSignBlank(hits)));
     if (const auto accuracy = accuracyPercent(hits, count, totalValue)) {
-        m_c.Label3[5]->setCaption(fromStd(withSignBlank(*accuracy)));
+        m_c.Label3[kAccuracyValue]->setCaption(fromStd(withSignBlank(*accuracy)));
     }
-    const double minutes = shownMinutes(captionNumber(m_c.Label3[6]), captionNumber(m_c.Label3[2]),
-                                        captionNumber(m_c.Label2[14]));
+    const double minutes = shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
+                                        captionNumber(m_c.Label3[kSecondsValue]),
+                                        captionNumber(m_c.Label2[kTenthsLabel]));
     if (const auto speed = charactersPerMinute(hits, minutes)) {
-        m_c.Label3[7]->setCaption(fromStd(withSignBlank(*speed)));
+        m_c.Label3[kSpeedValue]->setCaption(fromStd(withSignBlank(*speed)));
     }
 }
 

@@ -39,14 +39,18 @@ public:
     // Start-up: the falling label reset.
     void load();
 
-    void jijiankaishi_Click();  // Start
-    void jijiantingzhi_Click(); // Stop
+    void jijiankaishi_Click();  // "typing start": Start
+    void jijiantingzhi_Click(); // "typing stop": Stop
     // One step of the five-second countdown; runs every 20 ms while it lasts.
     void countdownTick();
     bool isCountingDown() const { return m_countingDown; }
 
+    // "character": draws the next target, sizes and places the falling label.
     void zifu();
-    void Form_KeyDown(int keyCode, int shift);
+    // A key went down: `keyCode` is its virtual-key code, `modifiers` every
+    // modifier bit held with it (ShiftBit | CtrlBit | AltBit).
+    void Form_KeyDown(int keyCode, int modifiers);
+    // The run clock: the time shown and one step of the falling character.
     void Timer1_Timer();
     // First part of every Timer2 tick.
     void refreshStatistics();

@@ -35,7 +35,7 @@ void SettingsMemory::jiyicaidan()
     values.fingerHints = c.zhifa->isChecked();
     values.errorSound = c.cuowushengyin->isChecked();
     values.music = c.beijingyinyue->isChecked();
-    values.edition86 = c.banci1[0]->isChecked();
+    values.edition86 = c.banci1[kEdition86]->isChecked();
     const std::string text = encode(values);
 
     // Written beside the old file and renamed over it, so a failed write
@@ -79,8 +79,8 @@ void SettingsMemory::shujukucaidan()
     c.zhifa->setChecked(values.fingerHints);
     c.cuowushengyin->setChecked(values.errorSound);
     c.beijingyinyue->setChecked(values.music);
-    c.banci1[0]->setChecked(values.edition86);
-    c.banci1[1]->setChecked(!c.banci1[0]->isChecked());
+    c.banci1[kEdition86]->setChecked(values.edition86);
+    c.banci1[kEdition98]->setChecked(!c.banci1[kEdition86]->isChecked());
     m_holdSaves = false;
 
     if (!hasFile) {

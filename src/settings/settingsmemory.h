@@ -22,9 +22,9 @@ public:
 
     explicit SettingsMemory(Context context);
 
-    void jiyicaidan();
-    void shujukucaidan();
-    void huifu_Click();
+    void jiyicaidan();    // "remember menus": writes every choice to the file
+    void shujukucaidan(); // "database menus": reads the file and applies it
+    void huifu_Click();   // "restore": the menus' defaults, then saved
     // The start-up step on the first tick of Timer5: restore the remembered
     // choices and start remembered background music.
     void restoreAtStart();

@@ -196,7 +196,7 @@ void Controls::buildMenus()
     // Check items, and the radio lists. The handlers keep each list at
     // exactly one tick (checkOnly); the group itself moves no tick, so a
     // choice the handler refuses (Cancel of the custom total) keeps the old.
-    for (QAction* item : {zhifa, cuowushengyin, beijingyinyue, bangzhu1[5]}) {
+    for (QAction* item : {zhifa, cuowushengyin, beijingyinyue, bangzhu1[kHelpNewsSwitch]}) {
         item->setCheckable(true);
     }
     auto makeRadio = [this](auto& items) {

@@ -288,6 +288,10 @@ constexpr MenuItemDescription item(std::string_view name, int index, std::string
     return {name, index, parent, caption, checked};
 }
 
+// The menu tree. Names of submenus and separators: fengge "style",
+// jijianshengyin "keystroke sound", lianxijibie "practice level",
+// zifuzongshu "character total", banci "edition", xian "line" (a separator).
+// The items' names are glossed where Controls declares them.
 constexpr std::array kMenus{
     item("wenjian", -1, "", "文件(&F)"),
     item("jijiankaishi", -1, "wenjian", "开始(&S)"),
