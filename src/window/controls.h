@@ -76,25 +76,25 @@ struct Controls {
 
     // Menus: the four top-level menus are never shown as a menu bar, only
     // as pop-ups.
-    QMenu* wenjian = nullptr;              // "file"
-    QMenu* xuanxiang = nullptr;            // "options"
-    QMenu* bangzhu = nullptr;              // "help"
-    QMenu* qel_tuopan = nullptr;           // "tray": the tray icon's menu, hidden
-    QAction* jijiankaishi = nullptr;       // "typing start": Start
-    QAction* jijiantingzhi = nullptr;      // "typing stop": Stop
-    QAction* tuichu = nullptr;             // "exit"
-    QAction* zhifa = nullptr;              // "fingering": show the finger hints
-    QAction* cuowushengyin = nullptr;      // "error sound"
-    QAction* beijingyinyue = nullptr;      // "background music"
-    QAction* bofangwubi = nullptr;         // "play Wubi": the mnemonic recital on/off
-    QAction* huifu = nullptr;              // "restore": the menus' defaults
-    std::array<QAction*, 12> fengge1{};    // "style": the display styles; 4 is the separator
-    std::array<QAction*, 9> shengyin1{};   // "sound": the keystroke sound
-    std::array<QAction*, 20> jibie{};      // "level": 1..20
-    std::array<QAction*, 18> zongshu{};    // "total": characters per run; the last is custom
-    std::array<QAction*, 2> banci1{};      // "edition": of the mnemonics, 86 or 98
-    std::array<QAction*, 12> bangzhu1{};   // "help" items; sparse
-    std::array<QAction*, 7> qel_tuopan1{}; // "tray" items, 1..6
+    QMenu* wenjian = nullptr;                         // "file"
+    QMenu* xuanxiang = nullptr;                       // "options"
+    QMenu* bangzhu = nullptr;                         // "help"
+    QMenu* qel_tuopan = nullptr;                      // "tray": the tray icon's menu, hidden
+    QAction* jijiankaishi = nullptr;                  // "typing start": Start
+    QAction* jijiantingzhi = nullptr;                 // "typing stop": Stop
+    QAction* tuichu = nullptr;                        // "exit"
+    QAction* zhifa = nullptr;                         // "fingering": show the finger hints
+    QAction* cuowushengyin = nullptr;                 // "error sound"
+    QAction* beijingyinyue = nullptr;                 // "background music"
+    QAction* bofangwubi = nullptr;                    // "play Wubi": the mnemonic recital on/off
+    QAction* huifu = nullptr;                         // "restore": the menus' defaults
+    std::array<QAction*, kStyleItems> fengge1{};      // "style": the display styles
+    std::array<QAction*, kKeySoundItems> shengyin1{}; // "sound": the keystroke sound
+    std::array<QAction*, kLevelItems> jibie{};        // "level": 1..20
+    std::array<QAction*, kTotalItems> zongshu{};      // "total": per run; the last is custom
+    std::array<QAction*, kEditionItems> banci1{};     // "edition": of the mnemonics, 86 or 98
+    std::array<QAction*, 12> bangzhu1{};              // "help" items; sparse
+    std::array<QAction*, 7> qel_tuopan1{};            // "tray" items, 1..6
 
     // Any control or menu item by its name and index (-1 outside arrays).
     QWidget* widget(const std::string& name, int index = -1) const;
