@@ -5,6 +5,7 @@
 #include "audio/sounds.h"
 #include "keyboard/keyboardpanel.h"
 #include "settings/levelmenus.h"
+#include "settings/settingsfile.h"
 #include "window/controls.h"
 
 namespace kelvane {
@@ -32,6 +33,10 @@ public:
     QString settingsPath() const;
 
 private:
+    // Sets every remembered choice through its menu handler, without saving:
+    // the one path of both the start-up restore and the restore of defaults.
+    void apply(const SettingsValues& values);
+
     Context m_context;
     // Set while choices are re-applied: the handlers' own saves are skipped.
     bool m_holdSaves = false;
