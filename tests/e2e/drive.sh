@@ -44,22 +44,12 @@ write_settings()
 
 # Items by their access keys: the File menu by Alt+A at the pointer, the
 # Options and Help menus from the menu bar.
-file_item()
-{
-    xdotool key alt+a
-    sleep 0.4
-    xdotool key "$1"
-    sleep 0.2
-}
+file_item() { e2e_file_item "$1"; }
 bar_item()
 {
-    # Away first: a synchronous move to where the pointer already is would
-    # wait for a motion that never comes.
-    xdotool mousemove 0 0
-    e2e_click "$1" 8
-    sleep 0.3
+    e2e_bar_menu "$1"
     xdotool key "$2"
-    sleep 0.2
+    e2e_await_menus 0
 }
 options_item() { bar_item 75 "$1"; }
 help_item() { bar_item 140 "$1"; }
@@ -75,7 +65,6 @@ click_cap()
     e2e_click "$x" "$y"
     read -r ox oy < <(e2e_origin)
     xdotool mousemove --sync $((ox + 300)) $((oy + 400))
-    sleep 0.1
 }
 
 # Start from the File menu; the run begins five seconds later.
@@ -105,7 +94,6 @@ press_keys()
     xdotool key --delay 40 Tab 1 2 q w space
     await_target
     xdotool key "$(key_name "$LIT")"
-    sleep 0.3
 }
 
 # Only the main window is on the screen: no error box, no other window.
