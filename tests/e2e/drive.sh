@@ -70,29 +70,32 @@ click_cap()
 # Start from the File menu; the run begins five seconds later.
 start_run()
 {
-    file_item s
     E2E_RUN_STARTED=$(date +%s)
+    file_item s
+}
+
+# Whether a target key shows lit in a fresh screenshot; sets LIT.
+lit_now()
+{
+    e2e_shot "$E2E_WORK/target.png"
+    LIT="$(lit_key "$E2E_WORK/target.png")"
+    [ -n "$LIT" ]
 }
 
 # Waits for the target key to blink (up to 10 s after Start); sets LIT.
 await_target()
 {
-    local shot="$E2E_WORK/target.png"
-    LIT=""
-    while [ $(($(date +%s) - E2E_RUN_STARTED)) -lt 10 ]; do
-        e2e_shot "$shot"
-        LIT="$(lit_key "$shot")"
-        [ -n "$LIT" ] && return 0
-        sleep 0.1
-    done
-    fail "no target key blinked within 10 s of Start"
+    local left=$((10 - ($(date +%s) - E2E_RUN_STARTED)))
+    [ "$left" -gt 0 ] || left=1
+    e2e_until "$left" "no target key blinked within 10 s of Start" lit_now
 }
 
-# Wrong keys, then the blinking one.
+# Wrong keys, then the blinking one (it blinks already: a few seconds for
+# the picture).
 press_keys()
 {
     xdotool key --delay 40 Tab 1 2 q w space
-    await_target
+    e2e_until 5 "the target key stopped blinking" lit_now
     xdotool key "$(key_name "$LIT")"
 }
 

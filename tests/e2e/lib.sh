@@ -109,6 +109,26 @@ e2e_menus_are() { [ "$(e2e_menus)" = "$1" ]; }
 # Waits until exactly $1 menus are open (0: every menu has closed).
 e2e_await_menus() { e2e_until 5 "not $1 menu(s) open, but $(e2e_menus)" e2e_menus_are "$1"; }
 
+# Reading a file shows in its access time where the file system records it
+# (relatime and strictatime do, noatime does not): e2e_mark_unread FILE
+# before a start, then e2e_await_read FILE waits until the program has read
+# it. Where reads leave no trace, e2e_await_read waits for nothing.
+e2e_mark_unread() { touch -a -d @0 "$1"; }
+e2e_was_read() { [ "$(stat -c %X "$1")" -gt 0 ]; }
+e2e_await_read()
+{
+    if [ -z "${E2E_ATIME:-}" ]; then
+        echo probe >"$E2E_WORK/atime-probe"
+        e2e_mark_unread "$E2E_WORK/atime-probe"
+        cat "$E2E_WORK/atime-probe" >/dev/null
+        E2E_ATIME=no
+        e2e_was_read "$E2E_WORK/atime-probe" && E2E_ATIME=yes
+        [ "$E2E_ATIME" = yes ] || e2e_log "reads leave no access time here: not waiting for them"
+    fi
+    [ "$E2E_ATIME" = yes ] || return 0
+    e2e_until 5 "the program did not read $1" e2e_was_read "$1"
+}
+
 # Whether client pixel $1 $2 shows "r,g,b" $3.
 e2e_pixel_is() { [ "$(e2e_pixel "$1" "$2")" = "$3" ]; }
 
