@@ -83,27 +83,21 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
     auto save = [this] { m_settings->jiyicaidan(); };
 
     m_menuBar = std::make_unique<MenuBar>(c, *sv.dialogs);
+    m_sounds =
+        std::make_unique<Sounds>(Sounds::Context{c, sv.players, *sv.clock, sv.locations.dataFolder, save,
+                                                 [this] { return m_engine->isRunning(); }});
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         c,
         *sv.clock,
         *sv.random,
-        *sv.players[0],
-        *sv.players[1],
-        sv.locations.dataFolder,
+        *m_sounds,
         sv.liveTimers,
-        [this] {
-            if (m_sounds->isRecitalOn()) {
-                m_sounds->bofangwubi_Click();
-            }
-        },
         [this] { m_menuBar->popupFileMenu(); },
     });
     m_keyboard =
         std::make_unique<KeyboardPanel>(c, *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
-    m_sounds = std::make_unique<Sounds>(
-        Sounds::Context{c, *m_engine, sv.players, *sv.clock, sv.locations.dataFolder, save});
-    m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[2], *sv.clock,
-                                                    sv.locations.dataFolder);
+    m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[kMnemonicChannel],
+                                                    *sv.clock, sv.locations.dataFolder);
     m_levels = std::make_unique<LevelMenus>(c, *sv.dialogs, save);
     m_settings = std::make_unique<SettingsMemory>(
         SettingsMemory::Context{c, *m_keyboard, *m_sounds, *m_levels, sv.players, sv.locations});

@@ -30,9 +30,9 @@ MnemonicDisplay::MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboa
 QString MnemonicDisplay::entryOf(int shu, QString* folder) const
 {
     std::optional<Edition> edition;
-    if (m_c.banci1[0]->isChecked()) {
+    if (m_c.banci1[kEdition86]->isChecked()) {
         edition = Edition::E86;
-    } else if (m_c.banci1[1]->isChecked()) {
+    } else if (m_c.banci1[kEdition98]->isChecked()) {
         edition = Edition::E98;
     }
     const Label* key = m_keyboard.Label4(shu);
@@ -52,15 +52,15 @@ QString MnemonicDisplay::entryOf(int shu, QString* folder) const
     return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 
-void MnemonicDisplay::wubikoujue(const QString& xiangmu, int shu)
+void MnemonicDisplay::wubikoujue(MnemonicUse xiangmu, int shu)
 {
-    if (xiangmu == QLatin1String("Label4_Click")) {
+    if (xiangmu == MnemonicUse::Recite) {
         QString folder;
         const QString entry = entryOf(shu, &folder);
         if (!entry.isEmpty()) {
             restartAndPlay(m_channel, inFolder(m_programFolder, folder + entry.left(3)), m_clock);
         }
-    } else if (xiangmu == QLatin1String("Label4_MouseMove")) {
+    } else if (xiangmu == MnemonicUse::ShowTip) {
         const QString entry = entryOf(shu, nullptr);
         Label* tip = m_c.Label8;
         if (tip->text() != entry) {
@@ -76,7 +76,7 @@ void MnemonicDisplay::wubikoujue(const QString& xiangmu, int shu)
 void MnemonicDisplay::Label4_Click(int index)
 {
     if (isMnemonicKey(index) && m_c.bofangwubi->text() == QStringLiteral("播放五笔口诀(&W)")) {
-        wubikoujue(QStringLiteral("Label4_Click"), index);
+        wubikoujue(MnemonicUse::Recite, index);
     }
 }
 
@@ -105,7 +105,7 @@ void MnemonicDisplay::Label4_MouseMove(int index)
         tip->show();
         tip->raise(); // above the key caps
     }
-    wubikoujue(QStringLiteral("Label4_MouseMove"), index);
+    wubikoujue(MnemonicUse::ShowTip, index);
 }
 
 void MnemonicDisplay::hideTip()

@@ -9,12 +9,21 @@
 
 namespace kelvane {
 
+// What wubikoujue does with a key's mnemonic; its caller decides ("xiangmu",
+// the item that asks).
+enum class MnemonicUse {
+    Recite,  // a click on the key (Label4_Click): its recording plays
+    ShowTip, // the pointer over the key (Label4_MouseMove): the tip shows it
+};
+
 class MnemonicDisplay {
 public:
     MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboard, Mp3Play& channel,
                     const Clock& clock, QString programFolder);
 
-    void wubikoujue(const QString& xiangmu, int shu);
+    // "Wubi mnemonic": recites or shows the mnemonic of key index `shu`
+    // ("number").
+    void wubikoujue(MnemonicUse xiangmu, int shu);
     void Label4_Click(int index);
     void Label4_MouseMove(int index);
     // Pointer over the panel outside the key caps.

@@ -1,6 +1,7 @@
 #include "audio/sounds.h"
 
 #include "audio/restartandplay.h"
+#include "engine/stylesets.h"
 #include "platform/qtservices.h"
 
 namespace kelvane {
@@ -11,7 +12,11 @@ const QString kStopRecital = QStringLiteral("停止五笔口诀(&W)");
 
 } // namespace
 
-Sounds::Sounds(Context context) : m_context(std::move(context)) {}
+Sounds::Sounds(Context context)
+    : m_context(std::move(context)), m_keystrokeSoundFile(soundPath(QStringLiteral("音效/1"))),
+      m_errorSoundFile(soundPath(QStringLiteral("音效/击键错误")))
+{
+}
 
 QString Sounds::soundPath(const QString& relative) const
 {
@@ -36,19 +41,18 @@ void Sounds::shengyin1_Click(int index)
 {
     Controls& c = m_context.controls;
     checkOnly(c.shengyin1, index);
-    if (index == 0) {
-        stopChannel(0);
+    if (index == kKeySoundNone) {
+        stopChannel(kKeyChannel);
     } else if (index > 0 && index < static_cast<int>(c.shengyin1.size()) &&
                c.shengyin1[index] != nullptr) {
         // The effect file is named by the caption's first three characters:
         // "音效3(&S)" -> 音效3, and "语音报键(&Y)" -> 语音报 for the preview.
-        PracticeState& state = m_context.engine.state();
-        state.keystrokeSoundFile =
+        m_keystrokeSoundFile =
             soundPath(QStringLiteral("音效/") + c.shengyin1[index]->text().left(3));
-        state.errorSoundFile = soundPath(QStringLiteral("音效/击键错误"));
-        stopChannel(0);
-        if (m_previewFlag != QLatin1String("no") && m_context.players[0] != nullptr) {
-            waitOpenAndPlay(*m_context.players[0], state.keystrokeSoundFile, m_context.clock);
+        m_errorSoundFile = soundPath(QStringLiteral("音效/击键错误"));
+        stopChannel(kKeyChannel);
+        if (m_previewFlag != QLatin1String("no") && m_context.players[kKeyChannel] != nullptr) {
+            waitOpenAndPlay(*m_context.players[kKeyChannel], m_keystrokeSoundFile, m_context.clock);
         }
     }
     m_previewFlag.clear();
@@ -64,7 +68,7 @@ void Sounds::cuowushengyin_Click()
 
 void Sounds::startBackgroundMusic()
 {
-    if (Mp3Play* music = m_context.players[3]) {
+    if (Mp3Play* music = m_context.players[kMusicChannel]) {
         restartAndPlay(*music, soundPath(QStringLiteral("五笔口诀/五笔口诀音乐")), m_context.clock);
     }
 }
@@ -76,28 +80,28 @@ void Sounds::beijingyinyue_Click()
     if (item->isChecked()) {
         startBackgroundMusic();
     } else {
-        stopChannel(3);
+        stopChannel(kMusicChannel);
     }
     save();
 }
 
 void Sounds::bofangwubi_Click()
 {
-    if (m_context.engine.isRunning()) {
+    if (m_context.isRunCounting && m_context.isRunCounting()) {
         return;
     }
     Controls& c = m_context.controls;
     if (c.bofangwubi->text() == kPlayRecital) {
         c.bofangwubi->setText(kStopRecital);
         QString recital;
-        if (c.banci1[0]->isChecked()) {
+        if (c.banci1[kEdition86]->isChecked()) {
             recital = QStringLiteral("五笔口诀/五笔口诀86版/配乐五笔口诀86版");
-        } else if (c.banci1[1]->isChecked()) {
+        } else if (c.banci1[kEdition98]->isChecked()) {
             recital = QStringLiteral("五笔口诀/五笔口诀98版/配乐五笔口诀98版");
         }
         // The stop at the start of the sequence ends any background music.
-        if (!recital.isEmpty() && m_context.players[3] != nullptr) {
-            restartAndPlay(*m_context.players[3], soundPath(recital), m_context.clock);
+        if (!recital.isEmpty() && m_context.players[kMusicChannel] != nullptr) {
+            restartAndPlay(*m_context.players[kMusicChannel], soundPath(recital), m_context.clock);
         }
         // Music and recital share the channel: the music item shows it busy,
         // whether or not the recording could be opened.
@@ -105,7 +109,7 @@ void Sounds::bofangwubi_Click()
         c.beijingyinyue->setEnabled(false);
     } else {
         c.bofangwubi->setText(kPlayRecital);
-        stopChannel(3);
+        stopChannel(kMusicChannel);
         c.beijingyinyue->setChecked(false);
         c.beijingyinyue->setEnabled(true);
     }
@@ -121,6 +125,39 @@ void Sounds::banci1_Click(int index)
 bool Sounds::isRecitalOn() const
 {
     return m_context.controls.bofangwubi->text() == kStopRecital;
+}
+
+void Sounds::runStarting()
+{
+    if (isRecitalOn()) {
+        bofangwubi_Click();
+    }
+}
+
+void Sounds::newTarget(int targetCode)
+{
+    Mp3Play* key = m_context.players[kKeyChannel];
+    if (key != nullptr && checkedIndex(m_context.controls.shengyin1) == kKeySoundSpoken) {
+        const QString name = QString::fromStdString(spokenName(targetCode));
+        restartAndPlay(*key, soundPath(QStringLiteral("字符声音/") + name), m_context.clock);
+    }
+}
+
+void Sounds::hit()
+{
+    Mp3Play* key = m_context.players[kKeyChannel];
+    const int keySound = checkedIndex(m_context.controls.shengyin1);
+    if (key != nullptr && keySound != kKeySoundNone && keySound != kKeySoundSpoken) {
+        restartAndPlay(*key, m_keystrokeSoundFile, m_context.clock);
+    }
+}
+
+void Sounds::miss()
+{
+    Mp3Play* error = m_context.players[kErrorChannel];
+    if (error != nullptr && m_context.controls.cuowushengyin->isChecked()) {
+        restartAndPlay(*error, m_errorSoundFile, m_context.clock);
+    }
 }
 
 } // namespace kelvane

@@ -1,8 +1,9 @@
 #pragma once
 // The keystroke-sound and error-sound choices, background music, the Wubi
-// recital and the edition choice. All sounds start through restartAndPlay.
+// recital and the edition choice, and what a practice run sounds like. All
+// sounds start through restartAndPlay.
 
-#include "engine/practiceengine.h"
+#include "engine/runsounds.h"
 #include "platform/clock.h"
 #include "platform/mp3play.h"
 #include "window/controls.h"
@@ -12,30 +13,43 @@
 
 namespace kelvane {
 
-class Sounds {
+class Sounds final : public RunSounds {
 public:
     struct Context {
         Controls& controls;
-        PracticeEngine& engine;
         std::array<Mp3Play*, 4> players; // Mp3Play1..Mp3Play4
         const Clock& clock;
         QString programFolder;
         std::function<void()> save;
+        // Whether a practice run is counting: no recital starts then.
+        std::function<bool()> isRunCounting;
     };
 
     explicit Sounds(Context context);
 
-    void shengyin1_Click(int index);
-    void cuowushengyin_Click();
-    void beijingyinyue_Click();
-    void bofangwubi_Click();
-    void banci1_Click(int index);
+    void shengyin1_Click(int index); // "sound": the keystroke-sound choice
+    void cuowushengyin_Click();      // "error sound" on/off
+    void beijingyinyue_Click();      // "background music" on/off
+    void bofangwubi_Click();         // "play Wubi": the recital on/off
+    void banci1_Click(int index);    // "edition": 86 or 98
 
     // Starts the background music on the music channel.
     void startBackgroundMusic();
     // The next keystroke-sound choice plays no preview.
     void suppressNextPreview() { m_previewFlag = QStringLiteral("no"); }
     bool isRecitalOn() const;
+
+    // The run's moments: Start ends a recital; a new target is announced by
+    // its spoken name, a hit plays the keystroke effect and a miss the error
+    // sound, each when its menu choice asks for it.
+    void runStarting() override;
+    void newTarget(int targetCode) override;
+    void hit() override;
+    void miss() override;
+
+    // The files a hit and a miss play, as the keystroke-sound choice set them.
+    const QString& keystrokeSoundFile() const { return m_keystrokeSoundFile; }
+    const QString& errorSoundFile() const { return m_errorSoundFile; }
 
 private:
     // `relative` below the program folder's 声音 folder.
@@ -45,6 +59,8 @@ private:
 
     Context m_context;
     QString m_previewFlag; // "no" suppresses the next preview
+    QString m_keystrokeSoundFile;
+    QString m_errorSoundFile;
 };
 
 } // namespace kelvane

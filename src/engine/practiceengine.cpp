@@ -1,10 +1,9 @@
 #include "engine/practiceengine.h"
 
-#include "audio/restartandplay.h"
 #include "engine/judging.h"
 #include "engine/numbers.h"
+#include "engine/statistics.h"
 #include "engine/stylesets.h"
-#include "platform/qtservices.h"
 
 #include <cmath>
 
@@ -16,6 +15,12 @@ QString fromStd(const std::string& text)
     return QString::fromStdString(text);
 }
 
+// The caption of a label as the run reads numbers from it.
+double captionNumber(const QLabel* label)
+{
+    return label == nullptr ? 0 : leadingNumber(label->text().toStdString());
+}
+
 } // namespace
 
 PracticeEngine::PracticeEngine(EngineContext context)
@@ -25,26 +30,19 @@ PracticeEngine::PracticeEngine(EngineContext context)
 {
 }
 
-QString PracticeEngine::soundPath(const QString& relative) const
-{
-    return inFolder(m_context.programFolder, relative);
-}
-
 void PracticeEngine::load()
 {
-    m_state.keystrokeSoundFile = soundPath(QStringLiteral("声音/音效/1"));
-    m_state.errorSoundFile = soundPath(QStringLiteral("声音/音效/击键错误"));
     m_c.xialuozifu->move(m_c.xialuozifu->x(), 0);
     m_c.xialuozifu->setCaption(QString());
 }
 
 double PracticeEngine::level() const
 {
-    return captionNumber(m_c.Label3[0]);
+    return captionNumber(m_c.Label3[kLevelValue]);
 }
 double PracticeEngine::total() const
 {
-    return captionNumber(m_c.Label3[1]);
+    return captionNumber(m_c.Label3[kTotalValue]);
 }
 int PracticeEngine::displayStyle() const
 {
@@ -53,9 +51,7 @@ int PracticeEngine::displayStyle() const
 
 void PracticeEngine::jijiankaishi_Click()
 {
-    if (m_context.stopRecital) {
-        m_context.stopRecital();
-    }
+    m_context.sounds.runStarting();
     jijiantingzhi_Click();
     m_state.count = 1;
     m_state.hits = 0;
@@ -133,18 +129,12 @@ void PracticeEngine::zifu()
         m_c.xialuozifu->setFont(font);
     }
     m_state.fallStep = -2;
-
-    if (checkedIndex(m_c.shengyin1) == 1) {
-        restartAndPlay(
-            m_context.keyChannel,
-            soundPath(QStringLiteral("声音/字符声音/") + fromStd(spokenName(m_state.targetCode))),
-            m_context.clock);
-    }
+    m_context.sounds.newTarget(m_state.targetCode);
 }
 
-void PracticeEngine::Form_KeyDown(int keyCode, int shift)
+void PracticeEngine::Form_KeyDown(int keyCode, int modifiers)
 {
-    if (isMenuShortcut(keyCode, shift)) {
+    if (isMenuShortcut(keyCode, modifiers)) {
         if (m_context.popupFileMenu) {
             m_context.popupFileMenu();
         }
@@ -158,28 +148,21 @@ void PracticeEngine::Form_KeyDown(int keyCode, int shift)
         return;
     }
     ++m_state.count;
-    if (isCorrectPress(style, m_state.targetCode, keyCode, shift)) {
+    if (isCorrectPress(style, m_state.targetCode, keyCode, modifiers)) {
         ++m_state.hits;
         zifu();
-        const int keySound = checkedIndex(m_c.shengyin1);
-        if (keySound != 0 && keySound != 1) {
-            restartAndPlay(m_context.keyChannel, m_state.keystrokeSoundFile, m_context.clock);
-        }
-    } else if (m_c.cuowushengyin->isChecked()) {
-        restartAndPlay(m_context.errorChannel, m_state.errorSoundFile, m_context.clock);
+        m_context.sounds.hit();
+    } else {
+        m_context.sounds.miss();
     }
 }
 
 void PracticeEngine::Timer1_Timer()
 {
-    const double elapsed = m_context.clock.now() - m_state.runStart;
-    const double hours = std::floor(elapsed / 3600);
-    const double minutes = std::floor((elapsed - 3600 * hours) / 60);
-    const double seconds = std::floor(elapsed - 3600 * hours - 60 * minutes);
-    const double tenths = std::floor((elapsed - std::floor(elapsed)) * 10);
-    m_c.Label3[6]->setCaption(fromStd(zeroPadded(static_cast<long long>(minutes), 2)));
-    m_c.Label3[2]->setCaption(fromStd(zeroPadded(static_cast<long long>(seconds), 2)));
-    m_c.Label2[14]->setCaption(fromStd(zeroPadded(static_cast<long long>(tenths), 1)));
+    const PanelTime time = splitRunTime(m_context.clock.now() - m_state.runStart);
+    m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
+    m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
+    m_c.Label2[kTenthsLabel]->setCaption(fromStd(zeroPadded(time.tenths, 1)));
 
     ++m_state.fallStep;
     Label* falling = m_c.xialuozifu;
@@ -202,21 +185,19 @@ void PracticeEngine::refreshStatistics()
     const int count = m_state.count;
     const int hits = m_state.hits;
     if (count <= totalValue) {
-        m_c.Label3[3]->setCaption(fromStd(withSignBlank(count)));
+        m_c.Label3[kCountValue]->setCaption(fromStd(withSignBlank(count)));
     } else {
-        m_c.Label3[3]->setCaption(m_c.Label3[1]->text());
+        m_c.Label3[kCountValue]->setCaption(m_c.Label3[kTotalValue]->text());
     }
-    m_c.Label3[4]->setCaption(fromStd(withSignBlank(hits)));
-    if (count != 0) {
-        const double base = count <= totalValue ? count : totalValue;
-        if (base != 0) {
-            m_c.Label3[5]->setCaption(fromStd(withSignBlank(roundHalfEven(hits / base * 100))));
-        }
+    m_c.Label3[kHitsValue]->setCaption(fromStd(withSignBlank(hits)));
+    if (const auto accuracy = accuracyPercent(hits, count, totalValue)) {
+        m_c.Label3[kAccuracyValue]->setCaption(fromStd(withSignBlank(*accuracy)));
     }
-    const double minutes = captionNumber(m_c.Label3[6]) + captionNumber(m_c.Label3[2]) / 60 +
-                           captionNumber(m_c.Label2[14]) / 600;
-    if (minutes != 0) {
-        m_c.Label3[7]->setCaption(fromStd(withSignBlank(roundHalfEven(hits / minutes))));
+    const double minutes = shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
+                                        captionNumber(m_c.Label3[kSecondsValue]),
+                                        captionNumber(m_c.Label2[kTenthsLabel]));
+    if (const auto speed = charactersPerMinute(hits, minutes)) {
+        m_c.Label3[kSpeedValue]->setCaption(fromStd(withSignBlank(*speed)));
     }
 }
 

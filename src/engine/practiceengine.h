@@ -3,8 +3,8 @@
 // judging, the run clock with the falling character, the statistics refresh
 // and the end-of-run test. Settings are read from the controls each time.
 
+#include "engine/runsounds.h"
 #include "platform/clock.h"
-#include "platform/mp3play.h"
 #include "platform/random.h"
 #include "platform/ticker.h"
 #include "window/controls.h"
@@ -20,20 +20,14 @@ struct PracticeState {
     int count = 0;
     int hits = 0;
     double runStart = 0; // clock seconds
-    QString keystrokeSoundFile;
-    QString errorSoundFile;
 };
 
 struct EngineContext {
     Controls& controls;
     const Clock& clock;
     Random& random;
-    Mp3Play& keyChannel;   // Mp3Play1
-    Mp3Play& errorChannel; // Mp3Play2
-    QString programFolder;
+    RunSounds& sounds;
     bool liveTimers = true;
-    // Stops the mnemonic recital if one is playing; Start calls it first.
-    std::function<void()> stopRecital;
     // Opens the File menu at the pointer (Alt+A).
     std::function<void()> popupFileMenu;
 };
@@ -42,17 +36,21 @@ class PracticeEngine {
 public:
     explicit PracticeEngine(EngineContext context);
 
-    // Start-up: the default sound files and the falling label reset.
+    // Start-up: the falling label reset.
     void load();
 
-    void jijiankaishi_Click();  // Start
-    void jijiantingzhi_Click(); // Stop
+    void jijiankaishi_Click();  // "typing start": Start
+    void jijiantingzhi_Click(); // "typing stop": Stop
     // One step of the five-second countdown; runs every 20 ms while it lasts.
     void countdownTick();
     bool isCountingDown() const { return m_countingDown; }
 
+    // "character": draws the next target, sizes and places the falling label.
     void zifu();
-    void Form_KeyDown(int keyCode, int shift);
+    // A key went down: `keyCode` is its virtual-key code, `modifiers` every
+    // modifier bit held with it (ShiftBit | CtrlBit | AltBit).
+    void Form_KeyDown(int keyCode, int modifiers);
+    // The run clock: the time shown and one step of the falling character.
     void Timer1_Timer();
     // First part of every Timer2 tick.
     void refreshStatistics();
@@ -74,8 +72,6 @@ public:
     static constexpr int kBottomLimit = 5775 - 300; // twips
 
 private:
-    QString soundPath(const QString& relative) const;
-
     EngineContext m_context;
     Controls& m_c;
     PracticeState m_state;

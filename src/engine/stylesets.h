@@ -2,6 +2,8 @@
 // The display styles, the set of targets each may draw, and the texts shown
 // for a target: its falling caption and the name of its spoken recording.
 
+#include "window/windowdescription.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -12,27 +14,27 @@ namespace kelvane {
 enum class StyleKind { Keyboard, Separator, Falling };
 
 struct DisplayStyle {
-    const char* caption; // menu caption, UTF-8
+    std::string_view caption; // menu caption, UTF-8
     StyleKind kind;
 };
 
-inline constexpr int kStyleCount = 12;
-inline constexpr int kDefaultStyle = 0;
+inline constexpr int kStyleCount = kStyleItems;
+inline constexpr int kDefaultStyle = kDesignedStyle;
 inline constexpr int kAllCharactersStyle = 11;
 
 inline constexpr std::array<DisplayStyle, kStyleCount> kDisplayStyles{{
-    {"显示键盘-字母和数字(&A)", StyleKind::Keyboard},
-    {"显示键盘-26个字母(&B)", StyleKind::Keyboard},
-    {"显示键盘-10个数字(&C)", StyleKind::Keyboard},
-    {"显示键盘-全部按键(&D)", StyleKind::Keyboard},
-    {"-", StyleKind::Separator},
-    {"下落字符-数字和字母(大写显示)(&E)", StyleKind::Falling},
-    {"下落字符-数字和字母(小写显示)(&F)", StyleKind::Falling},
-    {"下落字符-26个字母(&G)", StyleKind::Falling},
-    {"下落字符-10个数字(&H)", StyleKind::Falling},
-    {"下落字符-全部按键(大写显示)(&H)", StyleKind::Falling},
-    {"下落字符-全部按键(小写显示)(&J)", StyleKind::Falling},
-    {"下落字符-全部字符(&K)", StyleKind::Falling},
+    {kStyleCaptions[0], StyleKind::Keyboard},
+    {kStyleCaptions[1], StyleKind::Keyboard},
+    {kStyleCaptions[2], StyleKind::Keyboard},
+    {kStyleCaptions[3], StyleKind::Keyboard},
+    {kStyleCaptions[4], StyleKind::Separator},
+    {kStyleCaptions[5], StyleKind::Falling},
+    {kStyleCaptions[6], StyleKind::Falling},
+    {kStyleCaptions[7], StyleKind::Falling},
+    {kStyleCaptions[8], StyleKind::Falling},
+    {kStyleCaptions[9], StyleKind::Falling},
+    {kStyleCaptions[10], StyleKind::Falling},
+    {kStyleCaptions[11], StyleKind::Falling},
 }};
 
 // True for 0..3 and 5..11.

@@ -1,5 +1,7 @@
 #include "keyboard/fingers.h"
 
+#include "platform/uslayout.h"
+
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -68,8 +70,7 @@ int fingerForTarget(int code)
 
 bool isShiftedCharacter(int code)
 {
-    return (code >= 33 && code <= 38) || (code >= 40 && code <= 43) || code == 58 || code == 60 ||
-           (code >= 62 && code <= 90) || code == 94 || code == 95 || (code >= 123 && code <= 126);
+    return usStroke(code).shift;
 }
 
 } // namespace kelvane

@@ -231,8 +231,8 @@ void KeyboardPanel::fengge1_Click(int index)
     checkOnly(m_c.fengge1, index);
     if (m_c.Label1 != nullptr) {
         QAction* item = m_c.fengge1[index];
-        const std::string caption =
-            item != nullptr ? item->text().toStdString() : kDisplayStyles[index].caption;
+        const std::string caption = item != nullptr ? item->text().toStdString()
+                                                    : std::string(kDisplayStyles[index].caption);
         m_c.Label1->setCaption(QString::fromStdString(styleTitle(caption)));
     }
     if (m_save) {

@@ -31,8 +31,8 @@ public:
     // Second part of every Timer2 tick: the finger to use blinks.
     void fingerHintsTick();
 
-    void fengge1_Click(int index);
-    void zhifa_Click();
+    void fengge1_Click(int index); // "style": the display style
+    void zhifa_Click();            // "fingering": the finger hints on/off
     // Right-button release over a key cap, a lower symbol or the panel.
     void Label4_MouseUp(int index, int button);
 

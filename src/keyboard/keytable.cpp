@@ -1,5 +1,7 @@
 #include "keyboard/keytable.h"
 
+#include "platform/uslayout.h"
+
 #include <algorithm>
 #include <array>
 
@@ -193,25 +195,6 @@ constexpr std::array<int, kKeyCount> sortedCapIndices()
 
 constexpr std::array kKeyIndices = sortedCapIndices();
 
-// Unshifted symbols and the keys they are typed on.
-struct SymbolKey {
-    int code;
-    int key;
-};
-constexpr std::array<SymbolKey, 11> kSymbolKeys{{
-    {96, 192}, // grave accent
-    {45, 189}, // -
-    {61, 187}, // =
-    {92, 220}, // backslash
-    {91, 219}, // [
-    {93, 221}, // ]
-    {59, 186}, // ;
-    {39, 222}, // '
-    {44, 188}, // ,
-    {46, 190}, // .
-    {47, 191}, // /
-}};
-
 } // namespace
 
 std::span<const KeyLabel> keyLabels()
@@ -247,12 +230,8 @@ int keyIndexForTarget(int code)
     default:
         break;
     }
-    for (const SymbolKey& symbol : kSymbolKeys) {
-        if (symbol.code == code) {
-            return symbol.key;
-        }
-    }
-    return -1;
+    const int key = usPunctuationKey(code);
+    return key != 0 ? key : -1;
 }
 
 } // namespace kelvane

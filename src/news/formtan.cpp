@@ -1,6 +1,6 @@
 #include "news/formtan.h"
 
-#include "shell/addresses.h"
+#include "window/addresses.h"
 #include "window/windowdescription.h"
 
 #include <QCloseEvent>

@@ -13,6 +13,7 @@
 
 namespace kelvane {
 
+// "pop-up form": the news window.
 class form_tan : public QWidget {
 public:
     struct Context {
@@ -62,17 +63,17 @@ private:
     void Form_Load();
     void buildControls();
     void applyRegion();
-    // Starts xiaoshi(1), the fade-out, once.
+    // Starts xiaoshi(1) ("vanish"), the fade-out, once.
     void unload();
 
     Context m_context;
-    // The visible rectangle, in pixels of the window; the corners may come
-    // in either order.
+    // The visible rectangle ("region", quyu), in pixels of the window; the
+    // corners may come in either order.
     int m_quyu_x1 = 0;
     int m_quyu_y1 = 0;
     int m_quyu_x2 = 0;
     int m_quyu_y2 = 0;
-    int m_buchang = 100; // reveal step, pixels per tick
+    int m_buchang = 100; // "step": of the reveal, pixels per tick
     int m_alpha = 255;
     int m_posterIndex = 0;
     bool m_unloading = false;

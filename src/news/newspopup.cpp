@@ -23,7 +23,7 @@ NewsPopup::~NewsPopup()
 
 void NewsPopup::readSwitch()
 {
-    QAction* item = m_context.controls.bangzhu1[5];
+    QAction* item = m_context.controls.bangzhu1[kHelpNewsSwitch];
     QFile file(m_context.locations.readPath(QStringLiteral("v.sz")));
     if (item == nullptr || !file.open(QIODevice::ReadOnly)) {
         return; // no file: the news window may pop up
@@ -39,7 +39,7 @@ void NewsPopup::readSwitch()
 
 void NewsPopup::Timer_tan_Timer()
 {
-    const QAction* item = m_context.controls.bangzhu1[5];
+    const QAction* item = m_context.controls.bangzhu1[kHelpNewsSwitch];
     if (item != nullptr && item->isChecked()) {
         return; // switched off: the count pauses
     }

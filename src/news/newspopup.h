@@ -33,6 +33,7 @@ public:
 
     // Start-up: checks Help item 5 from the switch file "v.sz".
     void readSwitch();
+    // The "pop-up" timer: one tick a second.
     void Timer_tan_Timer();
     // Loads the news window if needed and shows it.
     void showNews();
@@ -51,8 +52,8 @@ private:
 
     Context m_context;
     Ticker m_timerTan;
-    int m_tan_yanchi = 0; // online seconds to wait, drawn once
-    int m_tan_jishu = 0;  // online seconds counted so far
+    int m_tan_yanchi = 0; // "pop-up delay": online seconds to wait, drawn once
+    int m_tan_jishu = 0;  // "pop-up count": online seconds counted so far
     QPointer<form_tan> m_tan;
     QPointer<form_tan> m_fading;
 };

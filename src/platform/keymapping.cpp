@@ -1,5 +1,7 @@
 #include "platform/keymapping.h"
 
+#include "platform/uslayout.h"
+
 #include <Qt>
 
 namespace kelvane {
@@ -16,67 +18,35 @@ int keyCodeFromQt(int key, bool keypad)
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24) {
         return 112 + (key - Qt::Key_F1);
     }
+    if (keypad) {
+        switch (key) {
+        case Qt::Key_Asterisk:
+            return 106;
+        case Qt::Key_Plus:
+            return 107;
+        case Qt::Key_Minus:
+            return 109;
+        case Qt::Key_Period:
+            return 110;
+        case Qt::Key_Slash:
+            return 111;
+        default:
+            break;
+        }
+    }
+    // Qt names the keys of printable characters by their ASCII codes (small
+    // letters have no key value of their own): the US layout says which key
+    // types each, with or without Shift.
+    if (key > Qt::Key_Space && key <= Qt::Key_AsciiTilde && !(key >= 'a' && key <= 'z')) {
+        if (const int code = usStroke(key).keyCode) {
+            return code;
+        }
+    }
     switch (key) {
-    // Shifted characters of the number row on a US keyboard.
-    case Qt::Key_Exclam:
-        return '1';
-    case Qt::Key_At:
-        return '2';
-    case Qt::Key_NumberSign:
-        return '3';
-    case Qt::Key_Dollar:
-        return '4';
-    case Qt::Key_Percent:
-        return '5';
-    case Qt::Key_AsciiCircum:
-        return '6';
-    case Qt::Key_Ampersand:
-        return '7';
-    case Qt::Key_Asterisk:
-        return keypad ? 106 : '8';
-    case Qt::Key_ParenLeft:
-        return '9';
-    case Qt::Key_ParenRight:
-        return '0';
-    // Punctuation keys, unshifted and shifted.
-    case Qt::Key_Semicolon:
-    case Qt::Key_Colon:
-        return 186;
-    case Qt::Key_Equal:
-        return 187;
-    case Qt::Key_Plus:
-        return keypad ? 107 : 187;
-    case Qt::Key_Comma:
-    case Qt::Key_Less:
-        return 188;
-    case Qt::Key_Minus:
-        return keypad ? 109 : 189;
-    case Qt::Key_Underscore:
-        return 189;
-    case Qt::Key_Period:
-        return keypad ? 110 : 190;
-    case Qt::Key_Greater:
-        return 190;
-    case Qt::Key_Slash:
-        return keypad ? 111 : 191;
-    case Qt::Key_Question:
-        return 191;
-    case Qt::Key_QuoteLeft:
-    case Qt::Key_AsciiTilde:
+    // Dead keys of international layouts, on the keys of their characters.
     case Qt::Key_Dead_Grave:
     case Qt::Key_Dead_Tilde:
         return 192;
-    case Qt::Key_BracketLeft:
-    case Qt::Key_BraceLeft:
-        return 219;
-    case Qt::Key_Backslash:
-    case Qt::Key_Bar:
-        return 220;
-    case Qt::Key_BracketRight:
-    case Qt::Key_BraceRight:
-        return 221;
-    case Qt::Key_Apostrophe:
-    case Qt::Key_QuoteDbl:
     case Qt::Key_Dead_Acute:
     case Qt::Key_Dead_Diaeresis:
         return 222;

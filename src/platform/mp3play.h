@@ -19,6 +19,12 @@ public:
     virtual void play() = 0;
 };
 
+// The program's four channels Mp3Play1..Mp3Play4, by their index.
+inline constexpr int kKeyChannel = 0;      // key sounds and spoken targets
+inline constexpr int kErrorChannel = 1;    // the error sound
+inline constexpr int kMnemonicChannel = 2; // a clicked key's mnemonic
+inline constexpr int kMusicChannel = 3;    // background music or the recital
+
 // A channel that never sounds; used when no audio device can be opened.
 class SilentMp3Play final : public Mp3Play {
 public:

@@ -13,7 +13,7 @@ void LevelMenus::jibie_Click(int index)
 {
     checkOnly(m_c.jibie, index);
     if (index >= 0 && index < static_cast<int>(m_c.jibie.size()) && m_c.jibie[index] != nullptr) {
-        m_c.Label3[0]->setCaption(m_c.jibie[index]->text());
+        m_c.Label3[kLevelValue]->setCaption(m_c.jibie[index]->text());
     }
     if (m_save) {
         m_save();
@@ -44,9 +44,9 @@ void LevelMenus::zongshu_Click(int index)
         if (!entry) {
             return; // OK on an empty field, as Cancel
         }
-        m_c.Label3[1]->setCaption(QString::fromStdString(*entry));
+        m_c.Label3[kTotalValue]->setCaption(QString::fromStdString(*entry));
     } else if (index >= 0 && index < custom && m_c.zongshu[index] != nullptr) {
-        m_c.Label3[1]->setCaption(m_c.zongshu[index]->text());
+        m_c.Label3[kTotalValue]->setCaption(m_c.zongshu[index]->text());
     }
     checkOnly(m_c.zongshu, index);
     if (m_save) {

@@ -13,14 +13,14 @@ class LevelMenus {
 public:
     LevelMenus(Controls& controls, Dialogs& dialogs, std::function<void()> save);
 
-    void jibie_Click(int index);
-    void zongshu_Click(int index);
+    void jibie_Click(int index);   // "level": the level caption
+    void zongshu_Click(int index); // "total": the character total, the last item asks
 
 private:
     Controls& m_c;
     Dialogs& m_dialogs;
     std::function<void()> m_save;
-    QString m_customTotalFlag; // "已经开始" after the first custom choice
+    QString m_customTotalFlag; // "已经开始" ("already begun") after the first custom choice
 };
 
 } // namespace kelvane

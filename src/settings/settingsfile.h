@@ -5,6 +5,8 @@
 //   line 1..4  index of the ticked item of a list, after a sign blank (" 5")
 //   line 5..8  a tick: "-1" ticked, "0" not
 
+#include "window/windowdescription.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -14,14 +16,14 @@ namespace kelvane {
 // A value-initialised set holds the defaults of the table below: the menus
 // as the window is designed.
 struct SettingsValues {
-    int style = 0;           // fengge1: "显示键盘-字母和数字(&A)"
-    int keySound = 1;        // shengyin1: "语音报键(&Y)"
-    int level = 2;           // jibie: "3"
-    int total = 4;           // zongshu: "50"
-    bool fingerHints = true; // zhifa
-    bool errorSound = true;  // cuowushengyin
-    bool music = false;      // beijingyinyue
-    bool edition86 = false;  // banci1(0); banci1(1) is its opposite, so 98
+    int style = kDesignedStyle;              // fengge1
+    int keySound = kDesignedKeySound;        // shengyin1
+    int level = kDesignedLevel;              // jibie
+    int total = kDesignedTotal;              // zongshu
+    bool fingerHints = kDesignedFingerHints; // zhifa
+    bool errorSound = kDesignedErrorSound;   // cuowushengyin
+    bool music = kDesignedMusic;             // beijingyinyue
+    bool edition86 = kDesignedEdition86;     // banci1(0); banci1(1) is its opposite
 
     friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
@@ -39,14 +41,18 @@ struct SettingsLine {
 };
 
 inline constexpr std::array<SettingsLine, 8> kSettingsLines{{
-    {"display style, fengge1", &SettingsValues::style, nullptr, 12, 4, 0, false},
-    {"keystroke sound, shengyin1", &SettingsValues::keySound, nullptr, 9, -1, 1, false},
-    {"level, jibie", &SettingsValues::level, nullptr, 20, -1, 2, false},
-    {"character total, zongshu", &SettingsValues::total, nullptr, 18, -1, 4, false},
-    {"finger hints, zhifa", nullptr, &SettingsValues::fingerHints, 0, -1, 0, true},
-    {"error sound, cuowushengyin", nullptr, &SettingsValues::errorSound, 0, -1, 0, true},
-    {"background music, beijingyinyue", nullptr, &SettingsValues::music, 0, -1, 0, false},
-    {"edition 86, banci1(0)", nullptr, &SettingsValues::edition86, 0, -1, 0, false},
+    {"display style, fengge1", &SettingsValues::style, nullptr, kStyleItems, kStyleSeparator,
+     kDesignedStyle, false},
+    {"keystroke sound, shengyin1", &SettingsValues::keySound, nullptr, kKeySoundItems, -1,
+     kDesignedKeySound, false},
+    {"level, jibie", &SettingsValues::level, nullptr, kLevelItems, -1, kDesignedLevel, false},
+    {"character total, zongshu", &SettingsValues::total, nullptr, kTotalItems, -1, kDesignedTotal,
+     false},
+    {"finger hints, zhifa", nullptr, &SettingsValues::fingerHints, 0, -1, 0, kDesignedFingerHints},
+    {"error sound, cuowushengyin", nullptr, &SettingsValues::errorSound, 0, -1, 0,
+     kDesignedErrorSound},
+    {"background music, beijingyinyue", nullptr, &SettingsValues::music, 0, -1, 0, kDesignedMusic},
+    {"edition 86, banci1(0)", nullptr, &SettingsValues::edition86, 0, -1, 0, kDesignedEdition86},
 }};
 
 constexpr bool defaultsAgree()

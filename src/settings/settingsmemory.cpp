@@ -33,7 +33,7 @@ void SettingsMemory::jiyicaidan()
     values.fingerHints = c.zhifa->isChecked();
     values.errorSound = c.cuowushengyin->isChecked();
     values.music = c.beijingyinyue->isChecked();
-    values.edition86 = c.banci1[0]->isChecked();
+    values.edition86 = c.banci1[kEdition86]->isChecked();
     const std::string text = encode(values);
 
     // Written beside the old file and renamed over it, so a failed write
@@ -67,7 +67,16 @@ void SettingsMemory::shujukucaidan()
         }
     }
 
+    apply(values);
+    if (!hasFile) {
+        jiyicaidan(); // the first start writes the defaults
+    }
+}
+
+void SettingsMemory::apply(const SettingsValues& values)
+{
     const Controls& c = m_context.controls;
+    const bool held = m_holdSaves;
     m_holdSaves = true;
     m_context.keyboard.fengge1_Click(values.style);
     m_context.sounds.suppressNextPreview();
@@ -78,13 +87,9 @@ void SettingsMemory::shujukucaidan()
     c.zhifa->setChecked(values.fingerHints);
     c.cuowushengyin->setChecked(values.errorSound);
     c.beijingyinyue->setChecked(values.music);
-    c.banci1[0]->setChecked(values.edition86);
-    c.banci1[1]->setChecked(!c.banci1[0]->isChecked());
-    m_holdSaves = false;
-
-    if (!hasFile) {
-        jiyicaidan(); // the first start writes the defaults
-    }
+    c.banci1[kEdition86]->setChecked(values.edition86);
+    c.banci1[kEdition98]->setChecked(!c.banci1[kEdition86]->isChecked());
+    m_holdSaves = held;
 }
 
 void SettingsMemory::huifu_Click()
@@ -92,16 +97,7 @@ void SettingsMemory::huifu_Click()
     const Controls& c = m_context.controls;
     // One save at the end: the file never holds a half-restored set.
     m_holdSaves = true;
-    m_context.keyboard.fengge1_Click(0);
-    m_context.sounds.suppressNextPreview();
-    m_context.sounds.shengyin1_Click(1);
-    m_context.levels.jibie_Click(2);
-    m_context.levels.zongshu_Click(4);
-    c.zhifa->setChecked(true);
-    c.cuowushengyin->setChecked(true);
-    c.beijingyinyue->setChecked(false);
-    c.banci1[1]->setChecked(true);
-    c.banci1[0]->setChecked(false);
+    apply(SettingsValues{});           // the defaults
     c.beijingyinyue->setEnabled(true); // a recital greys it
     c.bofangwubi->setText(QStringLiteral("播放五笔口诀(&W)"));
     for (Mp3Play* player : m_context.players) {

@@ -6,6 +6,7 @@
 #include "keyboard/keyboardpanel.h"
 #include "platform/locations.h"
 #include "settings/levelmenus.h"
+#include "settings/settingsfile.h"
 #include "window/controls.h"
 
 namespace kelvane {
@@ -23,14 +24,18 @@ public:
 
     explicit SettingsMemory(Context context);
 
-    void jiyicaidan();
-    void shujukucaidan();
-    void huifu_Click();
+    void jiyicaidan();    // "remember menus": writes every choice to the file
+    void shujukucaidan(); // "database menus": reads the file and applies it
+    void huifu_Click();   // "restore": the menus' defaults, then saved
     // The start-up step on the first tick of Timer5: restore the remembered
     // choices and start remembered background music.
     void restoreAtStart();
 
 private:
+    // Sets every remembered choice through its menu handler, without saving:
+    // the one path of both the start-up restore and the restore of defaults.
+    void apply(const SettingsValues& values);
+
     Context m_context;
     // Set while choices are re-applied: the handlers' own saves are skipped.
     bool m_holdSaves = false;

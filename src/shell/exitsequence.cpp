@@ -16,23 +16,23 @@ ExitSequence::ExitSequence(Context context)
 
 void ExitSequence::tuichu_Click()
 {
-    qel_tuopan1_Click(6);
+    qel_tuopan1_Click(kTrayExit);
 }
 
 void ExitSequence::qel_tuopan1_Click(int index)
 {
     switch (index) {
-    case 2:
+    case kTrayHomePage:
         if (m_context.helpItem) {
-            m_context.helpItem(7);
+            m_context.helpItem(kHelpHomePage);
         }
         break;
-    case 3:
+    case kTrayNews:
         if (m_context.helpItem) {
-            m_context.helpItem(8);
+            m_context.helpItem(kHelpNews);
         }
         break;
-    case 6:
+    case kTrayExit:
         // Timers, sounds and input go on for a tenth of a second, then the
         // window is asked to close.
         m_guanbibiaozhi = kClosing;

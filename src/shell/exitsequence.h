@@ -22,8 +22,8 @@ public:
 
     explicit ExitSequence(Context context);
 
-    void tuichu_Click();
-    void qel_tuopan1_Click(int index);
+    void tuichu_Click();               // "exit"
+    void qel_tuopan1_Click(int index); // a "tray" menu item
     // The close request; returns true to refuse it (always).
     bool Form_Unload();
     void Timer_end_Timer();
@@ -36,7 +36,7 @@ public:
 
 private:
     Context m_context;
-    QString m_guanbibiaozhi;
+    QString m_guanbibiaozhi; // "closing flag": "关闭" once closing began
     double m_pumpStart = 0;
     Ticker m_timerEnd;
     Ticker m_exitPump;

@@ -3,7 +3,7 @@
 #include "news/switchfile.h"
 #include "platform/documents.h"
 #include "platform/qtservices.h"
-#include "shell/addresses.h"
+#include "window/addresses.h"
 #include "window/version.h"
 
 #include <QSaveFile>
@@ -15,20 +15,20 @@ HelpMenu::HelpMenu(Context context) : m_context(std::move(context)) {}
 void HelpMenu::bangzhu1_Click(int index)
 {
     switch (index) {
-    case 0:
+    case kHelpFeatures:
         openFeatureDescription();
         break;
-    case 1:
-    case 7:
+    case kHelpUpgrade:
+    case kHelpHomePage:
         m_context.shell.openUrl(QString::fromLatin1(kHomePage));
         break;
-    case 5:
+    case kHelpNewsSwitch:
         switchNews();
         break;
-    case 8:
+    case kHelpNews:
         m_context.news.showNews();
         break;
-    case 11:
+    case kHelpAbout:
         about();
         break;
     default:
@@ -44,7 +44,7 @@ void HelpMenu::openFeatureDescription()
 
 void HelpMenu::switchNews()
 {
-    QAction* item = m_context.controls.bangzhu1[5];
+    QAction* item = m_context.controls.bangzhu1[kHelpNewsSwitch];
     if (item == nullptr) {
         return;
     }

@@ -21,7 +21,7 @@ public:
 
     explicit HelpMenu(Context context);
 
-    void bangzhu1_Click(int index);
+    void bangzhu1_Click(int index); // a "help" item, kHelpFeatures .. kHelpAbout
 
     // The About box's text: lines ended by a carriage return.
     static QString aboutText();

@@ -14,6 +14,7 @@ public:
 
     MenuBar(Controls& controls, Dialogs& dialogs);
 
+    // "menu" label `index` (0 File, 1 Options, 2 Help) under the pointer.
     void Lab_caidan_MouseMove(int index);
     void Lab_caidan_MouseUp(int index, int button);
     // Pointer over the title, the statistics panel or the keyboard panel.

@@ -1,7 +1,5 @@
 #include "window/controls.h"
 
-#include "engine/numbers.h"
-
 #include <QActionGroup>
 #include <QFrame>
 #include <QGroupBox>
@@ -198,7 +196,7 @@ void Controls::buildMenus()
     // Check items, and the radio lists. The handlers keep each list at
     // exactly one tick (checkOnly); the group itself moves no tick, so a
     // choice the handler refuses (Cancel of the custom total) keeps the old.
-    for (QAction* item : {zhifa, cuowushengyin, beijingyinyue, bangzhu1[5]}) {
+    for (QAction* item : {zhifa, cuowushengyin, beijingyinyue, bangzhu1[kHelpNewsSwitch]}) {
         item->setCheckable(true);
     }
     auto makeRadio = [this](auto& items) {
@@ -261,11 +259,6 @@ void Controls::onChosen(QAction* action, std::function<void()> handler)
         }
         handler();
     });
-}
-
-double captionNumber(const QLabel* label)
-{
-    return label == nullptr ? 0 : leadingNumber(label->text().toStdString());
 }
 
 } // namespace kelvane

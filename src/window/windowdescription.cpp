@@ -283,11 +283,15 @@ constexpr std::array kControls{
 };
 
 constexpr MenuItemDescription item(std::string_view name, int index, std::string_view parent,
-                                   std::string_view caption, bool checked = false)
+                                   std::string_view caption)
 {
-    return {name, index, parent, caption, checked};
+    return {name, index, parent, caption};
 }
 
+// The menu tree. Names of submenus and separators: fengge "style",
+// jijianshengyin "keystroke sound", lianxijibie "practice level",
+// zifuzongshu "character total", banci "edition", xian "line" (a separator).
+// The items' names are glossed where Controls declares them.
 constexpr std::array kMenus{
     item("wenjian", -1, "", "文件(&F)"),
     item("jijiankaishi", -1, "wenjian", "开始(&S)"),
@@ -297,21 +301,21 @@ constexpr std::array kMenus{
 
     item("xuanxiang", -1, "", "选项"),
     item("fengge", -1, "xuanxiang", "桌面风格(&F)"),
-    item("fengge1", 0, "fengge", "显示键盘-字母和数字(&A)", true),
-    item("fengge1", 1, "fengge", "显示键盘-26个字母(&B)"),
-    item("fengge1", 2, "fengge", "显示键盘-10个数字(&C)"),
-    item("fengge1", 3, "fengge", "显示键盘-全部按键(&D)"),
-    item("fengge1", 4, "fengge", "-"),
-    item("fengge1", 5, "fengge", "下落字符-数字和字母(大写显示)(&E)"),
-    item("fengge1", 6, "fengge", "下落字符-数字和字母(小写显示)(&F)"),
-    item("fengge1", 7, "fengge", "下落字符-26个字母(&G)"),
-    item("fengge1", 8, "fengge", "下落字符-10个数字(&H)"),
-    item("fengge1", 9, "fengge", "下落字符-全部按键(大写显示)(&H)"),
-    item("fengge1", 10, "fengge", "下落字符-全部按键(小写显示)(&J)"),
-    item("fengge1", 11, "fengge", "下落字符-全部字符(&K)"),
+    item("fengge1", 0, "fengge", kStyleCaptions[0]),
+    item("fengge1", 1, "fengge", kStyleCaptions[1]),
+    item("fengge1", 2, "fengge", kStyleCaptions[2]),
+    item("fengge1", 3, "fengge", kStyleCaptions[3]),
+    item("fengge1", 4, "fengge", kStyleCaptions[4]),
+    item("fengge1", 5, "fengge", kStyleCaptions[5]),
+    item("fengge1", 6, "fengge", kStyleCaptions[6]),
+    item("fengge1", 7, "fengge", kStyleCaptions[7]),
+    item("fengge1", 8, "fengge", kStyleCaptions[8]),
+    item("fengge1", 9, "fengge", kStyleCaptions[9]),
+    item("fengge1", 10, "fengge", kStyleCaptions[10]),
+    item("fengge1", 11, "fengge", kStyleCaptions[11]),
     item("jijianshengyin", -1, "xuanxiang", "击键声音(&V)"),
     item("shengyin1", 0, "jijianshengyin", "无(&N)"),
-    item("shengyin1", 1, "jijianshengyin", "语音报键(&Y)", true),
+    item("shengyin1", 1, "jijianshengyin", "语音报键(&Y)"),
     item("shengyin1", 2, "jijianshengyin", "音效1(&O)"),
     item("shengyin1", 3, "jijianshengyin", "音效2(&T)"),
     item("shengyin1", 4, "jijianshengyin", "音效3(&S)"),
@@ -322,7 +326,7 @@ constexpr std::array kMenus{
     item("lianxijibie", -1, "xuanxiang", "练习级别(&J)"),
     item("jibie", 0, "lianxijibie", "1"),
     item("jibie", 1, "lianxijibie", "2"),
-    item("jibie", 2, "lianxijibie", "3", true),
+    item("jibie", 2, "lianxijibie", "3"),
     item("jibie", 3, "lianxijibie", "4"),
     item("jibie", 4, "lianxijibie", "5"),
     item("jibie", 5, "lianxijibie", "6"),
@@ -345,7 +349,7 @@ constexpr std::array kMenus{
     item("zongshu", 1, "zifuzongshu", "20"),
     item("zongshu", 2, "zifuzongshu", "30"),
     item("zongshu", 3, "zifuzongshu", "40"),
-    item("zongshu", 4, "zifuzongshu", "50", true),
+    item("zongshu", 4, "zifuzongshu", "50"),
     item("zongshu", 5, "zifuzongshu", "60"),
     item("zongshu", 6, "zifuzongshu", "70"),
     item("zongshu", 7, "zifuzongshu", "80"),
@@ -360,14 +364,14 @@ constexpr std::array kMenus{
     item("zongshu", 16, "zifuzongshu", "2000"),
     item("zongshu", 17, "zifuzongshu", "自定义"),
     item("xian6", -1, "xuanxiang", "-"),
-    item("zhifa", -1, "xuanxiang", "显示指法(&F)", true),
-    item("cuowushengyin", -1, "xuanxiang", "打开错误警示音效(&C)", true),
+    item("zhifa", -1, "xuanxiang", "显示指法(&F)"),
+    item("cuowushengyin", -1, "xuanxiang", "打开错误警示音效(&C)"),
     item("beijingyinyue", -1, "xuanxiang", "打开背景音乐(&B)"),
     item("xian11", -1, "xuanxiang", "-"),
     item("bofangwubi", -1, "xuanxiang", "播放五笔口诀(&W)"),
     item("banci", -1, "xuanxiang", "选择口诀版次(&X)"),
     item("banci1", 0, "banci", "86版(&A)"),
-    item("banci1", 1, "banci", "98版(&B)", true),
+    item("banci1", 1, "banci", "98版(&B)"),
     item("xian7", -1, "xuanxiang", "-"),
     item("huifu", -1, "xuanxiang", "恢复菜单默认设置(&H)"),
 
@@ -391,6 +395,49 @@ constexpr std::array kMenus{
     item("qel_tuopan1", 6, "qel_tuopan", "退出(&F)"),
 };
 
+// The designed ticks, written once in the header, marked in the table.
+template <std::size_t N>
+constexpr std::array<MenuItemDescription, N>
+withDesignedTicks(std::array<MenuItemDescription, N> rows)
+{
+    struct Tick {
+        std::string_view name;
+        int index;
+        bool checked;
+    };
+    const Tick ticks[] = {
+        {"fengge1", kDesignedStyle, true},     {"shengyin1", kDesignedKeySound, true},
+        {"jibie", kDesignedLevel, true},       {"zongshu", kDesignedTotal, true},
+        {"zhifa", -1, kDesignedFingerHints},   {"cuowushengyin", -1, kDesignedErrorSound},
+        {"beijingyinyue", -1, kDesignedMusic}, {"banci1", kDesignedEdition86 ? 0 : 1, true},
+    };
+    for (MenuItemDescription& row : rows) {
+        for (const Tick& tick : ticks) {
+            if (row.name == tick.name && row.index == tick.index) {
+                row.checked = tick.checked;
+            }
+        }
+    }
+    return rows;
+}
+
+constexpr std::array kMenusTicked = withDesignedTicks(kMenus);
+
+constexpr int itemCount(std::string_view list)
+{
+    int count = 0;
+    for (const MenuItemDescription& row : kMenus) {
+        count += row.name == list ? 1 : 0;
+    }
+    return count;
+}
+static_assert(itemCount("fengge1") == kStyleItems);
+static_assert(itemCount("shengyin1") == kKeySoundItems);
+static_assert(itemCount("jibie") == kLevelItems);
+static_assert(itemCount("zongshu") == kTotalItems);
+static_assert(itemCount("banci1") == kEditionItems);
+static_assert(kStyleCaptions[kStyleSeparator] == "-");
+
 } // namespace
 
 std::span<const ControlDescription> mainWindowControls()
@@ -399,7 +446,7 @@ std::span<const ControlDescription> mainWindowControls()
 }
 std::span<const MenuItemDescription> mainWindowMenus()
 {
-    return kMenus;
+    return kMenusTicked;
 }
 std::string_view spacedProductName()
 {

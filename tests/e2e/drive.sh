@@ -44,22 +44,12 @@ write_settings()
 
 # Items by their access keys: the File menu by Alt+A at the pointer, the
 # Options and Help menus from the menu bar.
-file_item()
-{
-    xdotool key alt+a
-    sleep 0.4
-    xdotool key "$1"
-    sleep 0.2
-}
+file_item() { e2e_file_item "$1"; }
 bar_item()
 {
-    # Away first: a synchronous move to where the pointer already is would
-    # wait for a motion that never comes.
-    xdotool mousemove 0 0
-    e2e_click "$1" 8
-    sleep 0.3
+    e2e_bar_menu "$1"
     xdotool key "$2"
-    sleep 0.2
+    e2e_await_menus 0
 }
 options_item() { bar_item 75 "$1"; }
 help_item() { bar_item 140 "$1"; }
@@ -75,37 +65,38 @@ click_cap()
     e2e_click "$x" "$y"
     read -r ox oy < <(e2e_origin)
     xdotool mousemove --sync $((ox + 300)) $((oy + 400))
-    sleep 0.1
 }
 
 # Start from the File menu; the run begins five seconds later.
 start_run()
 {
-    file_item s
     E2E_RUN_STARTED=$(date +%s)
+    file_item s
+}
+
+# Whether a target key shows lit in a fresh screenshot; sets LIT.
+lit_now()
+{
+    e2e_shot "$E2E_WORK/target.png"
+    LIT="$(lit_key "$E2E_WORK/target.png")"
+    [ -n "$LIT" ]
 }
 
 # Waits for the target key to blink (up to 10 s after Start); sets LIT.
 await_target()
 {
-    local shot="$E2E_WORK/target.png"
-    LIT=""
-    while [ $(($(date +%s) - E2E_RUN_STARTED)) -lt 10 ]; do
-        e2e_shot "$shot"
-        LIT="$(lit_key "$shot")"
-        [ -n "$LIT" ] && return 0
-        sleep 0.1
-    done
-    fail "no target key blinked within 10 s of Start"
+    local left=$((10 - ($(date +%s) - E2E_RUN_STARTED)))
+    [ "$left" -gt 0 ] || left=1
+    e2e_until "$left" "no target key blinked within 10 s of Start" lit_now
 }
 
-# Wrong keys, then the blinking one.
+# Wrong keys, then the blinking one (it blinks already: a few seconds for
+# the picture).
 press_keys()
 {
     xdotool key --delay 40 Tab 1 2 q w space
-    await_target
+    e2e_until 5 "the target key stopped blinking" lit_now
     xdotool key "$(key_name "$LIT")"
-    sleep 0.3
 }
 
 # Only the main window is on the screen: no error box, no other window.

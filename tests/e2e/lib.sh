@@ -7,7 +7,12 @@
 #   source "$(dirname "$0")/lib.sh" "$1"      # $1: the built executable
 #   e2e_start                                 # starts the program, sets WID
 #   e2e_pixel 120 144                         # "r,g,b" at a client pixel
+#   e2e_until 5 "what failed" COMMAND ...     # waits for a condition
 #   e2e_done                                  # prints the closing line
+#
+# Nothing waits a fixed time: every step waits for what it needs to see (a
+# window, an open or closed menu, a pixel, a file, a caption on the
+# accessibility bus), polling it briefly.
 
 set -euo pipefail
 
@@ -83,6 +88,56 @@ export XDG_CONFIG_HOME="$E2E_WORK/config"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 [ "$SDL_AUDIODRIVER" = offscreen ] && export SDL_AUDIODRIVER=dummy
 
+# Runs COMMAND ... until it succeeds, polling every 20 ms for at most $1
+# seconds; fails with the message $2 when the time is up.
+e2e_until()
+{
+    local limit="$1" what="$2"
+    shift 2
+    local deadline=$(($(date +%s%N) + ${limit%.*} * 1000000000))
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "$what"
+        sleep 0.02
+    done
+}
+
+# Number of open pop-up menus: the program's windows that bypass the window
+# manager (the news window and the main window do not).
+e2e_menus()
+{
+    local n=0 w
+    for w in $(xdotool search --onlyvisible --class . 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Override Redirect State: yes' && n=$((n + 1))
+    done
+    echo "$n"
+}
+e2e_menus_are() { [ "$(e2e_menus)" = "$1" ]; }
+# Waits until exactly $1 menus are open (0: every menu has closed).
+e2e_await_menus() { e2e_until 5 "not $1 menu(s) open, but $(e2e_menus)" e2e_menus_are "$1"; }
+
+# Reading a file shows in its access time where the file system records it
+# (relatime and strictatime do, noatime does not): e2e_mark_unread FILE
+# before a start, then e2e_await_read FILE waits until the program has read
+# it. Where reads leave no trace, e2e_await_read waits for nothing.
+e2e_mark_unread() { touch -a -d @0 "$1"; }
+e2e_was_read() { [ "$(stat -c %X "$1")" -gt 0 ]; }
+e2e_await_read()
+{
+    if [ -z "${E2E_ATIME:-}" ]; then
+        echo probe >"$E2E_WORK/atime-probe"
+        e2e_mark_unread "$E2E_WORK/atime-probe"
+        cat "$E2E_WORK/atime-probe" >/dev/null
+        E2E_ATIME=no
+        e2e_was_read "$E2E_WORK/atime-probe" && E2E_ATIME=yes
+        [ "$E2E_ATIME" = yes ] || e2e_log "reads leave no access time here: not waiting for them"
+    fi
+    [ "$E2E_ATIME" = yes ] || return 0
+    e2e_until 5 "the program did not read $1" e2e_was_read "$1"
+}
+
+# Whether client pixel $1 $2 shows "r,g,b" $3.
+e2e_pixel_is() { [ "$(e2e_pixel "$1" "$2")" = "$3" ]; }
+
 # Starts the program (extra arguments run before it, e.g. "unshare -n") and
 # waits for its window; sets E2E_PID and WID.
 e2e_start()
@@ -98,12 +153,10 @@ e2e_start()
         sleep 0.05
     done
     [ -n "$WID" ] || fail "no window titled 'Kelvane 8.00' appeared"
-    # Wait until it is mapped and painted.
-    for _ in $(seq 100); do
-        xwininfo -id "$WID" 2>/dev/null | grep -q "IsViewable" && break
-        sleep 0.05
-    done
-    sleep 0.5
+    # Wait until it is mapped and painted: the level value label of the
+    # statistics panel shows white (it is white from the first frame on).
+    e2e_until 10 "the window was not mapped" eval 'xwininfo -id "$WID" 2>/dev/null | grep -q IsViewable'
+    e2e_until 10 "the window was not painted" e2e_pixel_is 121 145 "255,255,255"
     xdotool windowfocus --sync "$WID" 2>/dev/null || true
 }
 
@@ -156,10 +209,27 @@ e2e_pixel()
 e2e_click()
 {
     read -r ox oy < <(e2e_origin)
-    xdotool mousemove --sync $((ox + $1)) $((oy + $2))
-    sleep 0.1
-    xdotool click "${3:-1}"
-    sleep 0.2
+    xdotool mousemove --sync $((ox + $1)) $((oy + $2)) click "${3:-1}"
+}
+
+# Opens a menu from its label on the menu bar (x 20 File, 75 Options, 140
+# Help) and waits until it is open.
+e2e_bar_menu()
+{
+    # Away first: a synchronous move to where the pointer already is would
+    # wait for a motion that never comes.
+    xdotool mousemove 0 0
+    e2e_click "$1" 8
+    e2e_await_menus 1
+}
+
+# The File menu by Alt+A at the pointer, then its item by access key $1.
+e2e_file_item()
+{
+    xdotool key alt+a
+    e2e_await_menus 1
+    xdotool key "$1"
+    e2e_await_menus 0
 }
 
 # Waits up to $1 seconds for the program to end; fails otherwise.

@@ -62,7 +62,9 @@ got="$(settings_lines "$SETTINGS")"
 e2e_log "case garbage settings"
 e2e_fresh_folder
 write_settings "$SETTINGS" "${SESSION_START[@]}"
+e2e_mark_unread "$SETTINGS"
 e2e_start
+e2e_await_read "$SETTINGS"
 head -c 3000 /dev/urandom >"$SETTINGS" # after it was read at start
 practice_session
 got="$(settings_lines "$SETTINGS")"

@@ -17,17 +17,15 @@ E2E_PROGRAM="$folder/$(basename "$E2E_PROGRAM")"
 
 help_item()
 {
-    e2e_click 140 8
-    sleep 0.3
+    e2e_bar_menu 140
     xdotool key "$1"
+    e2e_await_menus 0
 }
 # Waits until the opener has been called $1 times; prints its last argument.
 opened()
 {
-    for _ in $(seq 100); do
-        [ "$(wc -l <"$E2E_WORK/opened.txt" 2>/dev/null || echo 0)" -ge "$1" ] && break
-        sleep 0.05
-    done
+    called() { [ "$(wc -l <"$E2E_WORK/opened.txt" 2>/dev/null || echo 0)" -ge "$1" ]; }
+    e2e_until 5 "the opener was not called $1 times" called "$1"
     tail -n 1 "$E2E_WORK/opened.txt" 2>/dev/null || true
 }
 
@@ -44,10 +42,7 @@ help_item s
 [ "$(opened 2)" = "https://www.example.com/" ] || fail "home page: $(opened 2)"
 
 help_item x
-for _ in $(seq 40); do
-    [ -f "$folder/v.sz" ] && break
-    sleep 0.05
-done
+e2e_until 2 "no switch file" test -f "$folder/v.sz"
 [ "$(od -An -c "$folder/v.sz" | tr -s ' ')" = " T r u e \r \n" ] || fail "switch file: $(od -An -c "$folder/v.sz")"
 
 kill -0 "$E2E_PID" || fail "the program ended"

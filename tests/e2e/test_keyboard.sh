@@ -19,23 +19,24 @@ wrong="$(probe_colours "$shot" | awk -v c="$KEY_COLOUR" '$2 != c')"
 [ -z "$wrong" ] || fail "caps not in the key colour (index r,g,b): $(echo $wrong)"
 
 # Start from the File menu (Alt+A, then its access key S).
-xdotool key alt+a
-sleep 0.4
-xdotool key s
 started=$(date +%s.%N)
+e2e_file_item s
 
-# During the countdown nothing is lit.
-sleep 2
+# During the countdown nothing is lit: the run begins five seconds after
+# Start, so this picture, taken at once, shows the countdown.
 shot="$E2E_WORK/countdown.png"
 e2e_shot "$shot"
+took=$(awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { print b - a }')
+awk -v t="$took" 'BEGIN { exit !(t < 4) }' || fail "the countdown picture came $took s after Start"
 lit="$(probe_colours "$shot" | awk -v c="$HIGHLIGHT" '$2 == c')"
 [ -z "$lit" ] || fail "a key is lit during the countdown: $lit"
 
 # After the countdown the target key blinks: poll until a cap shows the
-# highlight colour.
-sleep 3
+# highlight colour, for up to 10 s after Start.
 found=""
-for n in $(seq 40); do
+n=0
+while awk -v a="$started" -v b="$(date +%s.%N)" 'BEGIN { exit !(b - a < 10) }'; do
+    n=$((n + 1))
     shot="$E2E_WORK/run-$n.png"
     e2e_shot "$shot"
     colours="$(probe_colours "$shot")"
@@ -55,18 +56,19 @@ e2e_log "key $found lit $took s after Start"
 # Stop (File menu, access key C), then a falling style from the options
 # menu: 桌面风格 is the first item with access key F; its falling style
 # "数字和字母(大写显示)" has access key E.
-xdotool key alt+a
-sleep 0.4
-xdotool key c
-sleep 0.3
-e2e_click 75 8
-sleep 0.4
-xdotool key f
-sleep 0.2
-xdotool key Right
-sleep 0.4
+e2e_file_item c
+e2e_bar_menu 75
+xdotool key f Right
+e2e_await_menus 2
 xdotool key e
-sleep 0.5
+e2e_await_menus 0
+# Wait until no cap shows any more, then look at the whole area.
+caps_hidden()
+{
+    e2e_shot "$E2E_WORK/hiding.png"
+    [ -z "$(probe_colours "$E2E_WORK/hiding.png" | awk -v c="$GREY" '$2 != c')" ]
+}
+e2e_until 5 "keys still shown in the falling style" caps_hidden
 
 shot="$E2E_WORK/falling.png"
 e2e_shot "$shot"

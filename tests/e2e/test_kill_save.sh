@@ -32,7 +32,10 @@ rounds=0 kept=0 replaced=0
 while [ "$rounds" -lt "$ROUNDS" ] && [ "$SECONDS" -lt "$deadline" ]; do
     old="$(settings_lines "$SETTINGS")"
     new="$(flipped "$old")"
+    e2e_mark_unread "$SETTINGS"
     e2e_start
+    # The choices below must find the remembered ones applied.
+    e2e_await_read "$SETTINGS"
     [ "$(settings_lines "$SETTINGS")" = "$old" ] || fail "round $rounds: the start changed the file"
     read -r ox oy < <(e2e_origin)
     xdotool mousemove $((ox + 75)) $((oy + 8)) "${choices[@]}"

@@ -29,8 +29,9 @@ fi
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$E2E_PID/status"; }
 alive() { kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended during the storm: $(tail -n 5 "$E2E_WORK/program.log")"; }
 
+e2e_mark_unread "$SETTINGS"
 e2e_start
-sleep 1
+e2e_await_read "$SETTINGS" # the remembered choices are applied
 before=$(rss)
 if [ -n "$ATSPI" ]; then
     /usr/bin/python3 "$PANEL_PY" watch 120 >"$E2E_WORK/panel.log" 2>"$E2E_WORK/panel.err" &
@@ -94,7 +95,10 @@ while [ "$batches" -lt 12 ]; do
     alive
     [ "$batches" = 2 ] && mid=$(rss)
     if [ -n "$ATSPI" ]; then
-        sleep 0.3
+        # A reading of the panel taken after the batch.
+        lines=$(wc -l <"$E2E_WORK/panel.log")
+        read_again() { [ "$(wc -l <"$E2E_WORK/panel.log")" -ge $((lines + 2)) ]; }
+        e2e_until 10 "the panel is no longer read: $(cat "$E2E_WORK/panel.err")" read_again
         ended_on_panel && break
     fi
 done
@@ -123,7 +127,6 @@ done
 [ "$still" -ge 3 ] && [ $(($(date +%s%N) - start_still)) -gt 1200000000 ] ||
     fail "the run did not end: a key still blinks or something still moves"
 alive
-sleep 0.5
 after=$(rss)
 e2e_log "resident memory: ${before} kB before the run, ${mid} kB during it, ${after} kB after it"
 [ $((after - before)) -le 5120 ] || fail "resident memory grew by $((after - before)) kB over the run"

@@ -17,18 +17,25 @@ px()
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)],%[fx:int(255*p{$2,$3}.g)],%[fx:int(255*p{$2,$3}.b)]" info:
 }
 news_window() { xdotool search --name '^Form5$' 2>/dev/null | head -n 1 || true; }
-# Waits for the news window to be mapped; sets NID.
+# Waits for the news window to be mapped and wholly revealed (the bottom of
+# its skin shows); sets NID.
 wait_news()
 {
     NID=""
-    for _ in $(seq 100); do
+    news_shown()
+    {
         NID="$(news_window)"
-        [ -n "$NID" ] && xwininfo -id "$NID" 2>/dev/null | grep -q IsViewable && break
-        NID=""
-        sleep 0.05
-    done
-    [ -n "$NID" ] || fail "no news window appeared"
-    sleep 0.3 # the reveal: three steps of 10 ms
+        [ -n "$NID" ] && xwininfo -id "$NID" 2>/dev/null | grep -q IsViewable
+    }
+    e2e_until 5 "no news window appeared" news_shown
+    revealed()
+    {
+        local x y w h
+        read -r x y w h < <(news_geometry)
+        e2e_shot "$E2E_WORK/reveal.png"
+        [ "$(px "$E2E_WORK/reveal.png" $((x + 2)) $((y + h - 6)))" = "220,230,250" ]
+    }
+    e2e_until 5 "the news window was not revealed" revealed
 }
 # "x y width height" of the news window on the screen.
 news_geometry()
@@ -39,14 +46,13 @@ news_geometry()
 # The Help menu from its menu-bar label, then an item by its access key.
 help_item()
 {
-    e2e_click 140 8
-    sleep 0.3
+    e2e_bar_menu 140
     xdotool key "$1"
+    e2e_await_menus 0
 }
 quit()
 {
-    e2e_click 20 8
-    sleep 0.3
+    e2e_bar_menu 20
     xdotool key x
     e2e_wait_exit 2
 }
@@ -81,43 +87,37 @@ IFS=, read -r r g b <<<"$(px "$news" $((nx + 150)) $((ny + 10)))"
 
 # The poster opens the news page and leaves the window open.
 xdotool mousemove --sync $((nx + 120)) $((ny + 120)) click 1
-for _ in $(seq 100); do
-    grep -qx 'https://www.example.com/news' "$E2E_WORK/opened.txt" 2>/dev/null && break
-    sleep 0.05
-done
+e2e_until 5 "poster page not opened" grep -qx 'https://www.example.com/news' "$E2E_WORK/opened.txt"
 grep -qx 'https://www.example.com/news' "$E2E_WORK/opened.txt" 2>/dev/null ||
     fail "poster page not opened: $(cat "$E2E_WORK/opened.txt" 2>/dev/null)"
 [ -n "$(news_window)" ] || fail "the poster closed the news window"
 
 # The title drags the window.
+# Each step waits until the window has followed the pointer.
+at_place() { [ "$(news_geometry | cut -d' ' -f1,2)" = "$1 $2" ]; }
 xdotool mousemove --sync $((nx + 60)) $((ny + 10)) mousedown 1
-sleep 0.1
 xdotool mousemove --sync $((nx - 100)) $((ny - 50))
-sleep 0.1
+e2e_until 5 "the window did not follow the pointer" at_place $((nx - 160)) $((ny - 60))
 xdotool mousemove --sync $((nx - 240)) $((ny - 190)) mouseup 1
-sleep 0.2
+e2e_until 5 "the window did not follow the pointer" at_place $((nx - 300)) $((ny - 200))
 read -r mx my _ _ < <(news_geometry)
 [ "$mx,$my" = "$((nx - 300)),$((ny - 200))" ] || fail "dragged to $mx,$my, not $((nx - 300)),$((ny - 200))"
 
 # The close hot spot fades it out; then it is gone and the program goes on.
 xdotool mousemove --sync $((mx + 244)) $((my + 8)) click 1
-gone=""
-for _ in $(seq 60); do
+news_gone()
+{
+    local id
     id="$(news_window)"
-    if [ -z "$id" ] || ! xwininfo -id "$id" 2>/dev/null | grep -q IsViewable; then
-        gone=1
-        break
-    fi
-    sleep 0.05
-done
-[ -n "$gone" ] || fail "the news window did not close"
+    [ -z "$id" ] || ! xwininfo -id "$id" 2>/dev/null | grep -q IsViewable
+}
+e2e_until 3 "the news window did not close" news_gone
 kill -0 "$E2E_PID" || fail "the program ended with the news window"
 quit
 
 # Offline: the program starts and runs as usual, nothing pops up by itself,
 # and the Help item still shows the news window.
 e2e_start unshare -n
-sleep 2
 kill -0 "$E2E_PID" || fail "the program ended offline"
 [ -z "$(news_window)" ] || fail "the news window popped up offline"
 [ "$(e2e_pixel 400 400)" = "224,224,224" ] || fail "practice area offline: $(e2e_pixel 400 400)"

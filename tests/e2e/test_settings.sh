@@ -46,24 +46,19 @@ differing()
 # and chooses the item $2 rows below its first.
 choose()
 {
-    # Away first: a synchronous move to where the pointer already is would
-    # wait for a motion that never comes.
-    xdotool mousemove 0 0
-    e2e_click 75 8
-    sleep 0.3
+    e2e_bar_menu 75
     xdotool key "$1"
-    sleep 0.3
+    e2e_await_menus 2
     for _ in $(seq "$2"); do
         xdotool key Down
     done
     xdotool key Return
-    sleep 0.2
+    e2e_await_menus 0
 }
 
 exit_program()
 {
-    e2e_click 20 8
-    sleep 0.3
+    e2e_bar_menu 20
     xdotool key x
     e2e_wait_exit 3
 }
@@ -91,7 +86,14 @@ exit_program
 od -An -c "$SETTINGS" | tr -d ' \n' | grep -q '6\\r\\n10\\r\\n' || fail "lines are not ended by CR LF"
 
 e2e_start
-sleep 0.3
+# The remembered choices are applied on the first tick after the start: wait
+# until the level label shows what it showed before the exit.
+level_restored()
+{
+    panel_values restarted
+    [ "$(differing "$E2E_WORK/chosen-level.png" "$E2E_WORK/restarted-level.png")" = 0 ]
+}
+e2e_until 5 "after the restart the level label differs from level 7" level_restored
 panel_values restarted
 [ "$(differing "$E2E_WORK/chosen-level.png" "$E2E_WORK/restarted-level.png")" = 0 ] ||
     fail "after the restart the level label differs from level 7"

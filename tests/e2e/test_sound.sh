@@ -20,17 +20,30 @@ peak()
     sox -t raw -r 44100 -e signed -b 16 -c 2 "$capture" -n trim "${frames}s" "$2" stat 2>&1 |
         awk '/Maximum amplitude/ { print $3 }'
 }
-size() { stat -c %s "$capture"; }
+size() { stat -c %s "$capture" 2>/dev/null || echo 0; }
 loud() { awk -v p="$1" 'BEGIN { exit !(p > 0.05) }'; }
+# Whether the capture holds $2 seconds of sound from byte offset $1 on.
+holds() { [ "$(size)" -ge $(($1 + $(awk -v s="$2" 'BEGIN { print int(s * 176400) }'))) ]; }
+# Waits until the capture holds $2 seconds from byte offset $1 on.
+await_sound() { e2e_until 10 "the capture stopped growing at $(size) bytes" holds "$1" "$2"; }
+# Sets LIT to the blinking key, waiting up to 10 s for one.
+await_lit()
+{
+    lit_now()
+    {
+        e2e_shot "$E2E_WORK/lit.png"
+        LIT="$(lit_key "$E2E_WORK/lit.png")"
+        [ -n "$LIT" ]
+    }
+    e2e_until 10 "no key is lit during the run" lit_now
+}
 
 e2e_start
-sleep 1
-[ -s "$capture" ] || fail "nothing reached the disk audio driver"
+e2e_until 5 "nothing reached the disk audio driver" test -s "$capture"
 
-xdotool key alt+a
-sleep 0.4
-xdotool key s
-sleep 5.6
+e2e_file_item s
+# The run has begun once its target key blinks.
+await_lit
 
 before=$(size)
 p=$(peak 0 "$(awk -v b="$before" 'BEGIN { print b / 176400 }')")
@@ -39,25 +52,18 @@ loud "$p" && fail "the speaker was not silent before any key: peak $p"
 # A wrong key (Tab is never a target here): the warning sound.
 at=$(size)
 xdotool key Tab
-sleep 1
+await_sound "$at" 1
 p=$(peak "$at" 1)
 loud "$p" || fail "no warning sound after a wrong key: peak $p"
 e2e_log "warning sound peak $p"
-sleep 0.5
+await_sound "$at" 1.5
 
 # The blinking key: the effect sound.
-key=""
-for _ in $(seq 20); do
-    shot="$E2E_WORK/lit.png"
-    e2e_shot "$shot"
-    key="$(lit_key "$shot")"
-    [ -n "$key" ] && break
-    sleep 0.05
-done
-[ -n "$key" ] || fail "no key is lit during the run"
+await_lit
+key="$LIT"
 at=$(size)
 xdotool key "$(key_name "$key")"
-sleep 1
+await_sound "$at" 1
 p=$(peak "$at" 1)
 loud "$p" || fail "no effect sound after pressing the blinking key $key: peak $p"
 e2e_log "effect sound peak $p after key $key"

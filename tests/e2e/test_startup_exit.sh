@@ -17,8 +17,7 @@ e2e_shot "$shot"
 [ "$(e2e_pixel 352 484 "$shot")" = "128,128,0" ] || fail "finger button is not olive: $(e2e_pixel 352 484 "$shot")"
 
 # File menu from the menu bar, then its Exit item by its access key.
-e2e_click 20 8
-sleep 0.3
+e2e_bar_menu 20
 start=$(date +%s.%N)
 xdotool key x
 e2e_wait_exit 2

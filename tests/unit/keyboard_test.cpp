@@ -1,6 +1,7 @@
 #include "engine/stylesets.h"
 #include "keyboard/fingers.h"
 #include "keyboard/keytable.h"
+#include "platform/uslayout.h"
 
 #include <algorithm>
 #include <map>
@@ -261,6 +262,38 @@ TEST(Fingers, ShiftedCharactersAreCapitalsAndSymbolsWithoutAKeyOfTheirOwn)
     for (int code : {47, 97, 39, 49, 32, 13, 16}) {
         EXPECT_FALSE(isShiftedCharacter(code)) << code;
     }
+}
+
+// The US layout is the one source of keys: every printable character has
+// exactly one key and Shift state, and no two characters share both.
+TEST(UsLayout, EachPrintableCharacterHasItsOwnStroke)
+{
+    std::map<std::pair<int, bool>, int> typedBy;
+    for (int code = 33; code <= 126; ++code) {
+        SCOPED_TRACE(code);
+        const UsStroke stroke = usStroke(code);
+        ASSERT_NE(stroke.keyCode, 0);
+        EXPECT_TRUE(typedBy.emplace(std::pair{stroke.keyCode, stroke.shift}, code).second)
+            << "shares its stroke with " << typedBy[{stroke.keyCode, stroke.shift}];
+    }
+    for (int code : {0, 8, 13, 32, 127, 200, -1}) {
+        EXPECT_EQ(usStroke(code), UsStroke{}) << code;
+    }
+    struct Case {
+        int code;
+        UsStroke stroke;
+    };
+    const std::vector<Case> cases = {
+        {'a', {65, false}},  {'Z', {90, true}},  {'5', {'5', false}}, {'%', {'5', true}},
+        {'`', {192, false}}, {'~', {192, true}}, {'"', {222, true}},  {'/', {191, false}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(usStroke(c.code), c.stroke) << c.code;
+    }
+    EXPECT_EQ(usPunctuationKey(';'), 186);
+    EXPECT_EQ(usPunctuationKey(':'), 0) << "shifted";
+    EXPECT_EQ(usPunctuationKey('1'), 0) << "a digit, not punctuation";
+    EXPECT_EQ(usPunctuationKey('a'), 0) << "a letter, not punctuation";
 }
 
 TEST(BlinkPhaseRule, TwoLitTicksThenThreeLitAndTwoDark)

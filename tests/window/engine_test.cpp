@@ -421,5 +421,36 @@ TEST_F(Engine, HitsNeverExceedCountUnderAKeyStorm)
     }
 }
 
+// The run tells its sounds each moment once, in order; a target that falls
+// out unpressed is a silent miss.
+TEST(EngineMoments, TheRunReportsStartTargetsHitsAndMisses)
+{
+    struct RecordingSounds final : RunSounds {
+        void runStarting() override { moments.push_back("start"); }
+        void newTarget(int code) override { moments.push_back("target " + std::to_string(code)); }
+        void hit() override { moments.push_back("hit"); }
+        void miss() override { moments.push_back("miss"); }
+        std::vector<std::string> moments;
+    };
+    QWidget form;
+    Controls controls(&form);
+    ManualClock clock;
+    ScriptedRandom random;
+    random.script({drawFor(0, 'A'), 0, drawFor(0, 'B'), 0, drawFor(0, 'C'), 0});
+    RecordingSounds sounds;
+    PracticeEngine engine(EngineContext{controls, clock, random, sounds, false, {}});
+    engine.jijiankaishi_Click();
+    clock.advance(5.01);
+    engine.countdownTick();
+    engine.Form_KeyDown(kKeyA, 0);
+    engine.Form_KeyDown(kKeyA, 0);
+    engine.Form_KeyDown(kKeyA, AltBit); // the File menu, not an attempt
+    while (engine.state().count < 4) {
+        engine.Timer1_Timer(); // B falls out
+    }
+    EXPECT_EQ(sounds.moments, (std::vector<std::string>{"start", "target 65", "target 66", "hit",
+                                                        "miss", "target 67"}));
+}
+
 } // namespace
 } // namespace kelvane::test

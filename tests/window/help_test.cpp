@@ -1,5 +1,5 @@
 #include "fakes.h"
-#include "shell/addresses.h"
+#include "window/addresses.h"
 
 #include <QDir>
 #include <QFile>

@@ -27,8 +27,8 @@ TEST_F(Lifecycle, WindowOpensWithItsCaptionAndDefaults)
     EXPECT_EQ(controls().xialuozifu->text(), QString());
     EXPECT_EQ(controls().xialuozifu->y(), 0);
     EXPECT_FALSE(engine().isRunning());
-    EXPECT_EQ(engine().state().keystrokeSoundFile, folder.path() + "/声音/音效/1");
-    EXPECT_EQ(engine().state().errorSoundFile, folder.path() + "/声音/音效/击键错误");
+    EXPECT_EQ(window().sounds().keystrokeSoundFile(), folder.path() + "/声音/音效/1");
+    EXPECT_EQ(window().sounds().errorSoundFile(), folder.path() + "/声音/音效/击键错误");
 }
 
 TEST_F(Lifecycle, StatisticsPanelFollowsTheWindowDescription)

@@ -133,9 +133,9 @@ TEST_F(InstalledCopy, ChoicesLiveInTheUserFolderMadeByTheFirstSave)
     restart();
     EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("7"));
     EXPECT_TRUE(controls().bangzhu1[5]->isChecked());
-    EXPECT_TRUE(engine().state().keystrokeSoundFile.startsWith(
+    EXPECT_TRUE(window().sounds().keystrokeSoundFile().startsWith(
         folder.filePath(QStringLiteral("usr/share/kelvane/声音/"))))
-        << engine().state().keystrokeSoundFile.toStdString();
+        << window().sounds().keystrokeSoundFile().toStdString();
     EXPECT_TRUE(filesBelow(program).isEmpty()) << filesBelow(program).join(u' ').toStdString();
     EXPECT_EQ(filesBelow(user),
               (QStringList{QStringLiteral("v.sz"), QStringLiteral("数据库/Kelvane")}));

@@ -98,7 +98,7 @@ TEST_F(SettingsMemoryTest, ChoicesSurviveARestart)
     EXPECT_EQ(controls().Label3[1]->text(), QStringLiteral("200"));
     EXPECT_EQ(engine().level(), 7);
     EXPECT_EQ(engine().total(), 200);
-    EXPECT_EQ(engine().state().keystrokeSoundFile, inProgram(QStringLiteral("声音/音效/音效3")));
+    EXPECT_EQ(window().sounds().keystrokeSoundFile(), inProgram(QStringLiteral("声音/音效/音效3")));
     EXPECT_TRUE(players[0].played().empty()) << "no preview at start";
     EXPECT_EQ(players[3].played(),
               std::vector<QString>{inProgram(QStringLiteral("声音/五笔口诀/五笔口诀音乐"))});

@@ -61,12 +61,12 @@ TEST_F(SoundsTest, KeystrokeSoundChoicePreviewsItsFile)
         if (c.file.isEmpty()) {
             EXPECT_EQ(players[0].calls, std::vector<PlayerCall>{kStop});
             // "无" leaves the files as they were.
-            EXPECT_EQ(engine().state().keystrokeSoundFile, lastFile);
+            EXPECT_EQ(window().sounds().keystrokeSoundFile(), lastFile);
         } else {
             const QString path = sound(QStringLiteral("音效/") + c.file);
             EXPECT_EQ(players[0].calls, (std::vector<PlayerCall>{kStop, open(path), kPlay}));
-            EXPECT_EQ(engine().state().keystrokeSoundFile, path);
-            EXPECT_EQ(engine().state().errorSoundFile, sound(QStringLiteral("音效/击键错误")));
+            EXPECT_EQ(window().sounds().keystrokeSoundFile(), path);
+            EXPECT_EQ(window().sounds().errorSoundFile(), sound(QStringLiteral("音效/击键错误")));
             lastFile = path;
         }
         for (int other : {1, 2, 3}) {
@@ -80,7 +80,7 @@ TEST_F(SoundsTest, ASuppressedPreviewIsSkippedOnce)
     window().sounds().suppressNextPreview();
     window().sounds().shengyin1_Click(6);
     EXPECT_EQ(players[0].calls, std::vector<PlayerCall>{kStop});
-    EXPECT_EQ(engine().state().keystrokeSoundFile, sound(QStringLiteral("音效/音效5")));
+    EXPECT_EQ(window().sounds().keystrokeSoundFile(), sound(QStringLiteral("音效/音效5")));
     EXPECT_EQ(saved().keySound, 6);
 
     window().sounds().shengyin1_Click(6);
