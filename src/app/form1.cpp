@@ -237,12 +237,30 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         mouseMove(name.toString(), index);
         return true; // each control handles its own pointer, as on the skin
-    case QEvent::MouseButtonRelease:
-        mouseUp(name.toString(), index, buttonNumber(static_cast<QMouseEvent*>(event)->button()));
-        return true;
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_leftPressed = watched;
+        }
         return true;
+    case QEvent::MouseButtonDblClick:
+        // The release that ends a double click is no second click.
+        m_leftPressed = nullptr;
+        return true;
+    case QEvent::MouseButtonRelease: {
+        // A click is a left press and release on the same control, as the
+        // toolkit counts it; the release goes to the pressed control even
+        // when the pointer has left it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        bool clicked = false;
+        if (mouse->button() == Qt::LeftButton) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            clicked = m_leftPressed == watched && widget != nullptr &&
+                      widget->rect().contains(mouse->position().toPoint());
+            m_leftPressed = nullptr;
+        }
+        mouseUp(name.toString(), index, buttonNumber(mouse->button()), clicked);
+        return true;
+    }
     default:
         return QWidget::eventFilter(watched, event);
     }
@@ -265,7 +283,7 @@ bool Form1::mouseMove(const QString& name, int index)
     return true;
 }
 
-bool Form1::mouseUp(const QString& name, int index, int button)
+bool Form1::mouseUp(const QString& name, int index, int button, bool clicked)
 {
     static const QStringList shortcutOwners = {
         QStringLiteral("Frame1"), QStringLiteral("Frame2"),   QStringLiteral("Label1"),
@@ -276,7 +294,7 @@ bool Form1::mouseUp(const QString& name, int index, int button)
         m_menuBar->Lab_caidan_MouseUp(index, button);
     } else if (name == QLatin1String("Label4")) {
         m_keyboard->Label4_MouseUp(index, button);
-        if (button == 1) {
+        if (clicked) {
             m_mnemonics->Label4_Click(index);
         }
     } else if (shortcutOwners.contains(name)) {

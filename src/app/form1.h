@@ -16,6 +16,7 @@
 #include "shell/menubar.h"
 #include "window/controls.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -81,7 +82,8 @@ private:
     void connectMenus();
     void watchControls();
     bool mouseMove(const QString& name, int index);
-    bool mouseUp(const QString& name, int index, int button);
+    // `clicked`: the release ends a left click on the same control.
+    bool mouseUp(const QString& name, int index, int button, bool clicked);
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
@@ -99,6 +101,7 @@ private:
     std::unique_ptr<Ticker> m_timer3;
     std::unique_ptr<Ticker> m_timer5;
     QPixmap m_background;
+    QPointer<QObject> m_leftPressed; // the control the left button went down on
 };
 
 } // namespace kelvane
