@@ -184,6 +184,30 @@ TEST_F(Engine, UntouchedTargetFallsOutAfterItsTicks)
     }
 }
 
+// Start puts the falling character back at the top: a Stop that came after
+// the tick that moved it to the bottom must not cost the next run a miss.
+TEST_F(Engine, StartAfterAStopAtTheBottomBeginsAtTheTop)
+{
+    window();
+    controls().Label3[0]->setText(QStringLiteral("20")); // falls out on the 13th tick
+    startRun();
+    for (int t = 1; t < 13; ++t) {
+        engine().Timer1_Timer();
+    }
+    ASSERT_EQ(engine().state().count, 1);
+    ASSERT_GE(controls().xialuozifu->topTwips(), 5475) << "at the bottom, about to fall out";
+    engine().jijiantingzhi_Click();
+
+    startRun();
+    EXPECT_EQ(controls().xialuozifu->y(), 0);
+    for (int t = 1; t < 13; ++t) {
+        engine().Timer1_Timer();
+        ASSERT_EQ(engine().state().count, 1) << "a miss at tick " << t << " of the new run";
+    }
+    engine().Timer1_Timer();
+    EXPECT_EQ(engine().state().count, 2) << "the new run's first target falls its full way";
+}
+
 TEST_F(Engine, FallingCharacterMovesByLevelAndShowsItsCaption)
 {
     window();
