@@ -1,10 +1,8 @@
 #include "settings/settingsmemory.h"
 
+#include "platform/files.h"
 #include "platform/qtservices.h"
 #include "settings/settingsfile.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 namespace kelvane {
 namespace {
@@ -39,33 +37,22 @@ void SettingsMemory::jiyicaidan()
     const std::string text = encode(values);
 
     // Written beside the old file and renamed over it, so a failed write
-    // leaves the old settings whole. The 数据库 folder is not created: without
-    // it the choices last until the program ends.
-    // Unbuffered, so that a short write shows here: a buffered one that
-    // falls short while committing would still be renamed into place.
-    QSaveFile file(settingsPath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return;
-    }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-    }
-    file.commit();
+    // leaves the old settings whole; in place only where the folder allows no
+    // file beside it. The 数据库 folder is not created: without it the
+    // choices last until the program ends.
+    saveFile(settingsPath(), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void SettingsMemory::shujukucaidan()
 {
+    // What a save cut short by a kill left beside the file goes first.
+    removeLeftoverSaves(settingsPath());
     SettingsValues values; // the defaults, for a missing file
-    bool hasFile = false;
-    {
-        QFile file(settingsPath());
-        if (file.open(QIODevice::ReadOnly)) {
-            hasFile = true;
-            const QByteArray bytes = file.read(kMaxSettingsBytes);
-            values =
-                decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        }
+    const std::optional<QByteArray> bytes = readRegularFile(settingsPath(), kMaxSettingsBytes);
+    const bool hasFile = bytes.has_value();
+    if (hasFile) {
+        values =
+            decode(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
     }
 
     const Controls& c = m_context.controls;
