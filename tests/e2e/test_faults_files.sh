@@ -5,7 +5,8 @@
 # program ends by Exit with status 0 and no other window appears. What it
 # cannot write it keeps to itself: nothing in the folder changes and no
 # folder is created, yet the choices last while it runs; a choice made after
-# the garbage writes a whole file.
+# the garbage writes a whole file. Writable files in folders that are not
+# are written in place; FIFOs in place of the files never block.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/keys.sh"
 source "$(dirname "$0")/drive.sh"
@@ -53,6 +54,50 @@ unset -f session_end_hook
 got="$(settings_lines "$SETTINGS")"
 [ "$got" = " 0| 1| 2| 4|-1|-1|-1|0" ] || fail "the choices kept in memory were written as '$got'"
 [ "$(cat "$E2E_FOLDER/v.sz")" = $'True\r' ] || fail "news switch file: $(od -An -c "$E2E_FOLDER/v.sz")"
+
+# Folders without write permission around writable files: no temporary file
+# can be made beside them, so every choice is written into the files
+# themselves (the same inodes), and nothing new appears in the folders. Only
+# a user other than root meets a folder it may not write to: as root the
+# program runs as such a user.
+e2e_log "case read-only folders, writable files"
+e2e_fresh_folder
+write_settings "$SETTINGS" "${SESSION_START[@]}"
+printf 'False\r\n' >"$E2E_FOLDER/v.sz"
+as_user=()
+if [ "$(id -u)" = 0 ]; then
+    id kelvane-e2e >/dev/null 2>&1 || useradd -M -s /usr/sbin/nologin kelvane-e2e
+    chmod 755 "$E2E_WORK"
+    chown -R kelvane-e2e "$E2E_FOLDER"
+    mkdir -p -m 700 "$E2E_WORK/user-runtime"
+    chown kelvane-e2e "$E2E_WORK/user-runtime"
+    as_user=(runuser -u kelvane-e2e -- env XDG_RUNTIME_DIR="$E2E_WORK/user-runtime")
+fi
+chmod a-w "$E2E_FOLDER" "$E2E_FOLDER/数据库"
+inodes="$(stat -c %i "$SETTINGS" "$E2E_FOLDER/v.sz")"
+names() { find "$E2E_FOLDER" -mindepth 1 -printf '%P %y\n' | sort; }
+before="$(names)"
+e2e_start "${as_user[@]}"
+practice_session
+chmod u+w "$E2E_FOLDER" "$E2E_FOLDER/数据库"
+got="$(settings_lines "$SETTINGS")"
+[ "$got" = "$SESSION_SETTINGS" ] || fail "read-only folder: the settings file reads '$got'"
+[ "$(cat "$E2E_FOLDER/v.sz")" = $'True\r' ] || fail "read-only folder: news switch $(od -An -c "$E2E_FOLDER/v.sz")"
+[ "$(stat -c %i "$SETTINGS" "$E2E_FOLDER/v.sz")" = "$inodes" ] || fail "the files were replaced, not written"
+[ "$(names)" = "$before" ] || fail "the folders changed: $(diff <(echo "$before") <(names))"
+
+# A FIFO at each of the two files reads as no file and is left alone; the
+# window comes up (a read of a FIFO would wait for ever before it).
+e2e_log "case FIFOs at the two files"
+e2e_fresh_folder
+rm -f "$SETTINGS" "$E2E_FOLDER/v.sz"
+mkfifo "$SETTINGS" "$E2E_FOLDER/v.sz"
+e2e_start
+options_item c
+help_item x
+only_main_window
+exit_program
+[ -p "$SETTINGS" ] && [ -p "$E2E_FOLDER/v.sz" ] || fail "the FIFOs were replaced"
 
 e2e_log "case garbage settings"
 e2e_fresh_folder
