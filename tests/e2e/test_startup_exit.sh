@@ -16,6 +16,10 @@ e2e_shot "$shot"
 [ "$(e2e_pixel 400 400 "$shot")" = "224,224,224" ] || fail "practice area is not light grey"
 # Finger bar: Command2(0) in olive.
 [ "$(e2e_pixel 352 484 "$shot")" = "128,128,0" ] || fail "finger button is not olive: $(e2e_pixel 352 484 "$shot")"
+# ... a raised push button: light at its top-left corner, dark at its bottom-right.
+IFS=, read -r r _ _ <<<"$(e2e_pixel 340 472 "$shot")"
+IFS=, read -r d _ _ <<<"$(e2e_pixel 364 496 "$shot")"
+[ "$r" -ge 200 ] && [ "$d" -le 160 ] || fail "finger button edge: top-left $r, bottom-right $d"
 
 # Pop-up menus are chosen with the left button only: the shortcut menu (a
 # right click on the practice area) at the pointer, its last item Exit; the
