@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
@@ -145,6 +146,9 @@ void Form1::showAtStart()
     const QRect area = m_services.screen->geometry();
     move(area.center() - rect().center());
     setWindowState(initialWindowState());
+    // The frame's size is known only once the window manager has framed the
+    // window; then the window is centred by its outer frame (moveEvent).
+    m_centreByFrame = initialWindowState() == Qt::WindowNoState;
     show();
     activateWindow();
     setFocus();
@@ -308,6 +312,21 @@ bool Form1::mouseUp(const QString& name, int index, int button, bool clicked)
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
     m_menuBar->shortcutMenu(buttonNumber(event->button())); // Form_MouseUp
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    const QRect frame = frameGeometry();
+    if (!m_centreByFrame || frame.size() == size()) {
+        return; // no frame yet (or none at all, without a window manager)
+    }
+    m_centreByFrame = false;
+    QRect centred = frame;
+    centred.moveCenter(m_services.screen->geometry().center());
+    if (centred.topLeft() != frame.topLeft()) {
+        move(centred.topLeft()); // a window's position is its frame's
+    }
 }
 
 void Form1::keyPressEvent(QKeyEvent* event)

@@ -73,6 +73,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<Ticker> m_timer5;
     QPixmap m_background;
     QPointer<QObject> m_leftPressed; // the control the left button went down on
+    bool m_centreByFrame = false;    // until the window manager has framed it
 };
 
 } // namespace kelvane
