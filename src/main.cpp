@@ -1,5 +1,7 @@
 #include "app/form1.h"
 #include "audio/sdlaudio.h"
+#include "platform/chinese.h"
+#include "platform/locations.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
@@ -10,7 +12,12 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
+    // The name makes the user's configuration folder ~/.config/Kelvane; the
+    // desktop file name lets a dock group the window with its menu entry.
+    QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     kelvane::installFontSubstitutions();
+    const kelvane::ChineseTranslations chinese;
 
     kelvane::SteadyClock clock;
     kelvane::SeededRandom random;
@@ -21,7 +28,7 @@ int main(int argc, char* argv[])
     kelvane::QtDialogs dialogs;
 
     kelvane::Services services;
-    services.programFolder = kelvane::programFolder();
+    services.locations = kelvane::programLocations();
     services.clock = &clock;
     services.random = &random;
     services.players = {&channels[0], &channels[1], &channels[2], &channels[3]};

@@ -201,7 +201,7 @@ public:
         QFile::link(QStringLiteral(KELVANE_SOURCE_DIR "/assets/sounds/声音"),
                     m_folder.filePath(QStringLiteral("声音")));
         Services services;
-        services.programFolder = m_folder.path() + QLatin1Char('/');
+        services.locations = Locations::portable(m_folder.path() + QLatin1Char('/'));
         services.clock = &m_clock;
         services.random = &m_random;
         services.players = {&m_key, &m_error, &m_mnemonic, &m_music};

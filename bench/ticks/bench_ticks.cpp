@@ -62,7 +62,7 @@ public:
     explicit RunningWindow(int style)
     {
         Services services;
-        services.programFolder = QStringLiteral("/nonexistent/");
+        services.locations = Locations::portable(QStringLiteral("/nonexistent/"));
         services.clock = &m_clock;
         services.random = &m_random;
         services.players = {&m_silence, &m_silence, &m_silence, &m_silence};

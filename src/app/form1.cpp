@@ -4,6 +4,7 @@
 #include "window/version.h"
 
 #include <QCloseEvent>
+#include <QDirIterator>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -65,9 +66,13 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
     // swallow or rewrite them.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFocusPolicy(Qt::StrongFocus);
+    // Every size of the installed icon theme, so the icon is sharp at every scale.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/images/icon16.png"), QSize(16, 16));
-    icon.addFile(QStringLiteral(":/images/icon32.png"), QSize(32, 32));
+    QDirIterator icons(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        icon.addFile(icons.next());
+    }
     setWindowIcon(icon);
 
     m_controls = std::make_unique<Controls>(this);
@@ -85,7 +90,7 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
         *sv.random,
         *sv.players[0],
         *sv.players[1],
-        sv.programFolder,
+        sv.locations.dataFolder,
         sv.liveTimers,
         [this] {
             if (m_sounds->isRecitalOn()) {
@@ -97,17 +102,17 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
     m_keyboard =
         std::make_unique<KeyboardPanel>(c, *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
     m_sounds = std::make_unique<Sounds>(
-        Sounds::Context{c, *m_engine, sv.players, *sv.clock, sv.programFolder, save});
+        Sounds::Context{c, *m_engine, sv.players, *sv.clock, sv.locations.dataFolder, save});
     m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[2], *sv.clock,
-                                                    sv.programFolder);
+                                                    sv.locations.dataFolder);
     m_levels = std::make_unique<LevelMenus>(c, *sv.dialogs, save);
-    m_settings = std::make_unique<SettingsMemory>(SettingsMemory::Context{
-        c, *m_keyboard, *m_sounds, *m_levels, sv.players, sv.programFolder});
+    m_settings = std::make_unique<SettingsMemory>(
+        SettingsMemory::Context{c, *m_keyboard, *m_sounds, *m_levels, sv.players, sv.locations});
     m_news = std::make_unique<NewsPopup>(NewsPopup::Context{c, *sv.clock, *sv.random, *sv.screen,
                                                             *sv.connectivity, *sv.shell,
-                                                            sv.programFolder, sv.liveTimers});
+                                                            sv.locations, sv.liveTimers});
     m_help = std::make_unique<HelpMenu>(
-        HelpMenu::Context{c, *sv.shell, *sv.dialogs, *m_news, sv.programFolder});
+        HelpMenu::Context{c, *sv.shell, *sv.dialogs, *m_news, sv.locations});
     m_exit = std::make_unique<ExitSequence>(ExitSequence::Context{
         c,
         *sv.clock,

@@ -8,6 +8,7 @@
 #include "engine/practiceengine.h"
 #include "keyboard/keyboardpanel.h"
 #include "news/newspopup.h"
+#include "platform/locations.h"
 #include "platform/services.h"
 #include "settings/levelmenus.h"
 #include "settings/settingsmemory.h"
@@ -25,7 +26,7 @@
 namespace kelvane {
 
 struct Services {
-    QString programFolder; // ends with a separator
+    Locations locations; // where the files are read and written
     const Clock* clock = nullptr;
     Random* random = nullptr;
     std::array<Mp3Play*, 4> players{}; // Mp3Play1..Mp3Play4

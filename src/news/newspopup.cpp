@@ -24,7 +24,7 @@ NewsPopup::~NewsPopup()
 void NewsPopup::readSwitch()
 {
     QAction* item = m_context.controls.bangzhu1[5];
-    const QString path = inFolder(m_context.programFolder, QStringLiteral("v.sz"));
+    const QString path = m_context.locations.readPath(QStringLiteral("v.sz"));
     removeLeftoverSaves(path);
     // A FIFO, folder or device named v.sz reads as no file.
     const std::optional<QByteArray> bytes = readRegularFile(path, kSwitchReadLimit);

@@ -5,6 +5,7 @@
 
 #include "news/formtan.h"
 #include "platform/clock.h"
+#include "platform/locations.h"
 #include "platform/random.h"
 #include "platform/services.h"
 #include "platform/ticker.h"
@@ -23,7 +24,7 @@ public:
         Screen& screen;
         Connectivity& connectivity;
         Shell& shell;
-        QString programFolder;
+        Locations locations;
         bool liveTimers = true;
     };
 

@@ -99,6 +99,9 @@ bool saveFile(const QString& path, const QByteArray& bytes)
 void removeLeftoverSaves(const QString& path)
 {
     const QFileInfo target(path);
+    if (target.fileName().isEmpty()) {
+        return; // no file, so no folder to look in (not the working one)
+    }
     const QString prefix = target.fileName() + QLatin1Char('.');
     constexpr int kRandomPart = 6; // the "XXXXXX" of the temporary name
     const QDir folder = target.dir();

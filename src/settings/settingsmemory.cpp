@@ -1,7 +1,6 @@
 #include "settings/settingsmemory.h"
 
 #include "platform/files.h"
-#include "platform/qtservices.h"
 #include "settings/settingsfile.h"
 
 namespace kelvane {
@@ -14,10 +13,9 @@ constexpr qint64 kMaxSettingsBytes = 4096;
 
 SettingsMemory::SettingsMemory(Context context) : m_context(std::move(context)) {}
 
-QString SettingsMemory::settingsPath() const
-{
-    return inFolder(m_context.programFolder, QStringLiteral("数据库/Kelvane"));
-}
+namespace {
+const QString kSettingsFile = QStringLiteral("数据库/Kelvane");
+} // namespace
 
 void SettingsMemory::jiyicaidan()
 {
@@ -38,17 +36,20 @@ void SettingsMemory::jiyicaidan()
 
     // Written beside the old file and renamed over it, so a failed write
     // leaves the old settings whole; in place only where the folder allows no
-    // file beside it. The 数据库 folder is not created: without it the
-    // choices last until the program ends.
-    saveFile(settingsPath(), QByteArray(text.data(), static_cast<qsizetype>(text.size())));
+    // file beside it. A portable program folder's 数据库 is not created:
+    // without it the choices last until the program ends (an installed
+    // copy's user folder is made by savePath).
+    saveFile(m_context.locations.savePath(kSettingsFile),
+             QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void SettingsMemory::shujukucaidan()
 {
     // What a save cut short by a kill left beside the file goes first.
-    removeLeftoverSaves(settingsPath());
+    removeLeftoverSaves(m_context.locations.readPath(kSettingsFile));
     SettingsValues values; // the defaults, for a missing file
-    const std::optional<QByteArray> bytes = readRegularFile(settingsPath(), kMaxSettingsBytes);
+    const std::optional<QByteArray> bytes =
+        readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes);
     const bool hasFile = bytes.has_value();
     if (hasFile) {
         values =

@@ -4,6 +4,7 @@
 
 #include "audio/sounds.h"
 #include "keyboard/keyboardpanel.h"
+#include "platform/locations.h"
 #include "settings/levelmenus.h"
 #include "window/controls.h"
 
@@ -17,7 +18,7 @@ public:
         Sounds& sounds;
         LevelMenus& levels;
         std::array<Mp3Play*, 4> players;
-        QString programFolder;
+        Locations locations;
     };
 
     explicit SettingsMemory(Context context);
@@ -28,8 +29,6 @@ public:
     // The start-up step on the first tick of Timer5: restore the remembered
     // choices and start remembered background music.
     void restoreAtStart();
-
-    QString settingsPath() const;
 
 private:
     Context m_context;

@@ -40,7 +40,7 @@ void HelpMenu::bangzhu1_Click(int index)
 void HelpMenu::openFeatureDescription()
 {
     const QString name = QStringLiteral("《%1》功能介绍.txt").arg(QLatin1String(kProductName));
-    const QString path = inFolder(m_context.programFolder, name);
+    const QString path = inFolder(m_context.locations.dataFolder, name);
     // A missing file is the editor's to report; a FIFO, folder or device in
     // its place is no text, and an editor would wait on a FIFO for ever.
     if (QFileInfo::exists(path) && !isRegularFile(path)) {
@@ -60,7 +60,7 @@ void HelpMenu::switchNews()
     const bool checked = !item->isChecked();
     item->setChecked(checked);
     const std::string text = newsSwitchText(checked);
-    saveFile(inFolder(m_context.programFolder, QStringLiteral("v.sz")),
+    saveFile(m_context.locations.savePath(QStringLiteral("v.sz")),
              QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 

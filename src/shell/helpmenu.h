@@ -3,6 +3,7 @@
 // window now, and the About box.
 
 #include "news/newspopup.h"
+#include "platform/locations.h"
 #include "platform/services.h"
 #include "window/controls.h"
 
@@ -15,7 +16,7 @@ public:
         Shell& shell;
         Dialogs& dialogs;
         NewsPopup& news;
-        QString programFolder;
+        Locations locations;
     };
 
     explicit HelpMenu(Context context);

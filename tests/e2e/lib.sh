@@ -37,6 +37,9 @@ fail()
 e2e_cleanup()
 {
     local pid
+    if [ -n "${E2E_LAUNCHER:-}" ]; then
+        kill "$E2E_LAUNCHER" 2>/dev/null || true
+    fi
     for pid in "${E2E_PIDS[@]}"; do
         kill -9 "$pid" 2>/dev/null || true
     done
@@ -74,6 +77,9 @@ xdpyinfo >/dev/null 2>&1 || fail "Xvfb did not answer"
 unset QT_QPA_PLATFORM
 export XDG_RUNTIME_DIR="$E2E_WORK/runtime"
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+# A program folder that cannot be written sends the choices to the user's
+# configuration folder: never the real one.
+export XDG_CONFIG_HOME="$E2E_WORK/config"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 [ "$SDL_AUDIODRIVER" = offscreen ] && export SDL_AUDIODRIVER=dummy
 
@@ -99,6 +105,28 @@ e2e_start()
     done
     sleep 0.5
     xdotool windowfocus --sync "$WID" 2>/dev/null || true
+}
+
+# A session bus of our own with the accessibility bus on it, so that tests
+# read captions and buttons as a screen reader would (panel.py, dialog.py).
+# Returns 1 where its pieces (dbus-daemon, at-spi2-core, python3-pyatspi)
+# are not installed.
+e2e_accessibility_bus()
+{
+    local launcher=/usr/libexec/at-spi-bus-launcher
+    command -v dbus-daemon >/dev/null && [ -x "$launcher" ] &&
+        /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || return 1
+    dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus"
+    for _ in $(seq 100); do
+        [ -S "$E2E_WORK/bus" ] && break
+        sleep 0.02
+    done
+    # Asked to end, the launcher takes its own bus with it.
+    "$launcher" --launch-immediately >/dev/null 2>&1 &
+    E2E_LAUNCHER=$!
+    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 }
 
 # Client-area origin of the window in screen pixels: "x y".

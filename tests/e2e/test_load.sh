@@ -19,22 +19,9 @@ write_settings "$SETTINGS" " 0" " 1" " 19" " 16" -1 -1 0 0
 
 # The statistics panel is read over the accessibility bus when its pieces
 # are installed: a session bus of our own and the bus launcher.
-LAUNCHER=/usr/libexec/at-spi-bus-launcher
 ATSPI=""
-if command -v dbus-daemon >/dev/null && [ -x "$LAUNCHER" ] && /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+if e2e_accessibility_bus; then
     ATSPI=1
-    dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus"
-    for _ in $(seq 100); do
-        [ -S "$E2E_WORK/bus" ] && break
-        sleep 0.02
-    done
-    "$LAUNCHER" --launch-immediately >/dev/null 2>&1 &
-    launcher=$!
-    # Asked to end, the launcher takes its own bus with it.
-    trap 'kill "$launcher" 2>/dev/null || true; e2e_cleanup' EXIT
-    export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 else
     e2e_log "no accessibility bus here (dbus-daemon, at-spi2-core, python3-pyatspi): hits and count not read"
 fi

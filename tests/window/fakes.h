@@ -160,15 +160,16 @@ protected:
     {
         if (!m_form) {
             Services services;
-            services.programFolder =
-                programFolderPath.isEmpty() ? folder.path() + QLatin1Char('/') : programFolderPath;
+            services.locations = locations.value_or(
+                Locations::portable(programFolderPath.isEmpty() ? folder.path() + QLatin1Char('/')
+                                                                : programFolderPath));
             services.clock = &clock;
             services.random = &random;
             services.players = {&players[0], &players[1], &players[2], &players[3]};
             services.shell = &shell;
             services.screen = &screen;
             services.connectivity = &connectivity;
-            services.dialogs = &dialogs;
+            services.dialogs = realDialogs != nullptr ? realDialogs : &dialogs;
             services.liveTimers = false;
             services.terminate = [this] { ++terminations; };
             m_form = std::make_unique<Form1>(services);
@@ -204,6 +205,8 @@ protected:
     // Another program folder (ending in '/'), e.g. one below `folder`; set
     // before window().
     QString programFolderPath;
+    // Other locations than a portable program folder; set before window().
+    std::optional<Locations> locations;
     ManualClock clock;
     ScriptedRandom random;
     std::array<RecordingMp3Play, 4> players;
@@ -211,6 +214,8 @@ protected:
     FakeScreen screen;
     FakeConnectivity connectivity;
     FakeDialogs dialogs;
+    // The real dialogs instead of the fake, for a test that looks at them.
+    Dialogs* realDialogs = nullptr;
     int terminations = 0;
 
 private:

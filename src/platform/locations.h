@@ -1,0 +1,45 @@
+#pragma once
+// Where the program's files live. A portable program folder keeps everything
+// beside the executable; an installed copy reads its recordings and the
+// feature description from the installed data folder and writes the
+// settings file and the news switch file to the user's configuration folder.
+
+#include <QString>
+
+namespace kelvane {
+
+struct Locations {
+    // 声音 and the feature description; ends with a separator.
+    QString dataFolder;
+    // Where 数据库/Kelvane and v.sz are written; ends with a separator.
+    // Empty when there is no such folder: nothing is then written.
+    QString userFolder;
+    // A program folder that cannot be written: its 数据库/Kelvane and v.sz are
+    // the starting point while the user's folder holds none. Empty when
+    // portable.
+    QString startingFolder;
+    // Installed: the user's folder and its 数据库 are made by the first save.
+    // Portable: no folder is ever made.
+    bool makesFolders = false;
+
+    // Everything in `programFolder`, as the build lays it out.
+    static Locations portable(const QString& programFolder);
+
+    // The file `relative` to read: the user's, else the starting one.
+    QString readPath(const QString& relative) const;
+    // The file `relative` to write, its folder made first where the layout
+    // makes folders; empty when nothing can be written.
+    QString savePath(const QString& relative) const;
+};
+
+// The layout of the executable in `programFolder`: portable when that folder
+// holds 声音 and can be written, installed otherwise. `installedData` is the
+// installed data folder relative to the executable's folder, `configFolder`
+// the user's configuration folder for the program (empty when unknown).
+Locations findLocations(const QString& programFolder, const QString& installedData,
+                        const QString& configFolder);
+
+// The layout of this executable; the application name must be set.
+Locations programLocations();
+
+} // namespace kelvane
