@@ -105,6 +105,7 @@ rm -rf "$XDG_CONFIG_HOME"
 
 write_settings "$SETTINGS" "${SESSION_START[@]}"
 printf 'False\r\n' >"$E2E_FOLDER/v.sz"
+[ "$(id -u)" != 0 ] || chown kelvane-e2e "$SETTINGS" "$E2E_FOLDER/v.sz"
 chmod a-w "$E2E_FOLDER/数据库"
 inodes="$(stat -c %i "$SETTINGS" "$E2E_FOLDER/v.sz")"
 before="$(names "$E2E_FOLDER")"
