@@ -25,7 +25,9 @@ void NewsPopup::readSwitch()
 {
     QAction* item = m_context.controls.bangzhu1[5];
     const QString path = m_context.locations.readPath(QStringLiteral("v.sz"));
-    removeLeftoverSaves(path);
+    if (!m_context.locations.userFolder.isEmpty()) { // where saves go
+        removeLeftoverSaves(inFolder(m_context.locations.userFolder, QStringLiteral("v.sz")));
+    }
     // A FIFO, folder or device named v.sz reads as no file.
     const std::optional<QByteArray> bytes = readRegularFile(path, kSwitchReadLimit);
     if (item == nullptr || !bytes) {

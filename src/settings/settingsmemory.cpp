@@ -1,6 +1,7 @@
 #include "settings/settingsmemory.h"
 
 #include "platform/files.h"
+#include "platform/qtservices.h"
 #include "settings/settingsfile.h"
 
 namespace kelvane {
@@ -45,8 +46,11 @@ void SettingsMemory::jiyicaidan()
 
 void SettingsMemory::shujukucaidan()
 {
-    // What a save cut short by a kill left beside the file goes first.
-    removeLeftoverSaves(m_context.locations.readPath(kSettingsFile));
+    // What a save cut short by a kill left beside the file goes first (only
+    // where saves go: never in an installation's folder).
+    if (!m_context.locations.userFolder.isEmpty()) {
+        removeLeftoverSaves(inFolder(m_context.locations.userFolder, kSettingsFile));
+    }
     SettingsValues values; // the defaults, for a missing file
     const std::optional<QByteArray> bytes =
         readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes);
