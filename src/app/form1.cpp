@@ -8,6 +8,7 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
@@ -84,8 +85,8 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
 
     m_menuBar = std::make_unique<MenuBar>(c, *sv.dialogs);
     m_sounds =
-        std::make_unique<Sounds>(Sounds::Context{c, sv.players, *sv.clock, sv.locations.dataFolder, save,
-                                                 [this] { return m_engine->isRunning(); }});
+        std::make_unique<Sounds>(Sounds::Context{c, sv.players, *sv.clock, sv.locations.dataFolder,
+                                                 save, [this] { return m_engine->isRunning(); }});
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         c,
         *sv.clock,
@@ -144,6 +145,9 @@ void Form1::showAtStart()
     const QRect area = m_services.screen->geometry();
     move(area.center() - rect().center());
     setWindowState(initialWindowState());
+    // The frame's size is known only once the window manager has framed the
+    // window; then the window is centred by its outer frame (moveEvent).
+    m_centreByFrame = initialWindowState() == Qt::WindowNoState;
     show();
     activateWindow();
     setFocus();
@@ -236,12 +240,30 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseMove:
         mouseMove(name.toString(), index);
         return true; // each control handles its own pointer, as on the skin
-    case QEvent::MouseButtonRelease:
-        mouseUp(name.toString(), index, buttonNumber(static_cast<QMouseEvent*>(event)->button()));
-        return true;
     case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
+        if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            m_leftPressed = watched;
+        }
         return true;
+    case QEvent::MouseButtonDblClick:
+        // The release that ends a double click is no second click.
+        m_leftPressed = nullptr;
+        return true;
+    case QEvent::MouseButtonRelease: {
+        // A click is a left press and release on the same control, as the
+        // toolkit counts it; the release goes to the pressed control even
+        // when the pointer has left it.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        bool clicked = false;
+        if (mouse->button() == Qt::LeftButton) {
+            const auto* widget = qobject_cast<QWidget*>(watched);
+            clicked = m_leftPressed == watched && widget != nullptr &&
+                      widget->rect().contains(mouse->position().toPoint());
+            m_leftPressed = nullptr;
+        }
+        mouseUp(name.toString(), index, buttonNumber(mouse->button()), clicked);
+        return true;
+    }
     default:
         return QWidget::eventFilter(watched, event);
     }
@@ -264,7 +286,7 @@ bool Form1::mouseMove(const QString& name, int index)
     return true;
 }
 
-bool Form1::mouseUp(const QString& name, int index, int button)
+bool Form1::mouseUp(const QString& name, int index, int button, bool clicked)
 {
     static const QStringList shortcutOwners = {
         QStringLiteral("Frame1"), QStringLiteral("Frame2"),   QStringLiteral("Label1"),
@@ -275,7 +297,7 @@ bool Form1::mouseUp(const QString& name, int index, int button)
         m_menuBar->Lab_caidan_MouseUp(index, button);
     } else if (name == QLatin1String("Label4")) {
         m_keyboard->Label4_MouseUp(index, button);
-        if (button == 1) {
+        if (clicked) {
             m_mnemonics->Label4_Click(index);
         }
     } else if (shortcutOwners.contains(name)) {
@@ -289,6 +311,21 @@ bool Form1::mouseUp(const QString& name, int index, int button)
 void Form1::mouseReleaseEvent(QMouseEvent* event)
 {
     m_menuBar->shortcutMenu(buttonNumber(event->button())); // Form_MouseUp
+}
+
+void Form1::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    const QRect frame = frameGeometry();
+    if (!m_centreByFrame || frame.size() == size()) {
+        return; // no frame yet (or none at all, without a window manager)
+    }
+    m_centreByFrame = false;
+    QRect centred = frame;
+    centred.moveCenter(m_services.screen->geometry().center());
+    if (centred.topLeft() != frame.topLeft()) {
+        move(centred.topLeft()); // a window's position is its frame's
+    }
 }
 
 void Form1::keyPressEvent(QKeyEvent* event)

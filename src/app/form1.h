@@ -17,6 +17,7 @@
 #include "shell/menubar.h"
 #include "window/controls.h"
 
+#include <QPointer>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -73,6 +74,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool focusNextPrevChild(bool next) override;
@@ -82,7 +84,8 @@ private:
     void connectMenus();
     void watchControls();
     bool mouseMove(const QString& name, int index);
-    bool mouseUp(const QString& name, int index, int button);
+    // `clicked`: the release ends a left click on the same control.
+    bool mouseUp(const QString& name, int index, int button, bool clicked);
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
@@ -100,6 +103,8 @@ private:
     std::unique_ptr<Ticker> m_timer3;
     std::unique_ptr<Ticker> m_timer5;
     QPixmap m_background;
+    QPointer<QObject> m_leftPressed; // the control the left button went down on
+    bool m_centreByFrame = false;    // until the window manager has framed it
 };
 
 } // namespace kelvane

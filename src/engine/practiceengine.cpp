@@ -53,6 +53,9 @@ void PracticeEngine::jijiankaishi_Click()
 {
     m_context.sounds.runStarting();
     jijiantingzhi_Click();
+    // The falling label may have been stopped at the bottom, where the new
+    // run's first tick would count a miss for a target nobody saw.
+    m_c.xialuozifu->moveTwips(m_c.xialuozifu->leftTwips(), 0);
     m_state.count = 1;
     m_state.hits = 0;
 

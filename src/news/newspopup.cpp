@@ -1,9 +1,9 @@
 #include "news/newspopup.h"
 
 #include "news/switchfile.h"
+#include "platform/files.h"
 #include "platform/qtservices.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace kelvane {
@@ -24,13 +24,21 @@ NewsPopup::~NewsPopup()
 void NewsPopup::readSwitch()
 {
     QAction* item = m_context.controls.bangzhu1[kHelpNewsSwitch];
-    QFile file(m_context.locations.readPath(QStringLiteral("v.sz")));
-    if (item == nullptr || !file.open(QIODevice::ReadOnly)) {
+    const QString path = m_context.locations.readPath(QStringLiteral("v.sz"));
+    if (!m_context.locations.userFolder.isEmpty()) { // where saves go
+        removeLeftoverSaves(inFolder(m_context.locations.userFolder, QStringLiteral("v.sz")));
+    }
+    // A FIFO, folder or device named v.sz reads as no file.
+    const std::optional<QByteArray> bytes = readRegularFile(path, kSwitchReadLimit);
+    if (item == nullptr || !bytes) {
         return; // no file: the news window may pop up
     }
-    const bool checked = readNewsSwitch([&file](char* buffer, std::size_t capacity) {
-        const qint64 got = file.read(buffer, static_cast<qint64>(capacity));
-        return got > 0 ? static_cast<std::size_t>(got) : std::size_t{0};
+    std::size_t at = 0;
+    const bool checked = readNewsSwitch([&bytes, &at](char* buffer, std::size_t capacity) {
+        const std::size_t got = std::min(capacity, static_cast<std::size_t>(bytes->size()) - at);
+        std::copy_n(bytes->constData() + at, got, buffer);
+        at += got;
+        return got;
     });
     if (checked) {
         item->setChecked(true);

@@ -9,6 +9,7 @@
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 #include <QProcess>
@@ -118,10 +119,39 @@ void QtDialogs::message(QWidget* parent, const QString& title, const QString& te
     box.exec();
 }
 
+namespace {
+
+// Menus are chosen with the left button. Qt would choose an item on the
+// release of any button; here another button pressed or released over an
+// open menu (or one of its submenus) does nothing, and the menu stays open.
+class LeftButtonOnly final : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease ||
+            type == QEvent::MouseButtonDblClick) {
+            const auto* menu = qobject_cast<QMenu*>(watched);
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (menu != nullptr && mouse->button() != Qt::LeftButton &&
+                menu->rect().contains(mouse->position().toPoint())) {
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
 void QtDialogs::popupMenu(QMenu* menu, QPoint globalPos)
 {
     if (menu != nullptr) {
+        // On the application, so that submenus are covered too.
+        LeftButtonOnly leftButtonOnly;
+        QCoreApplication::instance()->installEventFilter(&leftButtonOnly);
         menu->exec(globalPos);
+        QCoreApplication::instance()->removeEventFilter(&leftButtonOnly);
     }
 }
 

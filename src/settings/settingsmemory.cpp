@@ -1,9 +1,8 @@
 #include "settings/settingsmemory.h"
 
+#include "platform/files.h"
+#include "platform/qtservices.h"
 #include "settings/settingsfile.h"
-
-#include <QFile>
-#include <QSaveFile>
 
 namespace kelvane {
 namespace {
@@ -37,34 +36,28 @@ void SettingsMemory::jiyicaidan()
     const std::string text = encode(values);
 
     // Written beside the old file and renamed over it, so a failed write
-    // leaves the old settings whole. A portable program folder's 数据库 is
-    // not created: without it the choices last until the program ends (an
-    // installed copy's user folder is made by savePath).
-    // Unbuffered, so that a short write shows here: a buffered one that
-    // falls short while committing would still be renamed into place.
-    QSaveFile file(m_context.locations.savePath(kSettingsFile));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return;
-    }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) !=
-        static_cast<qint64>(text.size())) {
-        file.cancelWriting();
-    }
-    file.commit();
+    // leaves the old settings whole; in place only where the folder allows no
+    // file beside it. A portable program folder's 数据库 is not created:
+    // without it the choices last until the program ends (an installed
+    // copy's user folder is made by savePath).
+    saveFile(m_context.locations.savePath(kSettingsFile),
+             QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 void SettingsMemory::shujukucaidan()
 {
+    // What a save cut short by a kill left beside the file goes first (only
+    // where saves go: never in an installation's folder).
+    if (!m_context.locations.userFolder.isEmpty()) {
+        removeLeftoverSaves(inFolder(m_context.locations.userFolder, kSettingsFile));
+    }
     SettingsValues values; // the defaults, for a missing file
-    bool hasFile = false;
-    {
-        QFile file(m_context.locations.readPath(kSettingsFile));
-        if (file.open(QIODevice::ReadOnly)) {
-            hasFile = true;
-            const QByteArray bytes = file.read(kMaxSettingsBytes);
-            values =
-                decode(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
-        }
+    const std::optional<QByteArray> bytes =
+        readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes);
+    const bool hasFile = bytes.has_value();
+    if (hasFile) {
+        values =
+            decode(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
     }
 
     apply(values);

@@ -2,11 +2,12 @@
 
 #include "news/switchfile.h"
 #include "platform/documents.h"
+#include "platform/files.h"
 #include "platform/qtservices.h"
 #include "window/addresses.h"
 #include "window/version.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
 
 namespace kelvane {
 
@@ -39,7 +40,13 @@ void HelpMenu::bangzhu1_Click(int index)
 void HelpMenu::openFeatureDescription()
 {
     const QString name = QStringLiteral("《%1》功能介绍.txt").arg(QLatin1String(kProductName));
-    openTextDocument(m_context.shell, inFolder(m_context.locations.dataFolder, name));
+    const QString path = inFolder(m_context.locations.dataFolder, name);
+    // A missing file is the editor's to report; a FIFO, folder or device in
+    // its place is no text, and an editor would wait on a FIFO for ever.
+    if (QFileInfo::exists(path) && !isRegularFile(path)) {
+        return;
+    }
+    openTextDocument(m_context.shell, path);
 }
 
 void HelpMenu::switchNews()
@@ -52,15 +59,9 @@ void HelpMenu::switchNews()
     // then restores the old state from the old file.
     const bool checked = !item->isChecked();
     item->setChecked(checked);
-    QSaveFile file(m_context.locations.savePath(QStringLiteral("v.sz")));
-    if (!file.open(QIODevice::WriteOnly)) {
-        return;
-    }
     const std::string text = newsSwitchText(checked);
-    if (file.write(text.data(), static_cast<qint64>(text.size())) ==
-        static_cast<qint64>(text.size())) {
-        file.commit();
-    }
+    saveFile(m_context.locations.savePath(QStringLiteral("v.sz")),
+             QByteArray(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 QString HelpMenu::aboutText()

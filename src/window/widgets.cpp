@@ -1,6 +1,9 @@
 #include "window/widgets.h"
 
+#include <QApplication>
 #include <QPainter>
+
+#include <qdrawutil.h>
 
 namespace kelvane {
 
@@ -77,8 +80,20 @@ void Label::moveTwips(int left, int top)
 ColorButton::ColorButton(QWidget* parent) : QPushButton(parent)
 {
     setFocusPolicy(Qt::NoFocus);
-    setFlat(true);
     setAutoFillBackground(true);
+}
+
+void ColorButton::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The edge in the desktop's 3D colours, the face in the button's own.
+    const QPalette edge = QApplication::palette(this);
+    const QBrush face(toQColor(m_backColor, palette()));
+    qDrawWinButton(&painter, rect(), edge, isDown(), &face);
+    if (!text().isEmpty()) {
+        painter.setPen(palette().color(QPalette::ButtonText));
+        painter.drawText(rect().adjusted(2, 2, -2, -2), Qt::AlignCenter, text());
+    }
 }
 
 void ColorButton::setBackColor(VbColor color)

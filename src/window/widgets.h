@@ -47,12 +47,17 @@ private:
     VbColor m_backColor = 0;
 };
 
-// A push button whose background colour shows (the finger bar).
+// A graphical push button whose background colour shows (the finger bar):
+// the colour fills the face inside the raised edge of a push button, drawn
+// alike by every style.
 class ColorButton : public QPushButton {
 public:
     explicit ColorButton(QWidget* parent);
     VbColor backColor() const { return m_backColor; }
     void setBackColor(VbColor color);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     VbColor m_backColor = 0;

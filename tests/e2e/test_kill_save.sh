@@ -5,7 +5,7 @@
 # the settings file is whole and is either the one before that choice or the
 # one after it, and the next start reads it: its saves flip only the chosen
 # line of exactly that file. A file left over from a save cut short
-# is never the one the program reads.
+# is never the one the program reads, and the next start removes it.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/keys.sh"
 source "$(dirname "$0")/drive.sh"
@@ -69,10 +69,15 @@ e2e_log "$rounds kills: $kept left the file of the round's start, $replaced the 
 [ -z "$(find "$E2E_FOLDER/数据库" -mindepth 1 ! -name 'Kelvane' ! -name 'Kelvane.??????')" ] ||
     fail "unexpected files in 数据库: $others"
 
-# A last start with what the kills left, and a proper Exit.
+# A last start with what the kills left, which removes the leftovers, and a
+# proper Exit.
 old="$(settings_lines "$SETTINGS")"
+# One more, as a kill leaves it about once in 300 saves.
+printf ' 1\r\n' >"$E2E_FOLDER/数据库/Kelvane.kLeFtO"
 e2e_start
 only_main_window
+left="$(find "$E2E_FOLDER/数据库" -mindepth 1 ! -name Kelvane -printf '%f ')"
+[ -z "$left" ] || fail "the start left beside the settings file: $left"
 exit_program
 [ "$(settings_lines "$SETTINGS")" = "$old" ] || fail "the last start changed the file"
 e2e_done

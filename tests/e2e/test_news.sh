@@ -2,7 +2,7 @@
 # The skinned main window; the news window from the Help menu at the
 # bottom-right corner of the screen with its skin and poster: the poster opens
 # the news page, the title drags the window, the close hot spot fades it away.
-# Without a network the program runs as usual and nothing pops up by itself.
+# Without a network the program runs as usual and Help still shows it.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # The desktop's opener, replaced by one that notes what it is given.
@@ -115,11 +115,11 @@ e2e_until 3 "the news window did not close" news_gone
 kill -0 "$E2E_PID" || fail "the program ended with the news window"
 quit
 
-# Offline: the program starts and runs as usual, nothing pops up by itself,
-# and the Help item still shows the news window.
+# Offline: the program starts and runs as usual, and the Help item still
+# shows the news window. (That offline seconds never bring it up by itself,
+# the earliest after 192 s, is shown by the window tests on a manual clock.)
 e2e_start unshare -n
 kill -0 "$E2E_PID" || fail "the program ended offline"
-[ -z "$(news_window)" ] || fail "the news window popped up offline"
 [ "$(e2e_pixel 400 400)" = "224,224,224" ] || fail "practice area offline: $(e2e_pixel 400 400)"
 help_item w
 wait_news

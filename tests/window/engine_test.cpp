@@ -184,6 +184,30 @@ TEST_F(Engine, UntouchedTargetFallsOutAfterItsTicks)
     }
 }
 
+// Start puts the falling character back at the top: a Stop that came after
+// the tick that moved it to the bottom must not cost the next run a miss.
+TEST_F(Engine, StartAfterAStopAtTheBottomBeginsAtTheTop)
+{
+    window();
+    controls().Label3[0]->setText(QStringLiteral("20")); // falls out on the 13th tick
+    startRun();
+    for (int t = 1; t < 13; ++t) {
+        engine().Timer1_Timer();
+    }
+    ASSERT_EQ(engine().state().count, 1);
+    ASSERT_GE(controls().xialuozifu->topTwips(), 5475) << "at the bottom, about to fall out";
+    engine().jijiantingzhi_Click();
+
+    startRun();
+    EXPECT_EQ(controls().xialuozifu->y(), 0);
+    for (int t = 1; t < 13; ++t) {
+        engine().Timer1_Timer();
+        ASSERT_EQ(engine().state().count, 1) << "a miss at tick " << t << " of the new run";
+    }
+    engine().Timer1_Timer();
+    EXPECT_EQ(engine().state().count, 2) << "the new run's first target falls its full way";
+}
+
 TEST_F(Engine, FallingCharacterMovesByLevelAndShowsItsCaption)
 {
     window();
@@ -264,14 +288,33 @@ TEST_F(Engine, BeforeTheFirstRunThePanelShowsZeros)
     EXPECT_EQ(shown(7), "0") << "speed keeps its design value";
 }
 
+// Keys are judged only while a run is counting: not during the countdown,
+// not after Stop, where even the target key neither counts nor sounds.
 TEST_F(Engine, KeysOutsideARunChangeNothing)
 {
     window();
-    press(65);
     engine().jijiankaishi_Click();
     press(65);
-    EXPECT_EQ(engine().state().count, 1);
+    pressTarget();
+    EXPECT_EQ(engine().state().count, 1) << "during the countdown";
     EXPECT_EQ(engine().state().hits, 0);
+    clock.advance(5.01);
+    engine().countdownTick();
+    pressTarget();
+    ASSERT_EQ(engine().state().count, 2);
+    ASSERT_EQ(engine().state().hits, 1);
+
+    engine().jijiantingzhi_Click();
+    const int target = engine().state().targetCode;
+    players[0].calls.clear();
+    players[1].calls.clear();
+    pressTarget();
+    press(expectedKey(target) == 65 ? 66 : 65);
+    EXPECT_EQ(engine().state().count, 2) << "after Stop";
+    EXPECT_EQ(engine().state().hits, 1);
+    EXPECT_EQ(engine().state().targetCode, target);
+    EXPECT_TRUE(players[0].calls.empty());
+    EXPECT_TRUE(players[1].calls.empty());
 }
 
 TEST_F(Engine, AltAOpensTheFileMenuAndIsNeverCounted)

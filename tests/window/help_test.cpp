@@ -4,6 +4,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+
+#include <sys/stat.h>
 
 namespace kelvane::test {
 namespace {
@@ -55,6 +58,35 @@ TEST_F(Help, FeatureDescriptionOpensTheRightFileInAnyFolder)
         for (const auto& program : shell.programs) {
             EXPECT_EQ(program.first, QStringLiteral("notepad.exe"));
         }
+    }
+}
+
+// A missing feature description is still handed over, for the editor to
+// report; a FIFO or a folder in its place is not (an editor would wait on
+// the FIFO for ever).
+TEST_F(Help, FeatureDescriptionThatIsNoFileIsNotHandedOver)
+{
+    const QString path = folder.filePath(QStringLiteral("《Kelvane》功能介绍.txt"));
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+        bool handedOver;
+    };
+    const std::vector<Case> cases = {
+        {"missing", [] { return true; }, true},
+        {"a FIFO", [&] { return mkfifo(QFile::encodeName(path).constData(), 0644) == 0; }, false},
+        {"a folder", [&] { return QDir().mkpath(path); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        shell.urls.clear();
+        shell.programs.clear();
+        QFile::remove(path);
+        QDir(path).removeRecursively();
+        ASSERT_TRUE(c.make());
+        choose(0);
+        EXPECT_EQ(opened().size(), c.handedOver ? 1 : 0);
     }
 }
 

@@ -1,4 +1,6 @@
+#include "engine/judging.h"
 #include "fakes.h"
+#include "window/addresses.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -233,25 +235,88 @@ TEST_F(Lifecycle, ExitPumpsATenthOfASecondThenCloses)
     EXPECT_EQ(terminations, 1);
 }
 
+// The tray menu's items reach the Help menu (2 the home page as Help item 7,
+// 3 the news window as Help item 8); 5 does nothing; 6 is the exit routine.
 TEST_F(Lifecycle, TrayCommandsDispatchByIndex)
 {
-    Form1& form = window();
-    for (int index : {0, 1, 4, 5, 7, -1}) {
-        form.exitSequence().qel_tuopan1_Click(index);
-        EXPECT_TRUE(form.exitSequence().closingFlag().isEmpty()) << index;
+    struct Case {
+        int index;
+        std::vector<QString> urls;
+        bool newsShown;
+        bool closing;
+    };
+    const std::vector<Case> cases = {
+        {2, {QString::fromLatin1(kHomePage)}, false, false},
+        {3, {}, true, false},
+        {5, {}, false, false},
+        {1, {}, false, false},
+        {4, {}, false, false},
+        {6, {}, false, true},
+    };
+    for (const Case& c : cases) {
+        for (bool fromMenu : {true, false}) {
+            SCOPED_TRACE(QStringLiteral("item %1 %2")
+                             .arg(c.index)
+                             .arg(fromMenu ? "chosen" : "called")
+                             .toStdString());
+            rebuild();
+            shell.urls.clear();
+            Form1& form = window();
+            if (fromMenu) {
+                controls().qel_tuopan1[c.index]->trigger();
+            } else {
+                form.exitSequence().qel_tuopan1_Click(c.index);
+            }
+            EXPECT_EQ(shell.urls, c.urls);
+            const form_tan* news = form.news().window();
+            EXPECT_EQ(news != nullptr && news->isVisible(), c.newsShown);
+            EXPECT_EQ(form.exitSequence().closingFlag() == QStringLiteral("关闭"), c.closing);
+        }
     }
-    form.exitSequence().qel_tuopan1_Click(6);
-    EXPECT_EQ(form.exitSequence().closingFlag(), QStringLiteral("关闭"));
 }
 
+// After a run, a Stop while idle keeps the result: count, hits, target, the
+// panel, the clock and the falling label's place; no sound is touched.
 TEST_F(Lifecycle, StopWhileIdleChangesNothing)
 {
     window();
+    startRun();
+    for (int i = 0; i < 3; ++i) {
+        engine().Form_KeyDown(expectedKey(engine().state().targetCode), 0);
+        tick();
+    }
+    engine().Form_KeyDown('~', 0); // no letter or digit: a miss
+    for (int i = 0; i < 7; ++i) {
+        tick();
+    }
     engine().jijiantingzhi_Click();
-    window().Timer2_Timer();
-    window().Timer3_Timer();
+    tick();
+    auto snapshot = [this] {
+        QStringList shown;
+        for (int i : {2, 3, 4, 5, 6, 7}) {
+            shown << controls().Label3[i]->text();
+        }
+        shown << controls().Label2[14]->text() << controls().xialuozifu->text()
+              << QString::number(controls().xialuozifu->y());
+        const PracticeState& st = engine().state();
+        shown << QString::number(st.count) << QString::number(st.hits)
+              << QString::number(st.targetCode);
+        return shown;
+    };
+    const QStringList before = snapshot();
+    ASSERT_EQ(engine().state().hits, 3);
+    for (auto& player : players) {
+        player.calls.clear();
+    }
+
+    engine().jijiantingzhi_Click();
+    tick();
+    tick();
     EXPECT_FALSE(engine().isRunning());
-    EXPECT_EQ(engine().state().count, 0);
+    EXPECT_EQ(snapshot(), before);
+    for (const auto& player : players) {
+        EXPECT_TRUE(player.calls.empty());
+    }
 }
 
 TEST_F(Lifecycle, MissingProgramFilesLeaveTheWindowRunning)

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QTest>
+#include <functional>
 
 namespace kelvane::test {
 namespace {
@@ -21,8 +22,9 @@ protected:
         for (auto& player : players) {
             player.calls.clear();
         }
-        if (window().keyboard().Label4(kG) == nullptr) {
-            GTEST_SKIP() << "the keyboard has no key caps yet";
+        // Every test here works through the key caps: without them it fails.
+        for (int index : {kG, kS, kZ, kDigit1}) {
+            ASSERT_NE(window().keyboard().Label4(index), nullptr) << "no key cap " << index;
         }
     }
     Label* key(int index) { return window().keyboard().Label4(index); }
@@ -39,22 +41,11 @@ protected:
                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &move);
     }
-    void hover(int index)
-    {
-        if (Label* k = key(index)) {
-            pointerOver(k);
-        } else {
-            window().mnemonics().Label4_MouseMove(index);
-        }
-    }
+    void hover(int index) { pointerOver(key(index)); }
     void click(int index)
     {
         players[2].calls.clear();
-        if (Label* k = key(index)) {
-            QTest::mouseClick(k, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
-        } else {
-            window().mnemonics().Label4_Click(index);
-        }
+        QTest::mouseClick(key(index), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     }
 };
 
@@ -105,6 +96,63 @@ TEST_F(MnemonicTest, HoverShowsAndClickPlaysTheKeysMnemonic)
         for (int other : {0, 1, 3}) {
             EXPECT_TRUE(players[other].calls.empty());
         }
+    }
+}
+
+// One click plays the rhyme once. A click is a left press and release on
+// the same key cap; the release that ends a double click is no second click.
+TEST_F(MnemonicTest, OneRhymePerClick)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> gesture;
+        int plays;
+    };
+    const QPoint inside(2, 2);
+    const std::vector<Case> cases = {
+        {"click", [&] { QTest::mouseClick(key(kG), Qt::LeftButton, {}, inside); }, 1},
+        {"double click: press, release, press, double click, release",
+         [&] {
+             QTest::mouseClick(key(kG), Qt::LeftButton, {}, inside);
+             QTest::mousePress(key(kG), Qt::LeftButton, {}, inside);
+             QTest::mouseDClick(key(kG), Qt::LeftButton, {}, inside);
+             QTest::mouseRelease(key(kG), Qt::LeftButton, {}, inside);
+         },
+         1},
+        {"double click without the second press",
+         [&] {
+             QTest::mouseClick(key(kG), Qt::LeftButton, {}, inside);
+             QTest::mouseDClick(key(kG), Qt::LeftButton, {}, inside);
+             QTest::mouseRelease(key(kG), Qt::LeftButton, {}, inside);
+         },
+         1},
+        {"two clicks",
+         [&] {
+             QTest::mouseClick(key(kG), Qt::LeftButton, {}, inside);
+             QTest::mouseClick(key(kG), Qt::LeftButton, {}, inside);
+         },
+         2},
+        {"pressed on G, released over S",
+         [&] {
+             QTest::mousePress(key(kG), Qt::LeftButton, {}, inside);
+             QTest::mouseRelease(key(kG), Qt::LeftButton, {},
+                                 key(kG)->mapFromGlobal(key(kS)->mapToGlobal(inside)));
+         },
+         0},
+        {"pressed on the frame, released over G",
+         [&] {
+             QTest::mousePress(controls().Frame2, Qt::LeftButton, {}, inside);
+             QTest::mouseRelease(controls().Frame2, Qt::LeftButton, {},
+                                 controls().Frame2->mapFromGlobal(key(kG)->mapToGlobal(inside)));
+         },
+         0},
+        {"middle click", [&] { QTest::mouseClick(key(kG), Qt::MiddleButton, {}, inside); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        players[2].calls.clear();
+        c.gesture();
+        EXPECT_EQ(players[2].played().size(), static_cast<std::size_t>(c.plays));
     }
 }
 

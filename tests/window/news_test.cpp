@@ -129,11 +129,29 @@ TEST_F(News, DelayIsDrawnFrom180To299)
     }
 }
 
-TEST_F(News, OfflineItNeverPopsUpButHelpShowsIt)
+// Offline seconds never count: 400 of them, longer than any delay, pop
+// nothing up; once online, the window comes after exactly D + 12 seconds,
+// as if the offline time had not been. Help shows it offline all the same.
+TEST_F(News, OfflineSecondsNeverCount)
 {
+    random.script({0.0}); // D = 180, the shortest delay
     seconds(400, false);
     EXPECT_EQ(news().window(), nullptr);
     EXPECT_EQ(news().tan_jishu(), 0);
+    EXPECT_TRUE(news().Timer_tan().isEnabled());
+
+    seconds(180 + 9, true);
+    EXPECT_EQ(news().window(), nullptr);
+    seconds(2, true); // loaded at D + 10, not yet shown
+    ASSERT_NE(news().window(), nullptr);
+    EXPECT_FALSE(news().window()->isVisible());
+    second(true);
+    EXPECT_TRUE(news().window()->isVisible());
+}
+
+TEST_F(News, HelpShowsTheWindowOffline)
+{
+    seconds(10, false);
     controls().bangzhu1[8]->trigger();
     ASSERT_NE(news().window(), nullptr);
     EXPECT_TRUE(news().window()->isVisible());

@@ -20,6 +20,8 @@
 #include <csignal>
 #endif
 
+#include <sys/stat.h>
+
 namespace kelvane::test {
 namespace {
 
@@ -123,6 +125,10 @@ TEST_F(SdlPlayer, BadFilesFailToOpenAndNothingSounds)
         byte = static_cast<char>(generator() & 0xff);
     }
     QDir().mkpath(dir.filePath(QStringLiteral("声音/音效/击键错误")));
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0644), 0);
+    const QString zeros = dir.filePath(QStringLiteral("zeros"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zeros));
 
     const std::pair<const char*, QString> cases[] = {
         {"missing", dir.filePath(QStringLiteral("声音/音效/音效9"))},
@@ -133,6 +139,8 @@ TEST_F(SdlPlayer, BadFilesFailToOpenAndNothingSounds)
         {"random bytes", write(QStringLiteral("noise"), noise)},
         {"a directory", dir.filePath(QStringLiteral("声音/音效/击键错误"))},
         {"a text file", write(QStringLiteral("text"), "这不是声音\r\nnot a sound\r\n")},
+        {"a FIFO (its open would wait for a writer)", fifo},
+        {"a link to an endless device", zeros},
     };
     for (int index : kAllChannels) {
         Mp3Play& c = channel(index);

@@ -4,8 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <csignal>
+#include <functional>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace kelvane::test {
 namespace {
@@ -199,6 +203,88 @@ TEST_F(SettingsMemoryTest, ADirectoryInPlaceOfTheFileIsLeftAlone)
     controls().jibie[6]->trigger();
     EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("7"));
     EXPECT_TRUE(QFileInfo(settingsFile()).isDir());
+}
+
+// A FIFO, a folder or a device at either configuration file reads as
+// missing and is left alone; nothing waits on it. The alarm ends the test
+// binary should a read or write block after all.
+TEST_F(SettingsMemoryTest, FilesThatAreNotFilesReadAsMissingAndNeverBlock)
+{
+    struct Case {
+        const char* name;
+        const char* path;
+        std::function<bool(const QByteArray&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"FIFO as the settings file", "数据库/Kelvane",
+         [](const QByteArray& p) { return mkfifo(p.constData(), 0644) == 0; }},
+        {"FIFO as the news switch", "v.sz",
+         [](const QByteArray& p) { return mkfifo(p.constData(), 0644) == 0; }},
+        {"folder as the news switch", "v.sz",
+         [](const QByteArray& p) { return mkdir(p.constData(), 0755) == 0; }},
+        {"a device as the settings file", "数据库/Kelvane",
+         [](const QByteArray& p) {
+             // The null device, made here (root only); elsewhere a link to it.
+             return mknod(p.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0 ||
+                    symlink("/dev/null", p.constData()) == 0;
+         }},
+    };
+    alarm(60);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        QFile::remove(inProgram(QStringLiteral("数据库/Kelvane")));
+        QFile::remove(inProgram(QStringLiteral("v.sz")));
+        QDir(inProgram(QStringLiteral("v.sz"))).removeRecursively();
+        const QString path = inProgram(QString::fromUtf8(c.path));
+        ASSERT_TRUE(c.make(QFile::encodeName(path)));
+        const QFileInfo before(path);
+
+        window().Timer5_Timer();
+        expectShown(SettingsValues{});
+        EXPECT_FALSE(controls().bangzhu1[5]->isChecked());
+        controls().jibie[6]->trigger();
+        controls().bangzhu1[5]->trigger();
+        EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("7"));
+        EXPECT_TRUE(controls().bangzhu1[5]->isChecked());
+
+        const QFileInfo after(path);
+        EXPECT_FALSE(after.isFile()) << "replaced by a file";
+        EXPECT_EQ(after.isDir(), before.isDir());
+        EXPECT_EQ(after.isSymLink(), before.isSymLink());
+    }
+    alarm(0);
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/null")).isFile());
+}
+
+// A save cut short by a kill leaves its temporary file beside the settings
+// file (or the news switch); the next start removes exactly those.
+TEST_F(SettingsMemoryTest, LeftoversOfCutSavesGoAtTheNextStart)
+{
+    const QStringList leftovers = {QStringLiteral("数据库/Kelvane.AbCdEf"),
+                                   QStringLiteral("数据库/Kelvane.x1Y2z3"),
+                                   QStringLiteral("v.sz.QwErTy")};
+    const QStringList others = {
+        QStringLiteral("数据库/Kelvane.bak"), QStringLiteral("数据库/Kelvane.AbCdE"),
+        QStringLiteral("数据库/Kelvane.AbCdEfG"), QStringLiteral("数据库/Other.AbCdEf"),
+        QStringLiteral("Kelvane.AbCdEf")};
+    writeFile(" 0\r\n 1\r\n 6\r\n 4\r\n-1\r\n-1\r\n0\r\n0\r\n");
+    for (const QString& name : leftovers + others) {
+        QFile file(inProgram(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << name.toStdString();
+        file.write(" 0\r\n");
+    }
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库/Kelvane.XyZabc")));
+
+    window().Timer5_Timer();
+    for (const QString& name : leftovers) {
+        EXPECT_FALSE(QFileInfo::exists(inProgram(name))) << name.toStdString();
+    }
+    for (const QString& name : others) {
+        EXPECT_TRUE(QFileInfo::exists(inProgram(name))) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(inProgram(QStringLiteral("数据库/Kelvane.XyZabc"))).isDir());
+    EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("7")) << "the file itself was read";
 }
 
 TEST_F(SettingsMemoryTest, RestoreDefaults)

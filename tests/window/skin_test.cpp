@@ -74,5 +74,24 @@ TEST_F(Skin, HighlightEdgeIsWindowBackground)
     EXPECT_TRUE(controls().Shape1->isVisible());
 }
 
+// The finger bar's controls are graphical push buttons: the raised edge of a
+// push button (light at the top left, dark at the bottom right) around a
+// face in the button's own colour, lit or not.
+TEST_F(Skin, FingerButtonsAreRaisedButtonsShowingTheirColour)
+{
+    Controls& c = controls();
+    c.Command2[3]->setBackColor(0x0080FF80); // lit
+    for (ColorButton* button : {c.Command2[0], c.Command2[3], c.Command3[1]}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        const QImage image = button->grab().toImage();
+        const QColor face = toQColor(button->backColor(), button->palette());
+        const QColor topLeft = image.pixelColor(0, 0);
+        const QColor bottomRight = image.pixelColor(image.width() - 1, image.height() - 1);
+        EXPECT_GT(topLeft.lightness(), face.lightness() + 40) << "no light upper edge";
+        EXPECT_LT(bottomRight.lightness(), topLeft.lightness() - 80) << "no dark lower edge";
+        EXPECT_EQ(image.pixelColor(4, image.height() / 2), face) << "face not in its colour";
+    }
+}
+
 } // namespace
 } // namespace kelvane::test

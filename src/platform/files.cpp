@@ -1,0 +1,124 @@
+#include "platform/files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <algorithm>
+
+#ifdef Q_OS_UNIX
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kelvane {
+
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
+{
+#ifdef Q_OS_UNIX
+    // Opening a FIFO waits for a writer and opening a device may do anything,
+    // so only a regular file is opened, and without waiting in case a FIFO
+    // took its place in between; what was opened is checked once more.
+    const QByteArray native = QFile::encodeName(path);
+    struct stat before {};
+    if (::stat(native.constData(), &before) != 0 || !S_ISREG(before.st_mode)) {
+        return std::nullopt;
+    }
+    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return std::nullopt;
+    }
+    struct stat opened {};
+    if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    QByteArray bytes;
+    char buffer[4096];
+    while (bytes.size() < maxBytes) {
+        const auto want = static_cast<std::size_t>(
+            std::min<qint64>(static_cast<qint64>(sizeof buffer), maxBytes - bytes.size()));
+        const ssize_t got = ::read(fd, buffer, want);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            break;
+        }
+        bytes.append(buffer, static_cast<qsizetype>(got));
+    }
+    ::close(fd);
+    return bytes;
+#else
+    if (!isRegularFile(path)) {
+        return std::nullopt;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    return file.read(maxBytes);
+#endif
+}
+
+bool isRegularFile(const QString& path)
+{
+    // Qt counts a FIFO, a socket or a device as "sequential", not as a file.
+    return QFileInfo(path).isFile();
+}
+
+bool saveFile(const QString& path, const QByteArray& bytes)
+{
+    // Something else in the file's place (a FIFO, a device, a folder, or a
+    // link to one) is left alone: renamed over, a link's device would go.
+    const QFileInfo target(path);
+    const bool exists = target.exists();
+    if (exists && !target.isFile()) {
+        return false;
+    }
+    QSaveFile file(path);
+    // Writing in place could leave half a file, so it is the way out only
+    // where no temporary file can be made beside an existing file.
+    file.setDirectWriteFallback(exists);
+    // Unbuffered, so that a short write shows here: a buffered one that
+    // falls short while committing would still be renamed into place.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+}
+
+void removeLeftoverSaves(const QString& path)
+{
+    const QFileInfo target(path);
+    if (target.fileName().isEmpty()) {
+        return; // no file, so no folder to look in (not the working one)
+    }
+    const QString prefix = target.fileName() + QLatin1Char('.');
+    constexpr int kRandomPart = 6; // the "XXXXXX" of the temporary name
+    const QDir folder = target.dir();
+    const QStringList names = folder.entryList({prefix + QStringLiteral("*")},
+                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names) {
+        if (name.size() != prefix.size() + kRandomPart || !name.startsWith(prefix)) {
+            continue;
+        }
+        const QStringView rest = QStringView(name).mid(prefix.size());
+        const bool isTemporaryName = std::all_of(rest.begin(), rest.end(), [](QChar ch) {
+            return ch.unicode() < 128 && ch.isLetterOrNumber();
+        });
+        if (isTemporaryName && isRegularFile(folder.filePath(name))) {
+            QFile::remove(folder.filePath(name));
+        }
+    }
+}
+
+} // namespace kelvane
