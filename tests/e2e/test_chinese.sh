@@ -13,37 +13,30 @@ buttons_of()
     /usr/bin/python3 "$(dirname "$0")/dialog.py" buttons "$1" | paste -sd ' '
 }
 
-# Waits until no dialog of the program is open any more.
-wait_closed()
-{
-    for _ in $(seq 100); do
-        [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ] && return 0
-        sleep 0.05
-    done
-    fail "the dialog '$1' did not close"
-}
+# Waits until the dialog titled $1 is no longer on the screen.
+dialog_gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
+wait_closed() { e2e_until 5 "the dialog '$1' did not close" dialog_gone "$1"; }
 
 # Opens the Options menu's total list and chooses its last item, 自定义.
 choose_custom_total()
 {
-    xdotool mousemove 0 0
-    e2e_click 75 8
+    e2e_bar_menu 75
     xdotool key m
+    e2e_await_menus 2
     for _ in $(seq 17); do
         xdotool key Down
     done
     xdotool key Return
+    e2e_await_menus 0
 }
 
 for language in C.UTF-8 zh_CN.UTF-8; do
     rm -f "$SETTINGS"
     e2e_start env LANG="$language" LC_ALL="$language" LANGUAGE=
-    # The remembered settings are read a moment after start; the first
-    # custom choice after that is taken without a question.
-    for _ in $(seq 100); do
-        [ -f "$SETTINGS" ] && break
-        sleep 0.05
-    done
+    # The settings are read a moment after start (with none there, the
+    # defaults are written then); the first custom choice after that is
+    # taken without a question.
+    e2e_until 5 "the defaults were not written" test -f "$SETTINGS"
     choose_custom_total
     choose_custom_total
     got="$(buttons_of Kelvane)"
@@ -52,7 +45,7 @@ for language in C.UTF-8 zh_CN.UTF-8; do
     xdotool key Escape
     wait_closed Kelvane
 
-    e2e_click 140 8
+    e2e_bar_menu 140
     xdotool key c
     got="$(buttons_of "关于Kelvane...")"
     [ "$got" = "确定" ] || fail "About box under $language: '$got'"

@@ -50,9 +50,14 @@ for spoil in no_recordings empty_recordings noise_recordings damaged_recordings;
     write_settings "$E2E_FOLDER/$SETTINGS_REL" "${SESSION_START[@]}"
     e2e_start
     practice_session
-    got="$(settings_lines "$E2E_FOLDER/$SETTINGS_REL")"
+    # A program folder without 声音 is no portable copy: it counts as an
+    # installed one, whose choices go to the user's folder.
+    saved="$E2E_FOLDER"
+    [ -d "$SOUNDS" ] || saved="$XDG_CONFIG_HOME/Kelvane"
+    got="$(settings_lines "$saved/$SETTINGS_REL")"
     [ "$got" = "$SESSION_SETTINGS" ] || fail "$spoil: settings file reads '$got'"
-    settings_whole "$E2E_FOLDER/$SETTINGS_REL" || fail "$spoil: the settings file is not whole"
-    [ "$(cat "$E2E_FOLDER/v.sz")" = $'True\r' ] || fail "$spoil: news switch file: $(od -An -c "$E2E_FOLDER/v.sz")"
+    settings_whole "$saved/$SETTINGS_REL" || fail "$spoil: the settings file is not whole"
+    [ "$(cat "$saved/v.sz")" = $'True\r' ] || fail "$spoil: news switch file: $(od -An -c "$saved/v.sz")"
+    rm -rf "$XDG_CONFIG_HOME"
 done
 e2e_done

@@ -91,12 +91,14 @@ wait_file()
 
 choose_level_7()
 {
-    bar_item 75 j # Options, then 练习级别(&J)
+    e2e_bar_menu 75 # Options, then 练习级别(&J)
+    xdotool key j
+    e2e_await_menus 2
     for _ in 1 2 3 4 5 6; do
         xdotool key Down
     done
     xdotool key Return
-    sleep 0.2
+    e2e_await_menus 0
 }
 
 DEFAULTS=" 0| 1| 2| 4|-1|-1|0|0"

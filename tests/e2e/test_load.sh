@@ -32,7 +32,6 @@ alive() { kill -0 "$E2E_PID" 2>/dev/null || fail "the program ended during the s
 e2e_mark_unread "$SETTINGS"
 e2e_start
 e2e_await_read "$SETTINGS" # the remembered choices are applied
-before=$(rss)
 if [ -n "$ATSPI" ]; then
     /usr/bin/python3 "$PANEL_PY" watch 120 >"$E2E_WORK/panel.log" 2>"$E2E_WORK/panel.err" &
     E2E_PIDS+=($!)
@@ -42,6 +41,9 @@ fi
 e2e_click 500 110
 start_run
 await_target
+# Taken once the run shows its first target: the sound device, the panel's
+# reader and whatever loads on first use are in by then.
+before=$(rss)
 
 MODIFIERS=("" shift+ ctrl+ alt+ super+ ctrl+shift+ ctrl+alt+ alt+shift+ ctrl+alt+shift+ super+shift+)
 read -r -a KEYS <<<"$(echo {a..z} {0..9} F{1..12} Tab space Return BackSpace Escape Left Right Up Down \
@@ -128,7 +130,7 @@ done
     fail "the run did not end: a key still blinks or something still moves"
 alive
 after=$(rss)
-e2e_log "resident memory: ${before} kB before the run, ${mid} kB during it, ${after} kB after it"
+e2e_log "resident memory: ${before} kB at the first target, ${mid} kB during it, ${after} kB after it"
 [ $((after - before)) -le 5120 ] || fail "resident memory grew by $((after - before)) kB over the run"
 
 if [ -n "$ATSPI" ]; then
