@@ -78,6 +78,10 @@ protected:
 
 private:
     void Form_Load();
+    // Outside a run and its countdown, Timer2 and Timer3 rest after a few
+    // ticks that found nothing to do; any input wakes them.
+    void restIfQuiet();
+    void wakeTicks();
     void connectMenus();
     void watchControls();
     bool mouseMove(const QString& name, int index);
@@ -98,6 +102,8 @@ private:
     std::unique_ptr<Ticker> m_timer2;
     std::unique_ptr<Ticker> m_timer3;
     std::unique_ptr<Ticker> m_timer5;
+    std::unique_ptr<QObject> m_inputWatcher;
+    int m_quietTicks = 0;
     QPixmap m_background;
 };
 

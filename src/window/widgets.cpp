@@ -1,8 +1,24 @@
 #include "window/widgets.h"
 
+#include "platform/qtservices.h"
+#include "platform/systemfonts.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
+#include <cstring>
 
 namespace kelvane {
+namespace {
+
+// The families of the cut faces, as scripts/make-fonts names them.
+constexpr char kCutSong[] = "Kelvane Song";
+// "Kelvane Sans SC" is cut from "Noto Sans CJK SC", and so on.
+constexpr char kCutSans[] = "Kelvane Sans";
+constexpr char kSystemSans[] = "Noto Sans CJK";
+
+} // namespace
 
 QColor toQColor(VbColor color, const QPalette& palette)
 {
@@ -30,9 +46,46 @@ QFont songFont(double points, bool bold)
 
 void installFontSubstitutions()
 {
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                        QStringLiteral("AR PL UMing CN"),
-                                                        QStringLiteral("Noto Sans CJK SC")});
+    // The build cuts the CJK faces down to the characters the windows show
+    // (字体 in the program folder): a few hundred glyphs load and map in a
+    // fraction of the whole faces' time and memory. Any other character, or
+    // a missing folder, falls back to the installed faces.
+    const QDir folder(inFolder(programFolder(), QStringLiteral("字体")));
+    QStringList cut;
+    for (const QString& file : folder.entryList({QStringLiteral("*.otf")}, QDir::Files)) {
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        for (const QString& family : QFontDatabase::applicationFontFamilies(id)) {
+            if (!cut.contains(family)) {
+                cut.append(family);
+            }
+        }
+    }
+    QStringList song;
+    if (cut.contains(QLatin1String(kCutSong))) {
+        song.append(QLatin1String(kCutSong));
+    }
+    song << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("AR PL UMing CN")
+         << QStringLiteral("Noto Sans CJK SC");
+    QFont::insertSubstitutions(QStringLiteral("宋体"), song);
+    // The default face has no Chinese; the system takes it from a CJK face
+    // that depends on the locale (the Japanese or the Simplified Chinese
+    // forms). Where that face was cut too, the cut copy stands in for it.
+    const QFont general = QGuiApplication::font();
+    const QString resolved = QFontInfo(general).family();
+    QString cjk = systemFaceFor(resolved, U'文');
+    if (cjk.startsWith(QLatin1String(kSystemSans))) {
+        cjk.replace(0, static_cast<int>(std::strlen(kSystemSans)), QLatin1String(kCutSans));
+        if (cut.contains(cjk)) {
+            // The family may be an alias such as "Sans Serif" that only the
+            // system resolves: the face it resolves to comes first.
+            QStringList fallback;
+            if (resolved != general.family()) {
+                fallback.append(resolved);
+            }
+            fallback.append(cjk);
+            QFont::insertSubstitutions(general.family(), fallback);
+        }
+    }
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)
