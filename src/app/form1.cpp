@@ -388,7 +388,7 @@ void Form1::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_background); // unscaled, from the top-left
+    painter.drawImage(0, 0, m_background); // unscaled, from the top-left
 }
 
 } // namespace kelvane

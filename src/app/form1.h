@@ -16,6 +16,7 @@
 #include "shell/menubar.h"
 #include "window/controls.h"
 
+#include <QImage>
 #include <QWidget>
 #include <array>
 #include <functional>
@@ -104,7 +105,8 @@ private:
     std::unique_ptr<Ticker> m_timer5;
     std::unique_ptr<QObject> m_inputWatcher;
     int m_quietTicks = 0;
-    QPixmap m_background;
+    // Kept as decoded: 50 colours in a palette, a quarter of a pixmap.
+    QImage m_background;
 };
 
 } // namespace kelvane

@@ -24,13 +24,20 @@ std::atomic_bool g_deviceTaken{false};
 // whether the mixer is open now, and the thread closing it after a silence.
 // Every mixer call there first waits for a close still under way.
 bool g_mixerOpen = false;
-std::thread g_closer;
+struct Closer {
+    std::thread thread;
+    ~Closer() { join(); } // a close under way ends before the process does
+    void join()
+    {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+} g_closer;
 
 void settleDevice()
 {
-    if (g_closer.joinable()) {
-        g_closer.join();
-    }
+    g_closer.join();
 }
 
 QByteArray sdlPath(const QString& path)
@@ -444,7 +451,7 @@ bool SdlAudio::closeIfIdle()
     }
     static_cast<MusicChannel*>(m_channels[kMusic].get())->release();
     g_mixerOpen = false;
-    g_closer = std::thread([] { Mix_CloseAudio(); });
+    g_closer.thread = std::thread([] { Mix_CloseAudio(); });
     return true;
 }
 
