@@ -14,7 +14,12 @@ QStringList moduleFolders()
 
 void* moduleEntry(const QString& baseName, const char* symbol)
 {
-    for (const QString& folder : moduleFolders()) {
+    return moduleEntry(moduleFolders(), baseName, symbol);
+}
+
+void* moduleEntry(const QStringList& folders, const QString& baseName, const char* symbol)
+{
+    for (const QString& folder : folders) {
         // Never unloaded: the module's threads and callbacks may outlive
         // every object the program still holds.
         auto* library = new QLibrary(inFolder(folder, baseName));

@@ -18,5 +18,7 @@ QStringList moduleFolders();
 // "lib" and suffix, as the build names it), or null. The module stays loaded
 // for the life of the process.
 void* moduleEntry(const QString& baseName, const char* symbol);
+// The same, looked for in `folders` only.
+void* moduleEntry(const QStringList& folders, const QString& baseName, const char* symbol);
 
 } // namespace kelvane
