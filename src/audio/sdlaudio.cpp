@@ -441,6 +441,11 @@ void SdlAudio::setIdleClose(bool on)
     }
 }
 
+void SdlAudio::waitUntilClosed()
+{
+    settleDevice();
+}
+
 bool SdlAudio::closeIfIdle()
 {
     if (!isActive()) {

@@ -102,6 +102,8 @@ public:
     static constexpr int kIdleCloseMs = 5000;
     // Lets the device rest if no channel plays; false when one does.
     bool closeIfIdle();
+    // Returns once a rest begun is complete (for benchmarks).
+    static void waitUntilClosed();
     // The device is open at this moment (not resting, not missing).
     bool isActive() const;
 
