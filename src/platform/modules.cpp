@@ -3,6 +3,8 @@
 #include "platform/qtservices.h"
 
 #include <QLibrary>
+#include <memory>
+#include <vector>
 
 namespace kelvane {
 
@@ -19,16 +21,18 @@ void* moduleEntry(const QString& baseName, const char* symbol)
 
 void* moduleEntry(const QStringList& folders, const QString& baseName, const char* symbol)
 {
+    // Never unloaded (destroying a QLibrary leaves its module loaded): the
+    // module's threads and callbacks may outlive every object the program
+    // still holds.
+    static std::vector<std::unique_ptr<QLibrary>> loaded;
     for (const QString& folder : folders) {
-        // Never unloaded: the module's threads and callbacks may outlive
-        // every object the program still holds.
-        auto* library = new QLibrary(inFolder(folder, baseName));
+        auto library = std::make_unique<QLibrary>(inFolder(folder, baseName));
         if (library->load()) {
             if (void* entry = reinterpret_cast<void*>(library->resolve(symbol))) {
+                loaded.push_back(std::move(library));
                 return entry;
             }
         }
-        delete library;
     }
     return nullptr;
 }
