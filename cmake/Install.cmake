@@ -3,7 +3,9 @@
 # the project is here.
 #
 #   bin/kelvane                          the program
-#   share/kelvane/                       声音 and the feature description
+#   lib/kelvane/                         its sound and connection modules
+#   share/kelvane/                       声音, the feature description and the
+#                                        cut CJK faces (字体)
 #   share/applications/, share/metainfo/ the menu entry and its AppStream data
 #   share/icons/hicolor/                 the icon at every size
 #   share/man/man1/kelvane.1.gz          the manual page
@@ -35,8 +37,16 @@ install(CODE "
             --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kelvane\")
     endif()")
 
+# The modules are looked for in lib/kelvane as seen from bin (the relative
+# path the build compiles in).
+install(TARGETS kelvane_sound kelvane_network
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvane)
+
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds/声音
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
+# Cut by the build where the faces and fontTools are there.
+install(DIRECTORY ${KELVANE_PROGRAM_DIR}/字体
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane OPTIONAL)
 install(FILES ${KELVANE_FEATURES_TXT} DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
 
 install(FILES ${KELVANE_DIST}/linux/${KELVANE_APP_ID}.desktop

@@ -1,13 +1,43 @@
 #include "app/form1.h"
-#include "audio/sdlaudio.h"
+#include "platform/backends.h"
 #include "platform/chinese.h"
 #include "platform/locations.h"
+#include "platform/modules.h"
 #include "platform/qtservices.h"
 
 #include <QApplication>
 #include <QTimer>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
+
+namespace {
+
+// Calls `then` once, after the watched widget's first paint has been
+// handled, so that work done there never delays the first frame.
+class AfterFirstPaint final : public QObject {
+public:
+    AfterFirstPaint(QWidget* widget, std::function<void()> then) : m_then(std::move(then))
+    {
+        widget->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, m_then);
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_then;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -16,7 +46,8 @@ int main(int argc, char* argv[])
     // desktop file name lets a dock group the window with its menu entry.
     QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
-    kelvane::installFontSubstitutions();
+    const kelvane::Locations locations = kelvane::programLocations();
+    kelvane::installFontSubstitutions(locations.dataFolder);
     const kelvane::ChineseTranslations chinese;
 
     kelvane::SteadyClock clock;
@@ -24,11 +55,11 @@ int main(int argc, char* argv[])
     std::array<kelvane::LateMp3Play, 4> channels;
     kelvane::QtShell shell;
     kelvane::QtScreen screen;
-    kelvane::QtConnectivity connectivity;
+    kelvane::BackgroundConnectivity connectivity(kelvane::openNetworkModule);
     kelvane::QtDialogs dialogs;
 
     kelvane::Services services;
-    services.locations = kelvane::programLocations();
+    services.locations = locations;
     services.clock = &clock;
     services.random = &random;
     services.players = {&channels[0], &channels[1], &channels[2], &channels[3]};
@@ -38,21 +69,36 @@ int main(int argc, char* argv[])
     services.dialogs = &dialogs;
     services.terminate = [] { QCoreApplication::exit(0); };
 
-    kelvane::Form1 form(services);
-    form.showAtStart();
+    auto form = std::make_unique<kelvane::Form1>(services);
+    form->showAtStart();
 
-    // The sound device opens once the window is up; the first remembered
-    // sound (background music) starts about 100 ms later.
-    std::unique_ptr<kelvane::SdlAudio> audio;
-    QTimer::singleShot(0, [&] {
-        audio = std::make_unique<kelvane::SdlAudio>();
-        for (int i = 0; i < 4; ++i) {
-            channels[static_cast<std::size_t>(i)].attach(&audio->channel(i));
+    // The sound module, and with it the sound device, comes once the window
+    // is painted; without it every channel stays silent.
+    std::unique_ptr<kelvane::SoundBackend> audio;
+    AfterFirstPaint loadSound(form.get(), [&] {
+        const auto open = reinterpret_cast<kelvane::OpenSound>(
+            kelvane::moduleEntry(QStringLiteral("kelvane-sound"), kelvane::kOpenSoundSymbol));
+        if (open != nullptr) {
+            audio.reset(open());
+        }
+        if (audio != nullptr) {
+            for (int i = 0; i < 4; ++i) {
+                channels[static_cast<std::size_t>(i)].attach(&audio->channel(i));
+            }
         }
     });
     const int result = app.exec();
     for (auto& channel : channels) {
         channel.attach(nullptr);
+    }
+    audio.reset();
+    form.reset();
+    if (!connectivity.stop(500)) {
+        // The connection check is held up by a system service that may
+        // answer only many seconds later. Everything chosen is saved; end
+        // now rather than wait for it.
+        std::fflush(nullptr);
+        std::_Exit(result);
     }
     return result;
 }

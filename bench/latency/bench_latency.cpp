@@ -21,6 +21,7 @@
 #include "app/form1.h"
 #include "audio/sdlaudio.h"
 #include "engine/judging.h"
+#include "platform/qtservices.h"
 #include "quietservices.h"
 
 #include <QApplication>
@@ -171,8 +172,9 @@ void report(const char* kind, const std::vector<Sample>& samples, int bufferFram
         offsets.push_back(s.offsetFrames);
     }
     const double goal = bufferFrames * 1000.0 / kRate + 2;
+    // The goal holds from the key event on, so the time to play() counts.
     const long over =
-        std::count_if(toAudible.begin(), toAudible.end(), [goal](double v) { return v > goal; });
+        std::count_if(keyToSound.begin(), keyToSound.end(), [goal](double v) { return v > goal; });
     std::printf("latency %s presses=%zu buffer_frames=%d key_to_play_us_median=%.1f "
                 "key_to_play_us_max=%.1f key_to_play_back_to_back_us_median=%.1f "
                 "play_to_mix_ms_median=%.2f play_to_mix_ms_max=%.2f "
@@ -255,7 +257,10 @@ public:
     }
 
     // Times `presses` presses; the channel that plays is `channel`.
-    std::vector<Sample> measure(bool right, TimedPlay& channel, int presses, int& bufferFrames)
+    // With `afterRest`, each press finds the device resting, closed, as
+    // after a long silence.
+    std::vector<Sample> measure(bool right, TimedPlay& channel, int presses, int& bufferFrames,
+                                bool afterRest)
     {
         std::vector<Sample> samples;
         std::mt19937 phase(7);
@@ -266,7 +271,13 @@ public:
         }
         for (int i = 0; i < presses; ++i) {
             stopAll();
-            if (!awaitSilence()) {
+            if (afterRest) {
+                if (!m_audio.closeIfIdle()) {
+                    std::fprintf(stderr, "the device did not rest\n");
+                    break;
+                }
+                m_audio.waitUntilClosed();
+            } else if (!awaitSilence()) {
                 std::fprintf(stderr, "no silent buffers: is the audio thread running?\n");
                 break;
             }
@@ -341,7 +352,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    installFontSubstitutions();
+    installFontSubstitutions(programFolder());
     const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
     Bench bench;
@@ -356,11 +367,13 @@ int main(int argc, char** argv)
         int keySound; // shengyin1 index
         bool right;
         bool errorChannel;
+        bool afterRest;
     };
     const Kind kinds[] = {
-        {"wrong_key_error_sound", 1, false, true},
-        {"right_key_effect_sound", 2, true, false},
-        {"right_key_spoken_name", 1, true, false},
+        {"wrong_key_error_sound", 1, false, true, false},
+        {"right_key_effect_sound", 2, true, false, false},
+        {"right_key_spoken_name", 1, true, false, false},
+        {"wrong_key_after_silence", 1, false, true, true},
     };
     int status = 0;
     for (const Kind& kind : kinds) {
@@ -369,7 +382,7 @@ int main(int argc, char** argv)
         int bufferFrames = 0;
         TimedPlay& channel = kind.errorChannel ? bench.errorChannel() : bench.keyChannel();
         const std::vector<Sample> samples =
-            bench.measure(kind.right, channel, presses, bufferFrames);
+            bench.measure(kind.right, channel, presses, bufferFrames, kind.afterRest);
         if (samples.empty()) {
             std::fprintf(stderr, "%s: no measurement\n", kind.name);
             status = 1;

@@ -4,6 +4,7 @@
 #include "window/version.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDirIterator>
 #include <QIcon>
 #include <QKeyEvent>
@@ -55,6 +56,44 @@ void fitMenuCaptions(Controls& c)
         }
     }
 }
+
+// Calls `onInput` for every input event the application receives, whatever
+// window or menu it is for.
+class InputWatcher final : public QObject {
+public:
+    explicit InputWatcher(std::function<void()> onInput) : m_onInput(std::move(onInput))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+        case QEvent::Close:
+            m_onInput();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_onInput;
+};
+
+// Quiet ticks of Timer3 before the two display timers rest: by then every
+// caption and colour they keep has been brought up to date.
+constexpr int kQuietTicksBeforeRest = 3;
 
 } // namespace
 
@@ -121,8 +160,17 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
 
     const bool live = m_services.liveTimers;
     m_timer2 = std::make_unique<Ticker>(100, true, live, [this] { Timer2_Timer(); });
-    m_timer3 = std::make_unique<Ticker>(100, true, live, [this] { Timer3_Timer(); });
-    m_timer5 = std::make_unique<Ticker>(100, true, live, [this] { Timer5_Timer(); });
+    m_timer3 = std::make_unique<Ticker>(100, true, live, [this] {
+        Timer3_Timer();
+        restIfQuiet();
+    });
+    m_timer5 = std::make_unique<Ticker>(100, true, live, [this] {
+        Timer5_Timer();
+        wakeTicks();
+    });
+    if (live) {
+        m_inputWatcher = std::make_unique<InputWatcher>([this] { wakeTicks(); });
+    }
 }
 
 Form1::~Form1() = default;
@@ -203,6 +251,25 @@ void Form1::Timer5_Timer()
 {
     m_settings->restoreAtStart();
     m_timer5->setEnabled(false); // runs once
+}
+
+void Form1::restIfQuiet()
+{
+    if (m_engine->isRunning() || m_engine->isCountingDown()) {
+        m_quietTicks = 0;
+        return;
+    }
+    if (++m_quietTicks >= kQuietTicksBeforeRest) {
+        m_timer2->setResting(true);
+        m_timer3->setResting(true);
+    }
+}
+
+void Form1::wakeTicks()
+{
+    m_quietTicks = 0;
+    m_timer2->setResting(false);
+    m_timer3->setResting(false);
 }
 
 void Form1::watchControls()
@@ -357,7 +424,7 @@ void Form1::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_background); // unscaled, from the top-left
+    painter.drawImage(0, 0, m_background); // unscaled, from the top-left
 }
 
 } // namespace kelvane

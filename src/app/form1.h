@@ -17,6 +17,7 @@
 #include "shell/menubar.h"
 #include "window/controls.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -81,6 +82,10 @@ protected:
 
 private:
     void Form_Load();
+    // Outside a run and its countdown, Timer2 and Timer3 rest after a few
+    // ticks that found nothing to do; any input wakes them.
+    void restIfQuiet();
+    void wakeTicks();
     void connectMenus();
     void watchControls();
     bool mouseMove(const QString& name, int index);
@@ -102,7 +107,10 @@ private:
     std::unique_ptr<Ticker> m_timer2;
     std::unique_ptr<Ticker> m_timer3;
     std::unique_ptr<Ticker> m_timer5;
-    QPixmap m_background;
+    std::unique_ptr<QObject> m_inputWatcher;
+    int m_quietTicks = 0;
+    // Kept as decoded: 50 colours in a palette, a quarter of a pixmap.
+    QImage m_background;
     QPointer<QObject> m_leftPressed; // the control the left button went down on
     bool m_centreByFrame = false;    // until the window manager has framed it
 };

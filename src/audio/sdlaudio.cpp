@@ -2,7 +2,9 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <atomic>
+#include <thread>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -17,6 +19,26 @@ constexpr int kBufferFrames = 512;
 constexpr int kChunkChannels = 3;
 
 std::atomic_bool g_deviceTaken{false};
+
+// The state of the device's owner, used on the user-interface thread only:
+// whether the mixer is open now, and the thread closing it after a silence.
+// Every mixer call there first waits for a close still under way.
+bool g_mixerOpen = false;
+struct Closer {
+    std::thread thread;
+    ~Closer() { join(); } // a close under way ends before the process does
+    void join()
+    {
+        if (thread.joinable()) {
+            thread.join();
+        }
+    }
+} g_closer;
+
+void settleDevice()
+{
+    g_closer.join();
+}
 
 QByteArray sdlPath(const QString& path)
 {
@@ -102,10 +124,13 @@ bool isWholeFile(const QString& path, const QFileInfo& info)
 void freeChunk(Mix_Chunk* chunk)
 {
     // Never free samples the mixer is still reading.
-    const int channels = Mix_AllocateChannels(-1);
-    for (int i = 0; i < channels; ++i) {
-        if (Mix_GetChunk(i) == chunk) {
-            Mix_HaltChannel(i);
+    settleDevice();
+    if (g_mixerOpen) {
+        const int channels = Mix_AllocateChannels(-1);
+        for (int i = 0; i < channels; ++i) {
+            if (Mix_GetChunk(i) == chunk) {
+                Mix_HaltChannel(i);
+            }
         }
     }
     Mix_FreeChunk(chunk);
@@ -115,7 +140,7 @@ void freeChunk(Mix_Chunk* chunk)
 // its own mixer channel so that they never cut each other off.
 class ChunkChannel final : public Mp3Play {
 public:
-    ChunkChannel(ChunkCache* cache, int mixerChannel) : m_cache(cache), m_channel(mixerChannel) {}
+    ChunkChannel(SdlAudio& audio, int mixerChannel) : m_audio(audio), m_channel(mixerChannel) {}
     ~ChunkChannel() override
     {
         stop();
@@ -124,29 +149,30 @@ public:
 
     void stop() override
     {
-        if (m_cache != nullptr) {
+        if (m_audio.isActive()) {
             Mix_HaltChannel(m_channel);
         }
     }
-    int state() override { return m_cache != nullptr && Mix_Playing(m_channel) != 0 ? 1 : 0; }
+    int state() override { return m_audio.isActive() && Mix_Playing(m_channel) != 0 ? 1 : 0; }
     int open(const QString& path) override
     {
         m_loaded.reset();
-        if (m_cache == nullptr) {
+        if (!m_audio.ensureActive() || m_audio.cache() == nullptr) {
             return 1;
         }
-        m_loaded = m_cache->load(path);
+        m_loaded = m_audio.cache()->load(path);
         return m_loaded ? 0 : 1;
     }
     void play() override
     {
-        if (m_loaded) {
+        if (m_loaded && m_audio.ensureActive()) {
             Mix_PlayChannel(m_channel, m_loaded.get(), 0);
+            m_audio.noteSound();
         }
     }
 
 private:
-    ChunkCache* m_cache;
+    SdlAudio& m_audio;
     int m_channel;
     std::shared_ptr<Mix_Chunk> m_loaded;
 };
@@ -155,33 +181,46 @@ private:
 // play instead of being decoded up front.
 class MusicChannel final : public Mp3Play {
 public:
-    explicit MusicChannel(bool enabled) : m_enabled(enabled) {}
+    explicit MusicChannel(SdlAudio& audio) : m_audio(audio) {}
     ~MusicChannel() override { release(); }
 
     void stop() override
     {
-        if (m_enabled) {
+        if (m_audio.isActive()) {
             Mix_HaltMusic();
         }
     }
-    int state() override { return m_enabled && Mix_PlayingMusic() != 0 ? 1 : 0; }
+    int state() override { return m_audio.isActive() && Mix_PlayingMusic() != 0 ? 1 : 0; }
     int open(const QString& path) override
     {
         release();
-        if (!m_enabled || !isWholeFile(path, QFileInfo(path))) {
+        m_path.clear();
+        if (!m_audio.isOpen() || !isWholeFile(path, QFileInfo(path)) || !m_audio.ensureActive()) {
             return 1;
         }
         m_music = Mix_LoadMUS(sdlPath(path).constData());
-        return m_music != nullptr ? 0 : 1;
+        if (m_music == nullptr) {
+            return 1;
+        }
+        m_path = path;
+        return 0;
     }
     void play() override
     {
+        if (m_path.isEmpty() || !m_audio.ensureActive()) {
+            return;
+        }
+        if (m_music == nullptr) {
+            // Let go of while the device rested: open the file again.
+            m_music = Mix_LoadMUS(sdlPath(m_path).constData());
+        }
         if (m_music != nullptr) {
             Mix_PlayMusic(m_music, 0);
+            m_audio.noteSound();
         }
     }
 
-private:
+    // Frees the stream; the device must be open or never have been.
     void release()
     {
         if (m_music != nullptr) {
@@ -191,8 +230,10 @@ private:
         }
     }
 
-    bool m_enabled;
+private:
+    SdlAudio& m_audio;
     Mix_Music* m_music = nullptr;
+    QString m_path;
 };
 
 } // namespace
@@ -267,6 +308,7 @@ SdlAudio::SdlAudio(const char* driver)
     const bool owner = !g_deviceTaken.exchange(true);
     if (owner) {
         m_owner = true;
+        settleDevice();
         if (driver != nullptr) {
             SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
         }
@@ -282,24 +324,26 @@ SdlAudio::SdlAudio(const char* driver)
         // Without MP3 support every open fails, which only means silence.
         Mix_Init(MIX_INIT_MP3);
         m_mixerStarted = true;
-        m_open = Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) == 0;
-        if (m_open && Mix_AllocateChannels(kChunkChannels) < kChunkChannels) {
-            Mix_CloseAudio();
-            m_open = false;
-        }
+        m_open = openDevice();
+        g_mixerOpen = m_open;
     }
     if (m_open) {
         m_cache = std::make_unique<ChunkCache>();
+        Mix_QuerySpec(&m_frequency, &m_format, &m_outputChannels);
     }
     for (int i = 0; i < kChunkChannels; ++i) {
-        m_channels[static_cast<std::size_t>(i)] = std::make_unique<ChunkChannel>(m_cache.get(), i);
+        m_channels[static_cast<std::size_t>(i)] = std::make_unique<ChunkChannel>(*this, i);
     }
-    m_channels[kMusic] = std::make_unique<MusicChannel>(m_open);
+    m_channels[kMusic] = std::make_unique<MusicChannel>(*this);
 }
 
 SdlAudio::~SdlAudio()
 {
-    if (m_open) {
+    m_idleTimer.reset();
+    if (m_owner) {
+        settleDevice();
+    }
+    if (isActive()) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
     }
@@ -307,8 +351,9 @@ SdlAudio::~SdlAudio()
         channel.reset();
     }
     m_cache.reset();
-    if (m_open) {
+    if (isActive()) {
         Mix_CloseAudio();
+        g_mixerOpen = false;
     }
     if (m_mixerStarted) {
         Mix_Quit();
@@ -319,6 +364,100 @@ SdlAudio::~SdlAudio()
     if (m_owner) {
         g_deviceTaken = false;
     }
+}
+
+bool SdlAudio::openDevice()
+{
+    if (Mix_OpenAudio(kFrequency, AUDIO_S16SYS, kOutputChannels, kBufferFrames) != 0) {
+        return false;
+    }
+    if (Mix_AllocateChannels(kChunkChannels) < kChunkChannels) {
+        Mix_CloseAudio();
+        return false;
+    }
+    return true;
+}
+
+bool SdlAudio::isActive() const
+{
+    return m_open && g_mixerOpen;
+}
+
+bool SdlAudio::ensureActive()
+{
+    if (!m_open) {
+        return false;
+    }
+    if (!g_mixerOpen) {
+        settleDevice();
+        g_mixerOpen = openDevice();
+        if (!g_mixerOpen) {
+            return false;
+        }
+        int frequency = 0;
+        quint16 format = 0;
+        int outputChannels = 0;
+        Mix_QuerySpec(&frequency, &format, &outputChannels);
+        if (frequency != m_frequency || format != m_format || outputChannels != m_outputChannels) {
+            // Decoded sounds are in the old device's format.
+            m_cache->clear();
+            m_frequency = frequency;
+            m_format = format;
+            m_outputChannels = outputChannels;
+        }
+        if (m_idleTimer != nullptr) {
+            m_idleTimer->start();
+        }
+    }
+    return true;
+}
+
+void SdlAudio::noteSound()
+{
+    if (m_idleTimer != nullptr) {
+        m_idleTimer->start();
+    }
+}
+
+void SdlAudio::setIdleClose(bool on)
+{
+    if (!on) {
+        m_idleTimer.reset();
+        return;
+    }
+    if (!m_open || m_idleTimer != nullptr) {
+        return;
+    }
+    m_idleTimer = std::make_unique<QTimer>();
+    m_idleTimer->setSingleShot(true);
+    m_idleTimer->setInterval(kIdleCloseMs);
+    QObject::connect(m_idleTimer.get(), &QTimer::timeout, [this] {
+        if (!closeIfIdle()) {
+            m_idleTimer->start(); // still playing: look again later
+        }
+    });
+    if (!closeIfIdle()) {
+        m_idleTimer->start();
+    }
+}
+
+void SdlAudio::waitUntilClosed()
+{
+    settleDevice();
+}
+
+bool SdlAudio::closeIfIdle()
+{
+    if (!isActive()) {
+        return true;
+    }
+    if (Mix_Playing(-1) != 0 || Mix_PlayingMusic() != 0) {
+        return false;
+    }
+    static_cast<MusicChannel*>(m_channels[kMusic].get())->release();
+    g_mixerOpen = false;
+    g_closer.thread = std::thread([] { Mix_CloseAudio(); });
+    return true;
 }
 
 std::array<Mp3Play*, 4> SdlAudio::players()

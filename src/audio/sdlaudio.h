@@ -1,6 +1,7 @@
 #pragma once
 // The four sound channels, played through SDL2_mixer.
 
+#include "platform/backends.h"
 #include "platform/mp3play.h"
 
 #include <QDateTime>
@@ -12,6 +13,7 @@
 #include <unordered_map>
 
 struct Mix_Chunk;
+class QTimer;
 
 namespace kelvane {
 
@@ -61,12 +63,18 @@ private:
     std::list<QString> m_useOrder; // most recent first
 };
 
-// Opens the audio device once and hands out the program's four channels:
-// key, error and mnemonic play short files from the chunk cache, each on its
-// own mixer channel; music streams its file. Without a device every channel
+// Opens the audio device and hands out the program's four channels: key,
+// error and mnemonic play short files from the chunk cache, each on its own
+// mixer channel; music streams its file. Without a device every channel
 // stays silent and fails to open files. Only one instance owns the device at
 // a time; a second one is silent.
-class SdlAudio {
+//
+// While nothing plays the device may rest, closed: an open device costs a
+// wake-up of the mixing thread every buffer even in silence. The next open
+// or play opens it again, which takes well under a millisecond once the
+// sound system is started; closing runs on a thread of its own because it
+// waits for the last buffers to drain.
+class SdlAudio final : public SoundBackend {
 public:
     static constexpr int kKey = 0;
     static constexpr int kError = 1;
@@ -76,24 +84,47 @@ public:
     // `driver` names the SDL audio driver to use; null lets SDL choose as
     // usual (SDL_AUDIODRIVER, else the first that works).
     explicit SdlAudio(const char* driver = nullptr);
-    ~SdlAudio();
+    ~SdlAudio() override;
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool isOpen() const { return m_open; }
     // Mp3Play1..Mp3Play4.
     std::array<Mp3Play*, 4> players();
-    Mp3Play& channel(int index);
+    Mp3Play& channel(int index) override;
     // Null when the device is not open.
     ChunkCache* cache() { return m_cache.get(); }
 
+    // With `on`, the device rests now if silent, and again whenever
+    // kIdleCloseMs pass without a sound started (needs a running event
+    // loop). Off by default.
+    void setIdleClose(bool on);
+    static constexpr int kIdleCloseMs = 5000;
+    // Lets the device rest if no channel plays; false when one does.
+    bool closeIfIdle();
+    // Returns once a rest begun is complete (for benchmarks).
+    static void waitUntilClosed();
+    // The device is open at this moment (not resting, not missing).
+    bool isActive() const;
+
+    // For the channels: opens a resting device; false without a device.
+    bool ensureActive();
+    // For the channels: a sound has just started.
+    void noteSound();
+
 private:
+    bool openDevice();
+
     bool m_owner = false;
     bool m_open = false;
     bool m_sdlStarted = false;
     bool m_mixerStarted = false;
     std::unique_ptr<ChunkCache> m_cache;
     std::array<std::unique_ptr<Mp3Play>, 4> m_channels;
+    std::unique_ptr<QTimer> m_idleTimer;
+    int m_frequency = 0;
+    quint16 m_format = 0;
+    int m_outputChannels = 0;
 };
 
 } // namespace kelvane

@@ -9,7 +9,8 @@
 namespace kelvane {
 
 struct Locations {
-    // 声音 and the feature description; ends with a separator.
+    // 声音, the feature description and the cut faces (字体); ends with a
+    // separator.
     QString dataFolder;
     // Where 数据库/Kelvane and v.sz are written; ends with a separator.
     // Empty when there is no such folder: nothing is then written.

@@ -34,14 +34,24 @@ public:
     void play() override {}
 };
 
-// Forwards to a channel attached later, and stays silent until then: the
-// audio device is opened after the window is on screen, so that opening a
-// slow sound server never delays the start.
+// Forwards to a channel attached later. Until then it holds the last file
+// asked to play and starts it on attaching: the sound module is opened after
+// the window is on screen, and remembered background music asked for before
+// that still plays. Without a module it stays silent.
 class LateMp3Play final : public Mp3Play {
 public:
-    void attach(Mp3Play* channel) { m_channel = channel; }
+    void attach(Mp3Play* channel)
+    {
+        m_channel = channel;
+        if (m_channel != nullptr && m_playPending && m_channel->open(m_pending) == 0) {
+            m_channel->play();
+        }
+        m_pending.clear();
+        m_playPending = false;
+    }
     void stop() override
     {
+        m_playPending = false;
         if (m_channel != nullptr) {
             m_channel->stop();
         }
@@ -49,17 +59,26 @@ public:
     int state() override { return m_channel != nullptr ? m_channel->state() : 0; }
     int open(const QString& path) override
     {
-        return m_channel != nullptr ? m_channel->open(path) : 1;
+        if (m_channel != nullptr) {
+            return m_channel->open(path);
+        }
+        m_pending = path;
+        m_playPending = false;
+        return 0;
     }
     void play() override
     {
         if (m_channel != nullptr) {
             m_channel->play();
+        } else if (!m_pending.isEmpty()) {
+            m_playPending = true;
         }
     }
 
 private:
     Mp3Play* m_channel = nullptr;
+    QString m_pending;
+    bool m_playPending = false;
 };
 
 } // namespace kelvane

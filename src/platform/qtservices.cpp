@@ -1,20 +1,22 @@
 #include "platform/qtservices.h"
 
+#include "platform/backends.h"
+#include "platform/modules.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
 #include <QGuiApplication>
-#include <QHostAddress>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
-#include <QNetworkInformation>
-#include <QNetworkInterface>
 #include <QProcess>
 #include <QScreen>
+#include <QThread>
 #include <QUrl>
+#include <atomic>
 
 namespace kelvane {
 
@@ -54,46 +56,89 @@ QRect QtScreen::workArea() const
     return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-QtConnectivity::QtConnectivity() = default;
+struct BackgroundConnectivity::Shared {
+    std::function<Connectivity*()> open;
+    std::unique_ptr<Connectivity> check; // used on the worker thread only
+    std::atomic_bool asking{false};
+    std::atomic_bool online{false};
+    std::atomic_int answers{0};
+};
 
-bool QtConnectivity::isOnline()
+BackgroundConnectivity::BackgroundConnectivity(std::function<Connectivity*()> open)
+    : m_shared(std::make_shared<Shared>())
 {
-    // The backend loads on the first question (a second after start), not
-    // while the window is being put on screen.
-    if (!m_backendTried) {
-        m_backendTried = true;
-        m_hasBackend =
-            QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability);
+    m_shared->open = std::move(open);
+}
+
+BackgroundConnectivity::~BackgroundConnectivity()
+{
+    stop(100);
+}
+
+bool BackgroundConnectivity::isOnline()
+{
+    if (m_thread == nullptr) {
+        m_thread = new QThread;
+        m_thread->setObjectName(QStringLiteral("connectivity"));
+        m_worker = new QObject;
+        m_worker->moveToThread(m_thread);
+        QObject::connect(m_thread, &QThread::finished, m_worker, &QObject::deleteLater);
+        m_thread->start(QThread::LowPriority);
     }
-    if (m_hasBackend) {
-        if (const QNetworkInformation* info = QNetworkInformation::instance()) {
-            const auto reachability = info->reachability();
-            if (reachability != QNetworkInformation::Reachability::Unknown) {
-                return reachability == QNetworkInformation::Reachability::Online ||
-                       reachability == QNetworkInformation::Reachability::Site;
-            }
-        }
+    if (!m_shared->asking.exchange(true)) {
+        QMetaObject::invokeMethod(
+            m_worker,
+            [shared = m_shared] {
+                if (shared->open) {
+                    try {
+                        shared->check.reset(shared->open());
+                    } catch (...) {
+                    }
+                    shared->open = nullptr;
+                }
+                bool online = false;
+                try {
+                    online = shared->check != nullptr && shared->check->isOnline();
+                } catch (...) {
+                    online = false; // whatever goes wrong counts as offline
+                }
+                shared->online = online;
+                ++shared->answers;
+                shared->asking = false;
+            },
+            Qt::QueuedConnection);
     }
-    // No usable backend: an interface that is up, running and not the
-    // loopback, with an address beyond its own link, counts as a connection.
-    // (Every interface that is up gets an IPv6 link-local address by itself.)
-    const auto interfaces = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface& interface : interfaces) {
-        const auto flags = interface.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) ||
-            !flags.testFlag(QNetworkInterface::IsRunning) ||
-            flags.testFlag(QNetworkInterface::IsLoopBack)) {
-            continue;
-        }
-        const auto entries = interface.addressEntries();
-        for (const QNetworkAddressEntry& entry : entries) {
-            const QHostAddress ip = entry.ip();
-            if (!ip.isNull() && !ip.isLoopback() && !ip.isLinkLocal()) {
-                return true;
-            }
-        }
+    return m_shared->online;
+}
+
+bool BackgroundConnectivity::stop(int waitMs)
+{
+    if (m_thread == nullptr) {
+        return true;
     }
-    return false;
+    // The check goes on the thread that made it.
+    QMetaObject::invokeMethod(
+        m_worker, [shared = m_shared] { shared->check.reset(); }, Qt::QueuedConnection);
+    m_thread->quit();
+    if (!m_thread->wait(QDeadlineTimer(waitMs))) {
+        return false; // inside a system call that may take long: left behind
+    }
+    delete m_thread;
+    m_thread = nullptr;
+    m_worker = nullptr;
+    return true;
+}
+
+int BackgroundConnectivity::answers() const
+{
+    return m_shared->answers;
+}
+
+Connectivity* openNetworkModule()
+{
+    const auto open = reinterpret_cast<OpenConnectivity>(
+        moduleEntry(QStringLiteral("kelvane-network"), kOpenConnectivitySymbol));
+    return open != nullptr ? open() : nullptr;
 }
 
 std::optional<QString> QtDialogs::textInput(QWidget* parent, const QString& title,

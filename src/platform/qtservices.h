@@ -3,6 +3,12 @@
 
 #include "platform/services.h"
 
+#include <functional>
+#include <memory>
+
+class QObject;
+class QThread;
+
 namespace kelvane {
 
 class QtShell final : public Shell {
@@ -17,15 +23,35 @@ public:
     QRect workArea() const override;
 };
 
-class QtConnectivity final : public Connectivity {
+// Asks the connection state on a thread of its own, so that a system
+// service that answers late or never costs the window nothing: isOnline()
+// returns at once with the latest answer, offline until the first one, and
+// asks again in the background unless a question is still open.
+class BackgroundConnectivity final : public Connectivity {
 public:
-    QtConnectivity();
+    // `open` makes the check that does the asking; it runs on the worker
+    // thread, once, at the first question.
+    explicit BackgroundConnectivity(std::function<Connectivity*()> open);
+    ~BackgroundConnectivity() override;
+    BackgroundConnectivity(const BackgroundConnectivity&) = delete;
+    BackgroundConnectivity& operator=(const BackgroundConnectivity&) = delete;
+
     bool isOnline() override;
+    // Ends the worker, waiting at most `waitMs`; false when it is still
+    // inside a question (the worker is then left behind).
+    bool stop(int waitMs);
+    // Questions answered so far.
+    int answers() const;
 
 private:
-    bool m_backendTried = false;
-    bool m_hasBackend = false;
+    struct Shared;
+    std::shared_ptr<Shared> m_shared;
+    QThread* m_thread = nullptr;
+    QObject* m_worker = nullptr;
 };
+
+// The check of the module kelvane-network, or null when it cannot be loaded.
+Connectivity* openNetworkModule();
 
 class QtDialogs final : public Dialogs {
 public:

@@ -33,12 +33,32 @@ public:
         if (!m_live) {
             return;
         }
-        if (enabled) {
+        if (enabled && !m_resting) {
             m_timer.start();
         } else {
             m_timer.stop();
         }
     }
+
+    // A resting timer keeps its enabled state but does not run, for while
+    // its ticks would change nothing; the program wakes it when that may
+    // change. Tests never see it: they call the tick handlers themselves.
+    void setResting(bool resting)
+    {
+        if (resting == m_resting) {
+            return;
+        }
+        m_resting = resting;
+        if (!m_live || !m_enabled) {
+            return;
+        }
+        if (resting) {
+            m_timer.stop();
+        } else {
+            m_timer.start();
+        }
+    }
+    bool isResting() const { return m_resting; }
 
     void setInterval(int intervalMs) { m_timer.setInterval(intervalMs); }
     int interval() const { return m_timer.interval(); }
@@ -47,6 +67,7 @@ private:
     QTimer m_timer;
     bool m_enabled;
     bool m_live;
+    bool m_resting = false;
 };
 
 } // namespace kelvane

@@ -1,11 +1,28 @@
 #include "window/widgets.h"
 
+#include "platform/qtservices.h"
+#include "platform/systemfonts.h"
+
 #include <QApplication>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGuiApplication>
 #include <QPainter>
+#include <cstring>
 
 #include <qdrawutil.h>
 
 namespace kelvane {
+namespace {
+
+// The families of the cut faces, as scripts/make-fonts names them.
+constexpr char kCutSong[] = "Kelvane Song";
+// "Kelvane Sans SC" is cut from "Noto Sans CJK SC", and so on; the files
+// are named as scripts/make-fonts writes them.
+constexpr char kCutSans[] = "Kelvane Sans";
+constexpr char kSystemSans[] = "Noto Sans CJK";
+
+} // namespace
 
 QColor toQColor(VbColor color, const QPalette& palette)
 {
@@ -31,11 +48,48 @@ QFont songFont(double points, bool bold)
     return font;
 }
 
-void installFontSubstitutions()
+void installFontSubstitutions(const QString& dataFolder)
 {
-    QFont::insertSubstitutions(QStringLiteral("宋体"), {QStringLiteral("Noto Serif CJK SC"),
-                                                        QStringLiteral("AR PL UMing CN"),
-                                                        QStringLiteral("Noto Sans CJK SC")});
+    // The build cuts the CJK faces down to the characters the windows show
+    // (字体 in the program's data folder): a few hundred glyphs load and map in a
+    // fraction of the whole faces' time and memory. Any other character, or
+    // a missing folder, falls back to the installed faces. Registering a
+    // face reads it through, so only the faces in use are registered.
+    const QDir folder(inFolder(dataFolder, QStringLiteral("字体")));
+    const auto registered = [&folder](const QString& file) {
+        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
+        return id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty();
+    };
+    QStringList song;
+    const bool songRegular = registered(QStringLiteral("KelvaneSong-Regular.otf"));
+    if (registered(QStringLiteral("KelvaneSong-Bold.otf")) && songRegular) {
+        song.append(QLatin1String(kCutSong));
+    }
+    song << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("AR PL UMing CN")
+         << QStringLiteral("Noto Sans CJK SC");
+    QFont::insertSubstitutions(QStringLiteral("宋体"), song);
+
+    // The default face has no Chinese; the system takes it from a CJK face
+    // that depends on the locale (the Japanese or the Simplified Chinese
+    // forms). Where that face was cut too, the cut copy stands in for it.
+    const QFont general = QGuiApplication::font();
+    const QString resolved = QFontInfo(general).family();
+    const QString cjk = systemFaceFor(resolved, U'文');
+    if (!cjk.startsWith(QLatin1String(kSystemSans))) {
+        return;
+    }
+    const QString region = cjk.mid(static_cast<int>(std::strlen(kSystemSans))).trimmed();
+    if (region.isEmpty() || !registered(QStringLiteral("KelvaneSans%1-Regular.otf").arg(region))) {
+        return;
+    }
+    // The family may be an alias such as "Sans Serif" that only the system
+    // resolves: the face it resolves to comes first.
+    QStringList fallback;
+    if (resolved != general.family()) {
+        fallback.append(resolved);
+    }
+    fallback.append(QLatin1String(kCutSans) + QLatin1Char(' ') + region);
+    QFont::insertSubstitutions(general.family(), fallback);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)

@@ -22,9 +22,10 @@ inline int pixelsToTwips(int pixels)
 
 // The Song face of the captions, found on this system by substitution.
 QFont songFont(double points, bool bold);
-// Maps "宋体" to a Song-style CJK face installed here; call before the window
-// is built.
-void installFontSubstitutions();
+// Maps "宋体" to a Song-style CJK face: the cut faces in `dataFolder`'s 字体
+// where the build made them, then those installed here. Call before the
+// window is built.
+void installFontSubstitutions(const QString& dataFolder);
 
 // A label whose background colour is read before it is written, so a tick
 // that finds every colour as it should be repaints nothing.

@@ -7,7 +7,22 @@ source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/keys.sh"
 
 capture="$E2E_WORK/speaker.raw"
-export SDL_DISKAUDIOFILE="$capture"
+# The program keeps the device open only while it plays, and SDL's disk
+# driver starts its file anew at every open: it writes into a FIFO instead,
+# read into one growing file that keeps all that reached the speaker.
+speaker="$E2E_WORK/speaker.fifo"
+mkfifo "$speaker"
+: >"$capture"
+/usr/bin/python3 -c '
+import sys
+with open(sys.argv[2], "ab", 0) as out:
+    while True:
+        with open(sys.argv[1], "rb", 0) as fifo:
+            while data := fifo.read(65536):
+                out.write(data)
+' "$speaker" "$capture" &
+E2E_PIDS+=($!)
+export SDL_DISKAUDIOFILE="$speaker"
 
 # Keystroke sound 音效1 (no spoken names), error sound on, level 1.
 printf ' 0\r\n 2\r\n 0\r\n 4\r\n-1\r\n-1\r\n 0\r\n 0\r\n' >"$E2E_FOLDER/数据库/Kelvane"
@@ -39,7 +54,6 @@ await_lit()
 }
 
 e2e_start
-e2e_until 5 "nothing reached the disk audio driver" test -s "$capture"
 
 e2e_file_item s
 # The run has begun once its target key blinks.

@@ -168,7 +168,8 @@ protected:
             services.players = {&players[0], &players[1], &players[2], &players[3]};
             services.shell = &shell;
             services.screen = &screen;
-            services.connectivity = &connectivity;
+            services.connectivity =
+                connectivityInUse != nullptr ? connectivityInUse : &connectivity;
             services.dialogs = realDialogs != nullptr ? realDialogs : &dialogs;
             services.liveTimers = false;
             services.terminate = [this] { ++terminations; };
@@ -213,6 +214,8 @@ protected:
     FakeShell shell;
     FakeScreen screen;
     FakeConnectivity connectivity;
+    // Another connection check for the window, when set before window().
+    Connectivity* connectivityInUse = nullptr;
     FakeDialogs dialogs;
     // The real dialogs instead of the fake, for a test that looks at them.
     Dialogs* realDialogs = nullptr;

@@ -1,3 +1,4 @@
+#include "platform/qtservices.h"
 #include "window/widgets.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ int main(int argc, char** argv)
         qputenv("SDL_AUDIODRIVER", "dummy");
     }
     QApplication app(argc, argv);
-    kelvane::installFontSubstitutions();
+    kelvane::installFontSubstitutions(kelvane::programFolder());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -308,6 +308,47 @@ TEST(SdlPlayerWithoutDevice, EveryChannelStaysSilent)
     EXPECT_TRUE(audio.isOpen());
 }
 
+// The device rests only in silence, and every channel wakes it: a key sound
+// from the cache without decoding again, music from the file it had opened.
+TEST_F(SdlPlayer, ARestingDeviceOpensAgainOnTheNextSound)
+{
+    Mp3Play& key = channel(SdlAudio::kKey);
+    Mp3Play& music = channel(SdlAudio::kMusic);
+    ASSERT_EQ(key.open(kLongA), 0);
+    key.play();
+    EXPECT_FALSE(audio.closeIfIdle()) << "a channel plays";
+    EXPECT_TRUE(audio.isActive());
+    key.stop();
+    ASSERT_EQ(music.open(kMusic), 0);
+    EXPECT_TRUE(audio.closeIfIdle());
+    EXPECT_FALSE(audio.isActive());
+    for (int index : kAllChannels) {
+        EXPECT_EQ(channel(index).state(), 0) << index;
+        channel(index).stop(); // nothing to stop, and nothing breaks
+    }
+
+    const int decodes = cache().decodeCount();
+    ASSERT_EQ(key.open(kLongA), 0);
+    EXPECT_TRUE(audio.isActive());
+    key.play();
+    EXPECT_NE(key.state(), 0);
+    EXPECT_EQ(cache().decodeCount(), decodes) << "the decoded sound was kept";
+
+    key.stop();
+    ASSERT_TRUE(audio.closeIfIdle());
+    music.play(); // opened before the rest
+    EXPECT_TRUE(audio.isActive());
+    EXPECT_NE(music.state(), 0);
+    music.stop();
+
+    // A rest with a cache entry dropped meanwhile: freed without the mixer.
+    ASSERT_TRUE(audio.closeIfIdle());
+    cache().clear();
+    ASSERT_EQ(channel(SdlAudio::kError).open(kLongB), 0);
+    channel(SdlAudio::kError).play();
+    EXPECT_NE(channel(SdlAudio::kError).state(), 0);
+}
+
 TEST(SdlPlayerWithoutDevice, ASecondInstanceStaysSilentAndLeavesTheFirstPlaying)
 {
     SdlAudio first;

@@ -1,0 +1,11 @@
+// The module kelvane-sound: SDL2_mixer and everything it pulls in, opened by
+// the program once its window is on screen.
+#include "audio/sdlaudio.h"
+
+extern "C" Q_DECL_EXPORT kelvane::SoundBackend* kelvane_open_sound()
+{
+    auto* audio = new kelvane::SdlAudio();
+    // In the program the device rests while nothing plays.
+    audio->setIdleClose(true);
+    return audio;
+}
