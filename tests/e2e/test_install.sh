@@ -43,8 +43,10 @@ install_cleanup()
 }
 trap install_cleanup EXIT
 
-# The user and its home; the work folder becomes readable to it.
+# The user and its home; the work folder becomes readable to it, and the
+# commands run as the user start there (the checkout may be closed to it).
 chmod 755 "$E2E_WORK"
+cd "$E2E_WORK"
 mkdir -p "$(dirname "$USER_HOME")"
 useradd -M -d "$USER_HOME" -s /usr/sbin/nologin "$USER_NAME" || fail "useradd"
 mkdir -m 700 "$USER_HOME"
