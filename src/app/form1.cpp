@@ -107,10 +107,14 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
     setFocusPolicy(Qt::StrongFocus);
     // Every size of the installed icon theme, so the icon is sharp at every scale.
     QIcon icon;
-    QDirIterator icons(QStringLiteral(":/icons"), {QStringLiteral("*.png")}, QDir::Files,
-                       QDirIterator::Subdirectories);
+    // (No name filter: Qt would compile it to a regular expression, which
+    // maps and fills half a megabyte of its engine for this one walk.)
+    QDirIterator icons(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
     while (icons.hasNext()) {
-        icon.addFile(icons.next());
+        const QString file = icons.next();
+        if (file.endsWith(QLatin1String(".png"))) {
+            icon.addFile(file);
+        }
     }
     setWindowIcon(icon);
 
