@@ -52,14 +52,27 @@ protected:
         ASSERT_TRUE(bus.waitForStarted()) << "no dbus-daemon";
         QByteArray address;
         ASSERT_TRUE(awaitLine(bus, "unix:", &address)) << "dbus-daemon did not start";
-        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(KELVANE_SOURCE_DIR "/tests/window/silent_network_service.py"),
-                       QString::fromUtf8(address)});
-        ASSERT_TRUE(service.waitForStarted());
-        ASSERT_TRUE(awaitLine(service, "ready")) << "the stand-in service did not start";
+        busAddress = QString::fromUtf8(address);
+        startService();
         // The system bus of this process is the private one from now on.
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+    }
+
+    // The stand-in; given a state, it answers the reading of State with it.
+    void startService(const QString& state = {})
+    {
+        service.kill();
+        service.waitForFinished();
+        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments{
+            QStringLiteral(KELVANE_SOURCE_DIR "/tests/window/silent_network_service.py"),
+            busAddress};
+        if (!state.isEmpty()) {
+            arguments << state;
+        }
+        service.start(QStringLiteral("/usr/bin/python3"), arguments);
+        ASSERT_TRUE(service.waitForStarted());
+        ASSERT_TRUE(awaitLine(service, "ready")) << "the stand-in service did not start";
     }
 
     void TearDown() override
@@ -75,6 +88,7 @@ protected:
     }
 
     QProcess bus;
+    QString busAddress;
     QProcess service;
     BackgroundConnectivity check{[]() -> Connectivity* { return new SystemConnectivity; }};
 };
@@ -106,6 +120,21 @@ TEST_F(SilentNetworkService, KeysAreJudgedAtOnceWhileTheCheckWaits)
     // A check made on this thread would have held it for the bus's reply
     // timeout, 25 s.
     EXPECT_LT(elapsed.elapsed(), 10000);
+}
+
+TEST_F(SilentNetworkService, TheServicesStateIsTheAnswerWhereItSaysOne)
+{
+    const struct {
+        const char* state;
+        bool online;
+    } cases[] = {{"70", true}, {"60", true}, {"50", false}, {"20", false}};
+    for (const auto& c : cases) {
+        startService(QString::fromLatin1(c.state));
+        SystemConnectivity direct; // the service answers: no need of a thread
+        EXPECT_EQ(direct.isOnline(), c.online) << "state " << c.state;
+        EXPECT_TRUE(awaitLine(service, "call org.freedesktop.DBus.Properties.Get"))
+            << "state " << c.state;
+    }
 }
 
 // One address of one interface, as getifaddrs lists it.
