@@ -37,9 +37,9 @@ install(CODE "
             --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kelvane\")
     endif()")
 
-# The modules are looked for in lib/kelvane as seen from bin (the relative
+# The module is looked for in lib/kelvane as seen from bin (the relative
 # path the build compiles in).
-install(TARGETS kelvane_sound kelvane_network
+install(TARGETS kelvane_sound
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvane)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds/声音

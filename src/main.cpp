@@ -4,6 +4,7 @@
 #include "platform/locations.h"
 #include "platform/modules.h"
 #include "platform/qtservices.h"
+#include "platform/systemconnectivity.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -55,7 +56,8 @@ int main(int argc, char* argv[])
     std::array<kelvane::LateMp3Play, 4> channels;
     kelvane::QtShell shell;
     kelvane::QtScreen screen;
-    kelvane::BackgroundConnectivity connectivity(kelvane::openNetworkModule);
+    kelvane::BackgroundConnectivity connectivity(
+        []() -> kelvane::Connectivity* { return new kelvane::SystemConnectivity; });
     kelvane::QtDialogs dialogs;
 
     kelvane::Services services;

@@ -1,6 +1,6 @@
 #pragma once
-// What the two run-time modules hand the program: the four sound channels
-// (module kelvane-sound) and the connection check (module kelvane-network).
+// What the run-time module kelvane-sound hands the program: the four sound
+// channels.
 
 #include "platform/mp3play.h"
 #include "platform/services.h"
@@ -14,11 +14,9 @@ public:
     virtual Mp3Play& channel(int index) = 0;
 };
 
-// The modules' entry points, found by these names. Each returns a new
-// object that the caller owns.
+// The module's entry point, found by this name. It returns a new object
+// that the caller owns.
 inline constexpr char kOpenSoundSymbol[] = "kelvane_open_sound";
-inline constexpr char kOpenConnectivitySymbol[] = "kelvane_open_connectivity";
 using OpenSound = SoundBackend* (*)();
-using OpenConnectivity = Connectivity* (*)();
 
 } // namespace kelvane

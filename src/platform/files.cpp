@@ -105,8 +105,9 @@ void removeLeftoverSaves(const QString& path)
     const QString prefix = target.fileName() + QLatin1Char('.');
     constexpr int kRandomPart = 6; // the "XXXXXX" of the temporary name
     const QDir folder = target.dir();
-    const QStringList names = folder.entryList({prefix + QStringLiteral("*")},
-                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    // Matched here rather than by a name filter, which Qt compiles to a
+    // regular expression (half a megabyte of its engine, for one look).
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QString& name : names) {
         if (name.size() != prefix.size() + kRandomPart || !name.startsWith(prefix)) {
             continue;

@@ -1,8 +1,5 @@
 #include "platform/qtservices.h"
 
-#include "platform/backends.h"
-#include "platform/modules.h"
-
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -132,13 +129,6 @@ bool BackgroundConnectivity::stop(int waitMs)
 int BackgroundConnectivity::answers() const
 {
     return m_shared->answers;
-}
-
-Connectivity* openNetworkModule()
-{
-    const auto open = reinterpret_cast<OpenConnectivity>(
-        moduleEntry(QStringLiteral("kelvane-network"), kOpenConnectivitySymbol));
-    return open != nullptr ? open() : nullptr;
 }
 
 std::optional<QString> QtDialogs::textInput(QWidget* parent, const QString& title,

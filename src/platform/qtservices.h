@@ -50,9 +50,6 @@ private:
     QObject* m_worker = nullptr;
 };
 
-// The check of the module kelvane-network, or null when it cannot be loaded.
-Connectivity* openNetworkModule();
-
 class QtDialogs final : public Dialogs {
 public:
     std::optional<QString> textInput(QWidget* parent, const QString& title,

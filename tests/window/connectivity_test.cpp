@@ -1,26 +1,25 @@
-// The real connection check (module kelvane-network) against a stand-in for
-// the system's network service on a private bus, a service that never
-// answers: the window must not wait for it.
+// The real connection check against a stand-in for the system's network
+// service on a private bus, a service that never answers: the window must
+// not wait for it. The rules it answers by, for the service's states and
+// for the interfaces' addresses when the service does not run.
 
 #include "fakes.h"
-#include "platform/backends.h"
-#include "platform/modules.h"
 #include "platform/qtservices.h"
+#include "platform/systemconnectivity.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+#include <string>
+#include <vector>
+
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
 
 namespace kelvane::test {
 namespace {
-
-Connectivity* openBuiltNetworkModule()
-{
-    const auto open = reinterpret_cast<OpenConnectivity>(
-        moduleEntry({QStringLiteral(KELVANE_PROGRAM_DIR)}, QStringLiteral("kelvane-network"),
-                    kOpenConnectivitySymbol));
-    return open != nullptr ? open() : nullptr;
-}
 
 // Waits for a line of a child's output that starts with `prefix`.
 bool awaitLine(QProcess& process, const QByteArray& prefix, QByteArray* line = nullptr)
@@ -53,14 +52,27 @@ protected:
         ASSERT_TRUE(bus.waitForStarted()) << "no dbus-daemon";
         QByteArray address;
         ASSERT_TRUE(awaitLine(bus, "unix:", &address)) << "dbus-daemon did not start";
-        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        service.start(QStringLiteral("/usr/bin/python3"),
-                      {QStringLiteral(KELVANE_SOURCE_DIR "/tests/window/silent_network_service.py"),
-                       QString::fromUtf8(address)});
-        ASSERT_TRUE(service.waitForStarted());
-        ASSERT_TRUE(awaitLine(service, "ready")) << "the stand-in service did not start";
+        busAddress = QString::fromUtf8(address);
+        startService();
         // The system bus of this process is the private one from now on.
         qputenv("DBUS_SYSTEM_BUS_ADDRESS", address);
+    }
+
+    // The stand-in; given a state, it answers the reading of State with it.
+    void startService(const QString& state = {})
+    {
+        service.kill();
+        service.waitForFinished();
+        service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList arguments{
+            QStringLiteral(KELVANE_SOURCE_DIR "/tests/window/silent_network_service.py"),
+            busAddress};
+        if (!state.isEmpty()) {
+            arguments << state;
+        }
+        service.start(QStringLiteral("/usr/bin/python3"), arguments);
+        ASSERT_TRUE(service.waitForStarted());
+        ASSERT_TRUE(awaitLine(service, "ready")) << "the stand-in service did not start";
     }
 
     void TearDown() override
@@ -76,8 +88,9 @@ protected:
     }
 
     QProcess bus;
+    QString busAddress;
     QProcess service;
-    BackgroundConnectivity check{openBuiltNetworkModule};
+    BackgroundConnectivity check{[]() -> Connectivity* { return new SystemConnectivity; }};
 };
 
 TEST_F(SilentNetworkService, KeysAreJudgedAtOnceWhileTheCheckWaits)
@@ -107,6 +120,108 @@ TEST_F(SilentNetworkService, KeysAreJudgedAtOnceWhileTheCheckWaits)
     // A check made on this thread would have held it for the bus's reply
     // timeout, 25 s.
     EXPECT_LT(elapsed.elapsed(), 10000);
+}
+
+TEST_F(SilentNetworkService, TheServicesStateIsTheAnswerWhereItSaysOne)
+{
+    const struct {
+        const char* state;
+        bool online;
+    } cases[] = {{"70", true}, {"60", true}, {"50", false}, {"20", false}};
+    for (const auto& c : cases) {
+        startService(QString::fromLatin1(c.state));
+        SystemConnectivity direct; // the service answers: no need of a thread
+        EXPECT_EQ(direct.isOnline(), c.online) << "state " << c.state;
+        EXPECT_TRUE(awaitLine(service, "call org.freedesktop.DBus.Properties.Get"))
+            << "state " << c.state;
+    }
+}
+
+// One address of one interface, as getifaddrs lists it.
+struct Entry {
+    unsigned flags;
+    const char* address; // numeric IPv4 or IPv6; null for a link-layer entry
+};
+
+// The entries chained as getifaddrs chains them.
+class InterfaceList {
+public:
+    explicit InterfaceList(const std::vector<Entry>& entries)
+        : m_nodes(entries.size()), m_addresses(entries.size())
+    {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ifaddrs& node = m_nodes[i];
+            node.ifa_flags = entries[i].flags;
+            node.ifa_next = i + 1 < entries.size() ? &m_nodes[i + 1] : nullptr;
+            if (entries[i].address == nullptr) {
+                continue;
+            }
+            sockaddr_storage& storage = m_addresses[i];
+            auto* in4 = reinterpret_cast<sockaddr_in*>(&storage);
+            auto* in6 = reinterpret_cast<sockaddr_in6*>(&storage);
+            if (inet_pton(AF_INET, entries[i].address, &in4->sin_addr) == 1) {
+                in4->sin_family = AF_INET;
+            } else if (inet_pton(AF_INET6, entries[i].address, &in6->sin6_addr) == 1) {
+                in6->sin6_family = AF_INET6;
+            } else {
+                ADD_FAILURE() << "not an address: " << entries[i].address;
+            }
+            node.ifa_addr = reinterpret_cast<sockaddr*>(&storage);
+        }
+    }
+    const ifaddrs* head() const { return m_nodes.empty() ? nullptr : m_nodes.data(); }
+
+private:
+    std::vector<ifaddrs> m_nodes;
+    std::vector<sockaddr_storage> m_addresses;
+};
+
+TEST(InterfaceAddresses, OnlyAnAddressBeyondItsLinkOnAnInterfaceInUseCounts)
+{
+    constexpr unsigned kUp = IFF_UP | IFF_RUNNING;
+    struct Case {
+        const char* what;
+        std::vector<Entry> entries;
+        bool online;
+    };
+    const Case cases[] = {
+        {"no interfaces", {}, false},
+        {"the loopback only",
+         {{kUp | IFF_LOOPBACK, "127.0.0.1"}, {kUp | IFF_LOOPBACK, "::1"}},
+         false},
+        {"a routable address on the loopback", {{kUp | IFF_LOOPBACK, "10.0.0.1"}}, false},
+        {"link-local addresses only (a cable, no network)",
+         {{kUp, nullptr}, {kUp, "fe80::1"}, {kUp, "169.254.3.4"}},
+         false},
+        {"an IPv4 address", {{kUp, nullptr}, {kUp, "fe80::1"}, {kUp, "192.168.1.20"}}, true},
+        {"a global IPv6 address", {{kUp, "fe80::1"}, {kUp, "2001:db8::5"}}, true},
+        {"a unique local IPv6 address", {{kUp, "fd00::5"}}, true},
+        {"an interface that is down", {{IFF_RUNNING, "192.168.1.20"}}, false},
+        {"an interface that is up with no carrier", {{IFF_UP, "192.168.1.20"}}, false},
+        {"unspecified addresses", {{kUp, "0.0.0.0"}, {kUp, "::"}}, false},
+        {"a loopback address on another interface", {{kUp, "127.0.0.2"}}, false},
+        {"mapped IPv4 addresses", {{kUp, "::ffff:127.0.0.1"}, {kUp, "::ffff:169.254.1.1"}}, false},
+        {"a mapped routable IPv4 address", {{kUp, "::ffff:10.1.2.3"}}, true},
+    };
+    for (const Case& c : cases) {
+        const InterfaceList list(c.entries);
+        EXPECT_EQ(hasRoutableAddress(list.head()), c.online) << c.what;
+    }
+}
+
+TEST(NetworkServiceState, SiteOrBeyondIsOnlineAndStatesThatSayNothingLeaveItToTheInterfaces)
+{
+    struct Case {
+        unsigned state;
+        std::optional<bool> online;
+    };
+    const Case cases[] = {
+        {0, std::nullopt}, {10, std::nullopt}, {20, false}, {30, false},       {40, std::nullopt},
+        {50, false},       {60, true},         {70, true},  {5, std::nullopt}, {71, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(onlineFromServiceState(c.state), c.online) << "state " << c.state;
+    }
 }
 
 } // namespace

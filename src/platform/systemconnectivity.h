@@ -1,0 +1,32 @@
+#pragma once
+// The connection state as the system knows it, without Qt Network: the
+// network service's own state over the system bus where that service runs,
+// else the addresses of the interfaces.
+
+#include "platform/services.h"
+
+#include <optional>
+
+struct ifaddrs;
+
+namespace kelvane {
+
+// The answer for a state of the system's network service (its `State`
+// property): connected to the site or beyond counts as online, connected
+// to the local link only or not at all as offline; a state that says
+// nothing (unknown, asleep, connecting) gives no answer.
+std::optional<bool> onlineFromServiceState(unsigned state);
+
+// An interface that is up, running and not the loopback, with an address
+// beyond its own link, counts as a connection. (Every interface that is up
+// gets an IPv6 link-local address by itself.)
+bool hasRoutableAddress(const ifaddrs* interfaces);
+
+// Asks the network service when it runs, else reads the interfaces
+// (getifaddrs). Blocking calls: made on a thread of their own.
+class SystemConnectivity final : public Connectivity {
+public:
+    bool isOnline() override;
+};
+
+} // namespace kelvane
