@@ -6,21 +6,17 @@ source "$(dirname "$0")/lib.sh" "$1"
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup installs it)"
 openbox >"$E2E_WORK/openbox.log" 2>&1 &
 E2E_PIDS+=($!)
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+wm_running() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+e2e_until 5 "openbox did not start" wm_running
 
 e2e_start
 # The frame is known once the window manager has framed the window.
-extents=""
-for _ in $(seq 100); do
+framed()
+{
     extents="$(xprop -id "$WID" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')"
-    [ -n "$extents" ] && break
-    sleep 0.05
-done
-[ -n "$extents" ] || fail "the window manager reported no frame"
+    [ -n "$extents" ]
+}
+e2e_until 5 "the window manager reported no frame" framed
 IFS=, read -r left right top bottom <<<"$extents"
 read -r x y < <(e2e_origin)
 read -r w h < <(xwininfo -id "$WID" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}')

@@ -26,13 +26,12 @@ IFS=, read -r d _ _ <<<"$(e2e_pixel 364 496 "$shot")"
 # right and the middle button released over Exit leave the program running
 # and the menu open; a left click ends the program.
 e2e_click 400 400 3
-menu=""
-for _ in $(seq 40); do
+menu_shown()
+{
     menu="$(xdotool search --onlyvisible --class Kelvane 2>/dev/null | grep -vx "$WID" | head -n 1 || true)"
-    [ -n "$menu" ] && break
-    sleep 0.05
-done
-[ -n "$menu" ] || fail "no shortcut menu"
+    [ -n "$menu" ]
+}
+e2e_until 2 "no shortcut menu" menu_shown
 read -r mx my mw mh < <(xwininfo -id "$menu" | awk '/Absolute upper-left X/{x=$4}
     /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}')
 xdotool mousemove --sync $((mx + mw / 2)) $((my + mh - 10))
