@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/soundondemand.h"
 #include "platform/backends.h"
 #include "platform/chinese.h"
 #include "platform/locations.h"
@@ -7,38 +8,9 @@
 #include "platform/systemconnectivity.h"
 
 #include <QApplication>
-#include <QTimer>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-
-namespace {
-
-// Calls `then` once, after the watched widget's first paint has been
-// handled, so that work done there never delays the first frame.
-class AfterFirstPaint final : public QObject {
-public:
-    AfterFirstPaint(QWidget* widget, std::function<void()> then) : m_then(std::move(then))
-    {
-        widget->installEventFilter(this);
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint) {
-            watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, m_then);
-        }
-        return false;
-    }
-
-private:
-    std::function<void()> m_then;
-};
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -53,7 +25,13 @@ int main(int argc, char* argv[])
 
     kelvane::SteadyClock clock;
     kelvane::SeededRandom random;
-    std::array<kelvane::LateMp3Play, 4> channels;
+    // The sound module, and with it the sound device, comes on first need;
+    // without it every channel stays silent.
+    const QStringList moduleFolders = kelvane::moduleFolders();
+    kelvane::SoundOnDemand sound([moduleFolders] {
+        return reinterpret_cast<kelvane::OpenSound>(kelvane::moduleEntry(
+            moduleFolders, QStringLiteral("kelvane-sound"), kelvane::kOpenSoundSymbol));
+    });
     kelvane::QtShell shell;
     kelvane::QtScreen screen;
     kelvane::BackgroundConnectivity connectivity(
@@ -64,7 +42,7 @@ int main(int argc, char* argv[])
     services.locations = locations;
     services.clock = &clock;
     services.random = &random;
-    services.players = {&channels[0], &channels[1], &channels[2], &channels[3]};
+    services.players = sound.players();
     services.shell = &shell;
     services.screen = &screen;
     services.connectivity = &connectivity;
@@ -74,26 +52,8 @@ int main(int argc, char* argv[])
     auto form = std::make_unique<kelvane::Form1>(services);
     form->showAtStart();
 
-    // The sound module, and with it the sound device, comes once the window
-    // is painted; without it every channel stays silent.
-    std::unique_ptr<kelvane::SoundBackend> audio;
-    AfterFirstPaint loadSound(form.get(), [&] {
-        const auto open = reinterpret_cast<kelvane::OpenSound>(
-            kelvane::moduleEntry(QStringLiteral("kelvane-sound"), kelvane::kOpenSoundSymbol));
-        if (open != nullptr) {
-            audio.reset(open());
-        }
-        if (audio != nullptr) {
-            for (int i = 0; i < 4; ++i) {
-                channels[static_cast<std::size_t>(i)].attach(&audio->channel(i));
-            }
-        }
-    });
     const int result = app.exec();
-    for (auto& channel : channels) {
-        channel.attach(nullptr);
-    }
-    audio.reset();
+    sound.close();
     form.reset();
     if (!connectivity.stop(500)) {
         // The connection check is held up by a system service that may

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "platform/keymapping.h"
+#include "platform/pictures.h"
 #include "window/version.h"
 
 #include <QCloseEvent>
@@ -8,7 +9,6 @@
 #include <QDirIterator>
 #include <QIcon>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -29,8 +29,7 @@ class IconFiles final : public QIconEngine {
 public:
     void add(const QString& file)
     {
-        QImageReader reader(file, "png");
-        const QSize size = reader.size();
+        const QSize size = pngSize(file);
         if (size.isValid()) {
             m_files[{size.width(), size.height()}] = file;
         }
@@ -49,7 +48,7 @@ public:
         if (file == m_files.end()) {
             file = std::prev(m_files.end());
         }
-        QImage image = QImageReader(file->second, "png").read();
+        QImage image = readPng(file->second);
         if (!image.isNull() && image.size() != size) {
             image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         }
@@ -480,7 +479,7 @@ void Form1::paintEvent(QPaintEvent*)
 {
     if (m_background.isNull()) {
         // Decoded on the first paint, not while the window is being built.
-        m_background.load(QStringLiteral(":/images/background.png"));
+        m_background = readPng(QStringLiteral(":/images/background.png"));
     }
     if (m_background.isNull()) {
         return;

@@ -1,5 +1,6 @@
 #include "news/formtan.h"
 
+#include "platform/pictures.h"
 #include "window/addresses.h"
 #include "window/windowdescription.h"
 
@@ -28,7 +29,7 @@ constexpr int kAlphaFloor = 10;
 
 QCursor handCursor()
 {
-    const QPixmap hand(QStringLiteral(":/images/hand.png"));
+    const QPixmap hand = QPixmap::fromImage(readPng(QStringLiteral(":/images/hand.png")));
     return hand.isNull() ? QCursor(Qt::PointingHandCursor) : QCursor(hand, 12, 3);
 }
 
@@ -56,7 +57,7 @@ void form_tan::buildControls()
     Picture2->setObjectName(QStringLiteral("Picture2"));
     Picture2->setGeometry(twips(0, 0, 3855, 3915));
     Picture2->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Picture2->setPixmap(QPixmap(QStringLiteral(":/images/news_skin.png")));
+    Picture2->setPixmap(QPixmap::fromImage(readPng(QStringLiteral(":/images/news_skin.png"))));
     Picture2->setAutoFillBackground(true);
 
     Label2 = new QLabel(QStringLiteral("  新闻资讯"), Picture2);
@@ -109,7 +110,8 @@ void form_tan::Form_Load()
 
     const int k = static_cast<int>(m_context.random.next() * kPosterCount);
     m_posterIndex = std::clamp(k, 0, kPosterCount - 1);
-    Picture1->setPixmap(QPixmap(QStringLiteral(":/images/poster%1.png").arg(m_posterIndex)));
+    Picture1->setPixmap(
+        QPixmap::fromImage(readPng(QStringLiteral(":/images/poster%1.png").arg(m_posterIndex))));
 }
 
 void form_tan::applyRegion()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace kelvane {
 
@@ -35,11 +36,14 @@ public:
 };
 
 // Forwards to a channel attached later. Until then it holds the last file
-// asked to play and starts it on attaching: the sound module is opened after
-// the window is on screen, and remembered background music asked for before
-// that still plays. Without a module it stays silent.
+// asked to play, tells whoever attaches that a sound is wanted, and starts
+// the file on attaching: the sound module is opened on first need, and
+// remembered background music asked for before that still plays. Without a
+// module it stays silent.
 class LateMp3Play final : public Mp3Play {
 public:
+    // Called by every play() that finds no channel attached yet.
+    void setWanted(std::function<void()> wanted) { m_wanted = std::move(wanted); }
     void attach(Mp3Play* channel)
     {
         m_channel = channel;
@@ -72,10 +76,14 @@ public:
             m_channel->play();
         } else if (!m_pending.isEmpty()) {
             m_playPending = true;
+            if (m_wanted) {
+                m_wanted();
+            }
         }
     }
 
 private:
+    std::function<void()> m_wanted;
     Mp3Play* m_channel = nullptr;
     QString m_pending;
     bool m_playPending = false;

@@ -1,0 +1,107 @@
+#include "app/soundondemand.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimer>
+
+namespace kelvane {
+
+SoundOnDemand::SoundOnDemand(FindModule find, RunLoading run)
+    : m_find(std::move(find)), m_run(std::move(run))
+{
+    if (!m_run) {
+        m_run = [this](std::function<void()> job) { m_thread = std::thread(std::move(job)); };
+    }
+    for (auto& channel : m_channels) {
+        channel.setWanted([this] { want(); });
+    }
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+SoundOnDemand::~SoundOnDemand()
+{
+    close();
+}
+
+std::array<Mp3Play*, 4> SoundOnDemand::players()
+{
+    return {&m_channels[0], &m_channels[1], &m_channels[2], &m_channels[3]};
+}
+
+void SoundOnDemand::close()
+{
+    m_closed = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    if (m_thread.joinable()) {
+        m_thread.join(); // the loading job posts nothing once this is gone
+    }
+    for (auto& channel : m_channels) {
+        channel.attach(nullptr);
+    }
+    m_backend.reset();
+}
+
+bool SoundOnDemand::eventFilter(QObject*, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Paint:
+        if (!m_painted) {
+            m_painted = true;
+            if (m_wanted) {
+                // After the frame this paint belongs to is on screen.
+                QTimer::singleShot(0, this, [this] { startLoading(); });
+            }
+        }
+        break;
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+        // After the press is handled: a menu it opens comes first.
+        QTimer::singleShot(0, this, [this] { want(); });
+        break;
+    default:
+        break;
+    }
+    return false;
+}
+
+void SoundOnDemand::want()
+{
+    m_wanted = true;
+    if (m_painted) {
+        startLoading();
+    }
+}
+
+void SoundOnDemand::startLoading()
+{
+    if (m_loading || m_closed) {
+        return;
+    }
+    m_loading = true;
+    QCoreApplication::instance()->removeEventFilter(this);
+    m_run([this] {
+        const OpenSound open = m_find ? m_find() : nullptr;
+        QMetaObject::invokeMethod(this, [this, open] { attach(open); }, Qt::QueuedConnection);
+    });
+}
+
+void SoundOnDemand::attach(OpenSound open)
+{
+    if (m_closed) {
+        return;
+    }
+    if (m_thread.joinable()) {
+        m_thread.join(); // its job is done: it posted this call last
+    }
+    if (open != nullptr) {
+        m_backend.reset(open());
+    }
+    if (m_backend == nullptr) {
+        return; // no module: the channels stay silent
+    }
+    for (int i = 0; i < static_cast<int>(m_channels.size()); ++i) {
+        m_channels[static_cast<std::size_t>(i)].attach(&m_backend->channel(i));
+    }
+}
+
+} // namespace kelvane
