@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QtMath>
 #include <algorithm>
@@ -475,17 +476,14 @@ void Form1::closeEvent(QCloseEvent* event)
     }
 }
 
-void Form1::paintEvent(QPaintEvent*)
+void Form1::paintEvent(QPaintEvent* event)
 {
     if (m_background.isNull()) {
         // Decoded on the first paint, not while the window is being built.
-        m_background = readPng(QStringLiteral(":/images/background.png"));
-    }
-    if (m_background.isNull()) {
-        return;
+        m_background = RepeatedRowsPicture(readPng(QStringLiteral(":/images/background.png")));
     }
     QPainter painter(this);
-    painter.drawImage(0, 0, m_background); // unscaled, from the top-left
+    m_background.draw(painter, event->rect()); // unscaled, from the top-left
 }
 
 } // namespace kelvane

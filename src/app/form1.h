@@ -16,8 +16,8 @@
 #include "shell/helpmenu.h"
 #include "shell/menubar.h"
 #include "window/controls.h"
+#include "window/repeatedrows.h"
 
-#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <array>
@@ -109,8 +109,8 @@ private:
     std::unique_ptr<Ticker> m_timer5;
     std::unique_ptr<QObject> m_inputWatcher;
     int m_quietTicks = 0;
-    // Kept as decoded: 50 colours in a palette, a quarter of a pixmap.
-    QImage m_background;
+    // Its 38 distinct rows, repeated: a sixteenth of a pixmap.
+    RepeatedRowsPicture m_background;
     QPointer<QObject> m_leftPressed; // the control the left button went down on
     bool m_centreByFrame = false;    // until the window manager has framed it
 };

@@ -1,0 +1,65 @@
+#include "window/repeatedrows.h"
+
+#include <QPainter>
+#include <cstring>
+
+namespace kelvane {
+
+RepeatedRowsPicture::RepeatedRowsPicture(const QImage& picture)
+{
+    if (picture.isNull()) {
+        return;
+    }
+    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
+    const int width = image.width();
+    const auto rowBytes = static_cast<std::size_t>(width) * 4;
+    const auto sameRow = [&](int a, const QImage& other, int b) {
+        return std::memcmp(image.constScanLine(a), other.constScanLine(b), rowBytes) == 0;
+    };
+    std::vector<int> distinct; // rows of `image`, in the order first seen
+    std::vector<int> rowOf(static_cast<std::size_t>(image.height()));
+    for (int y = 0; y < image.height(); ++y) {
+        int found = -1;
+        for (std::size_t i = 0; i < distinct.size() && found < 0; ++i) {
+            if (sameRow(y, image, distinct[i])) {
+                found = static_cast<int>(i);
+            }
+        }
+        if (found < 0) {
+            found = static_cast<int>(distinct.size());
+            distinct.push_back(y);
+        }
+        rowOf[static_cast<std::size_t>(y)] = found;
+        if (!m_runs.empty() && m_runs.back().row == found) {
+            ++m_runs.back().height;
+        } else {
+            m_runs.push_back({y, 1, found});
+        }
+    }
+    m_rows = QImage(width, static_cast<int>(distinct.size()), QImage::Format_RGB32);
+    for (std::size_t i = 0; i < distinct.size(); ++i) {
+        std::memcpy(m_rows.scanLine(static_cast<int>(i)), image.constScanLine(distinct[i]),
+                    rowBytes);
+    }
+    m_size = image.size();
+}
+
+void RepeatedRowsPicture::draw(QPainter& painter, const QRect& area) const
+{
+    const QRect inside = area & QRect(QPoint(0, 0), m_size);
+    if (inside.isEmpty()) {
+        return;
+    }
+    for (const Run& run : m_runs) {
+        const int top = std::max(run.top, inside.top());
+        const int bottom = std::min(run.top + run.height, inside.bottom() + 1);
+        if (top >= bottom) {
+            continue;
+        }
+        // One row stretched over the run's height: every pixel a copy.
+        painter.drawImage(QRect(inside.left(), top, inside.width(), bottom - top), m_rows,
+                          QRect(inside.left(), run.row, inside.width(), 1));
+    }
+}
+
+} // namespace kelvane
