@@ -22,6 +22,10 @@ constexpr char kCutSong[] = "Kelvane Song";
 constexpr char kCutSans[] = "Kelvane Sans";
 constexpr char kSystemSans[] = "Noto Sans CJK";
 
+// Whether the cut Song faces are registered: songFont() then names them
+// directly.
+bool g_cutSongRegistered = false;
+
 } // namespace
 
 QColor toQColor(VbColor color, const QPalette& palette)
@@ -41,7 +45,12 @@ QColor toQColor(VbColor color, const QPalette& palette)
 
 QFont songFont(double points, bool bold)
 {
-    QFont font(QStringLiteral("宋体"));
+    // The cut faces are named by their own family: through "宋体" and its
+    // list of substitutes, each font would first ask the system for the
+    // fallbacks of a family it does not have and then for those of the cut
+    // face, two sorts of every installed font per size and script. Named
+    // directly, the system is asked only for a character the cut faces lack.
+    QFont font(g_cutSongRegistered ? QString::fromLatin1(kCutSong) : QStringLiteral("宋体"));
     font.setPointSizeF(points);
     font.setBold(bold);
     font.setStyleHint(QFont::Serif);
@@ -62,7 +71,8 @@ void installFontSubstitutions(const QString& dataFolder)
     };
     QStringList song;
     const bool songRegular = registered(QStringLiteral("KelvaneSong-Regular.otf"));
-    if (registered(QStringLiteral("KelvaneSong-Bold.otf")) && songRegular) {
+    g_cutSongRegistered = registered(QStringLiteral("KelvaneSong-Bold.otf")) && songRegular;
+    if (g_cutSongRegistered) {
         song.append(QLatin1String(kCutSong));
     }
     song << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("AR PL UMing CN")
