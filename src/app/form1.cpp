@@ -14,6 +14,7 @@
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 #include <limits>
@@ -151,17 +152,9 @@ private:
 // caption and colour they keep has been brought up to date.
 constexpr int kQuietTicksBeforeRest = 3;
 
-} // namespace
-
-Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(std::move(services))
+// Every size of the installed icon theme, so the icon is sharp at every scale.
+QIcon programIcon()
 {
-    setObjectName(QStringLiteral("Form1"));
-    resize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
-    // Practice keys must arrive raw: an input method in Chinese mode would
-    // swallow or rewrite them.
-    setAttribute(Qt::WA_InputMethodEnabled, false);
-    setFocusPolicy(Qt::StrongFocus);
-    // Every size of the installed icon theme, so the icon is sharp at every scale.
     auto iconFiles = std::make_unique<IconFiles>();
     // (No name filter: Qt would compile it to a regular expression, which
     // maps and fills half a megabyte of its engine for this one walk.)
@@ -172,10 +165,22 @@ Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(s
             iconFiles->add(file);
         }
     }
-    if (!iconFiles->isEmpty()) {
-        setWindowIcon(QIcon(iconFiles.release())); // the icon owns its engine
+    if (iconFiles->isEmpty()) {
+        return {};
     }
+    return QIcon(iconFiles.release()); // the icon owns its engine
+}
 
+} // namespace
+
+Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("Form1"));
+    resize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
+    // Practice keys must arrive raw: an input method in Chinese mode would
+    // swallow or rewrite them.
+    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setFocusPolicy(Qt::StrongFocus);
     m_controls = std::make_unique<Controls>(this);
     Controls& c = *m_controls;
     fitMenuCaptions(c);
@@ -478,9 +483,19 @@ void Form1::closeEvent(QCloseEvent* event)
 
 void Form1::paintEvent(QPaintEvent* event)
 {
-    if (m_background.isNull()) {
+    if (!m_painted) {
+        m_painted = true;
         // Decoded on the first paint, not while the window is being built.
         m_background = RepeatedRowsPicture(readPng(QStringLiteral(":/images/background.png")));
+        // The icon is no part of the first frame: the window system reads
+        // every size of it at once (2 ms of decoding, most of it the
+        // largest), so it is handed over once that frame is drawn.
+        QTimer::singleShot(0, this, [this] {
+            const QIcon icon = programIcon();
+            if (!icon.isNull()) {
+                setWindowIcon(icon);
+            }
+        });
     }
     QPainter painter(this);
     m_background.draw(painter, event->rect()); // unscaled, from the top-left

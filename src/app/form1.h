@@ -111,6 +111,7 @@ private:
     int m_quietTicks = 0;
     // Its 38 distinct rows, repeated: a sixteenth of a pixmap.
     RepeatedRowsPicture m_background;
+    bool m_painted = false;
     QPointer<QObject> m_leftPressed; // the control the left button went down on
     bool m_centreByFrame = false;    // until the window manager has framed it
 };
