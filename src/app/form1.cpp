@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "platform/keymapping.h"
+#include "platform/memory.h"
 #include "platform/pictures.h"
 #include "window/version.h"
 
@@ -494,6 +495,7 @@ void Form1::paintEvent(QPaintEvent* event)
             const QIcon icon = programIcon();
             if (!icon.isNull()) {
                 setWindowIcon(icon);
+                returnFreedMemory();
             }
         });
     }
