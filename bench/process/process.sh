@@ -4,7 +4,8 @@
 #   - resident memory (VmRSS) 3 s after the window is shown;
 #   - CPU time (user + system, /proc/PID/stat) over SECONDS of idling, both
 #     started side by side, Kelvane's also by thread (user interface, SDL's
-#     audio thread);
+#     audio thread), and the same to the nanosecond from the scheduler's
+#     run times of every thread;
 #   - Kelvane's CPU time over SECONDS of a practice run (level 3, spoken key
 #     names) with a key pressed every 200 ms, and its resident memory after.
 # Usage: bench/process/process.sh BUILD_DIR [SECONDS]
@@ -61,6 +62,24 @@ audio_cpu()
     done
     echo 0
 }
+# Run time in nanoseconds of each thread, "TID NS" a line
+# (/proc/PID/task/TID/schedstat): exact where the clock ticks above come in
+# 10 ms steps, one of which is already 0.033 % of 30 s.
+thread_ns()
+{
+    local task
+    for task in /proc/"$1"/task/*; do
+        echo "${task##*/} $(cut -d' ' -f1 "$task/schedstat" 2>/dev/null || echo 0)"
+    done
+}
+# Percent of one core between two thread_ns files over wall-clock seconds $3
+# to $4; a thread started in between counts from zero.
+ns_percent()
+{
+    awk -v s="$3" -v e="$4" 'NR == FNR { before[$1] = $2; next }
+        { total += $2 - (($1 in before) ? before[$1] : 0) }
+        END { printf "%.3f", 100 * total / 1e9 / (e - s) }' "$1" "$2"
+}
 now() { date +%s.%N; }
 # Percent of one core: CPU ticks $1 to $2 over wall-clock seconds $3 to $4.
 percent() { awk -v a="$1" -v b="$2" -v t="$ticks_per_second" -v s="$3" -v e="$4" 'BEGIN { printf "%.2f", 100 * (b - a) / t / (e - s) }'; }
@@ -88,6 +107,8 @@ rss_bare=$(rss "$bare_pid")
 rss_kelvane=$(rss "$kelvane_pid")
 
 s0=$(now)
+thread_ns "$bare_pid" >"$work/bare.ns0"
+thread_ns "$kelvane_pid" >"$work/kelvane.ns0"
 b0=$(cpu "$bare_pid")
 k0=$(cpu "$kelvane_pid")
 m0=$(main_cpu "$kelvane_pid")
@@ -97,6 +118,8 @@ b1=$(cpu "$bare_pid")
 k1=$(cpu "$kelvane_pid")
 m1=$(main_cpu "$kelvane_pid")
 a1=$(audio_cpu "$kelvane_pid")
+thread_ns "$bare_pid" >"$work/bare.ns1"
+thread_ns "$kelvane_pid" >"$work/kelvane.ns1"
 s1=$(now)
 kill -9 "$bare_pid"
 wait "$bare_pid" 2>/dev/null || true
@@ -122,4 +145,5 @@ rss_run=$(rss "$kelvane_pid")
 
 echo "process rss_kb bare=$rss_bare kelvane=$rss_kelvane ratio=$(awk -v k="$rss_kelvane" -v b="$rss_bare" 'BEGIN { printf "%.2f", k / b }')"
 echo "process idle_cpu_percent bare=$(percent "$b0" "$b1" "$s0" "$s1") kelvane=$(percent "$k0" "$k1" "$s0" "$s1") kelvane_ui_thread=$(percent "$m0" "$m1" "$s0" "$s1") kelvane_audio_thread=$(percent "$a0" "$a1" "$s0" "$s1") seconds=$seconds"
+echo "process idle_cpu_percent_exact bare=$(ns_percent "$work/bare.ns0" "$work/bare.ns1" "$s0" "$s1") kelvane=$(ns_percent "$work/kelvane.ns0" "$work/kelvane.ns1" "$s0" "$s1") seconds=$seconds"
 echo "process run_cpu_percent kelvane=$(percent "$r0" "$r1" "$t0" "$t1") kelvane_ui_thread=$(percent "$rm0" "$rm1" "$t0" "$t1") kelvane_audio_thread=$(percent "$ra0" "$ra1" "$t0" "$t1") seconds=$seconds keys_per_second=5 rss_kb_after=$rss_run"
