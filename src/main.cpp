@@ -6,6 +6,7 @@
 #include "platform/modules.h"
 #include "platform/qtservices.h"
 #include "platform/systemconnectivity.h"
+#include "platform/systemfonts.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -14,12 +15,15 @@
 
 int main(int argc, char* argv[])
 {
+    // The font configuration loads on a second core while Qt connects.
+    kelvane::SystemFontsWarmUp systemFonts;
     QApplication app(argc, argv);
     // The name makes the user's configuration folder ~/.config/Kelvane; the
     // desktop file name lets a dock group the window with its menu entry.
     QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     const kelvane::Locations locations = kelvane::programLocations();
+    systemFonts.wait();
     kelvane::installFontSubstitutions(locations.dataFolder);
     const kelvane::ChineseTranslations chinese;
 

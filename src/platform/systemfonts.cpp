@@ -6,6 +6,25 @@
 
 namespace kelvane {
 
+SystemFontsWarmUp::SystemFontsWarmUp()
+{
+#ifdef KELVANE_HAVE_FONTCONFIG
+    m_thread = std::thread([] { FcInit(); });
+#endif
+}
+
+SystemFontsWarmUp::~SystemFontsWarmUp()
+{
+    wait();
+}
+
+void SystemFontsWarmUp::wait()
+{
+    if (m_thread.joinable()) {
+        m_thread.join();
+    }
+}
+
 QString systemFaceFor(const QString& family, char32_t character)
 {
 #ifdef KELVANE_HAVE_FONTCONFIG
