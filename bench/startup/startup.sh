@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up to the first shown window, Kelvane against a bare Qt window, on a
 # private Xvfb display: median of several runs of each, taken alternately.
+# Two moments of each start: the window mapped (shown), and the first
+# drawing in it (shown with its content), both from exec.
 # The installed tree in BUILD_DIR/installed (scripts/bench lays it out) is
 # measured too, with a configuration folder of its own.
 # Usage: bench/startup/startup.sh BUILD_DIR [RUNS]
@@ -21,30 +23,25 @@ Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/
 xvfb=$!
 export XDG_CONFIG_HOME
 XDG_CONFIG_HOME="$(mktemp -d)"
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$fifo" "$XDG_CONFIG_HOME"' EXIT
+trap 'kill $xvfb 2>/dev/null || true; rm -rf "$fifo" "$XDG_CONFIG_HOME" "$log" "$log".*' EXIT
 read -r -t 20 number <"$fifo"
 export DISPLAY=":$number" SDL_AUDIODRIVER=dummy
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
 unset QT_QPA_PLATFORM
 
-# Milliseconds from exec to a viewable window with the given title.
+probe="$build/bench/startup/bench_first_frame"
+
+# "MAP FRAME": milliseconds from exec to the window with the given title
+# mapped, and to the first drawing in it, from the X server's own events.
 time_to_window()
 {
-    local exe="$1" title="$2" start pid wid
-    start=$(date +%s%N)
-    "$exe" >"$log" 2>&1 &
-    pid=$!
-    wid=""
-    while [ -z "$wid" ]; do
-        wid="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1 || true)"
-        if ! kill -0 "$pid" 2>/dev/null; then
-            echo "$exe ended before showing its window: $(cat "$log")" >&2
-            exit 1
-        fi
-    done
-    echo $(( ($(date +%s%N) - start) / 1000000 ))
-    kill -9 "$pid" 2>/dev/null || true
-    wait "$pid" 2>/dev/null || true
+    local exe="$1" title="$2" line
+    line="$("$probe" "$title" "$exe" 2>"$log")" || {
+        echo "$exe: $(cat "$log")" >&2
+        exit 1
+    }
+    line="${line#map_ms=}"
+    echo "${line%% frame_ms=*} ${line##*frame_ms=}"
 }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
@@ -54,19 +51,28 @@ time_to_window "$bare" "Bare 1.0" >/dev/null
 time_to_window "$label" "Label 1.0" >/dev/null
 time_to_window "$program" "Kelvane 8.00" >/dev/null
 time_to_window "$installed" "Kelvane 8.00" >/dev/null
-bare_times=() label_times=() kelvane_times=() installed_times=()
+: >"$log.bare"; : >"$log.label"; : >"$log.kelvane"; : >"$log.installed"
 for _ in $(seq "$runs"); do
-    bare_times+=("$(time_to_window "$bare" "Bare 1.0")")
-    label_times+=("$(time_to_window "$label" "Label 1.0")")
-    kelvane_times+=("$(time_to_window "$program" "Kelvane 8.00")")
-    installed_times+=("$(time_to_window "$installed" "Kelvane 8.00")")
+    time_to_window "$bare" "Bare 1.0" >>"$log.bare"
+    time_to_window "$label" "Label 1.0" >>"$log.label"
+    time_to_window "$program" "Kelvane 8.00" >>"$log.kelvane"
+    time_to_window "$installed" "Kelvane 8.00" >>"$log.installed"
 done
-b=$(printf '%s\n' "${bare_times[@]}" | median)
-l=$(printf '%s\n' "${label_times[@]}" | median)
-k=$(printf '%s\n' "${kelvane_times[@]}" | median)
-i=$(printf '%s\n' "${installed_times[@]}" | median)
-ratio=$(awk -v k="$k" -v b="$b" 'BEGIN { printf "%.2f", k / b }')
-label_ratio=$(awk -v k="$k" -v l="$l" 'BEGIN { printf "%.2f", k / l }')
-installed_ratio=$(awk -v i="$i" -v b="$b" 'BEGIN { printf "%.2f", i / b }')
+# Median of column $2 (1: mapped, 2: first drawing) of file $1.
+column_median() { awk -v c="$2" '{ print $c }' "$1" | median; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+b=$(column_median "$log.bare" 1)
+l=$(column_median "$log.label" 1)
+k=$(column_median "$log.kelvane" 1)
+i=$(column_median "$log.installed" 1)
+bf=$(column_median "$log.bare" 2)
+lf=$(column_median "$log.label" 2)
+kf=$(column_median "$log.kelvane" 2)
+installed_frame=$(column_median "$log.installed" 2)
+ratio=$(ratio "$k" "$b")
+label_ratio=$(ratio "$k" "$l")
+installed_ratio=$(ratio "$i" "$b")
 echo "startup_ms bare=$b label=$l kelvane=$k ratio=$ratio ratio_to_label=$label_ratio" \
     "installed=$i installed_ratio=$installed_ratio runs=$runs"
+echo "first_frame_ms bare=$bf label=$lf kelvane=$kf ratio=$(ratio "$kf" "$bf")" \
+    "ratio_to_label=$(ratio "$kf" "$lf") installed=$installed_frame installed_ratio=$(ratio "$installed_frame" "$bf") runs=$runs"
