@@ -10,18 +10,22 @@ RepeatedRowsPicture::RepeatedRowsPicture(const QImage& picture)
     if (picture.isNull()) {
         return;
     }
-    const QImage image = picture.convertToFormat(QImage::Format_RGB32);
-    const int width = image.width();
-    const auto rowBytes = static_cast<std::size_t>(width) * 4;
-    const auto sameRow = [&](int a, const QImage& other, int b) {
-        return std::memcmp(image.constScanLine(a), other.constScanLine(b), rowBytes) == 0;
+    // Rows are compared as they come (a palette picture: a byte a pixel)
+    // and only the distinct ones are converted for drawing.
+    const QImage& image = picture;
+    const auto rowBytes = static_cast<std::size_t>(image.bytesPerLine());
+    const auto sameRow = [&](int a, int b) {
+        return std::memcmp(image.constScanLine(a), image.constScanLine(b), rowBytes) == 0;
     };
     std::vector<int> distinct; // rows of `image`, in the order first seen
-    std::vector<int> rowOf(static_cast<std::size_t>(image.height()));
     for (int y = 0; y < image.height(); ++y) {
+        // Most rows repeat the one above: that run is looked at first.
         int found = -1;
+        if (!m_runs.empty() && sameRow(y, distinct[static_cast<std::size_t>(m_runs.back().row)])) {
+            found = m_runs.back().row;
+        }
         for (std::size_t i = 0; i < distinct.size() && found < 0; ++i) {
-            if (sameRow(y, image, distinct[i])) {
+            if (sameRow(y, distinct[i])) {
                 found = static_cast<int>(i);
             }
         }
@@ -29,18 +33,19 @@ RepeatedRowsPicture::RepeatedRowsPicture(const QImage& picture)
             found = static_cast<int>(distinct.size());
             distinct.push_back(y);
         }
-        rowOf[static_cast<std::size_t>(y)] = found;
         if (!m_runs.empty() && m_runs.back().row == found) {
             ++m_runs.back().height;
         } else {
             m_runs.push_back({y, 1, found});
         }
     }
-    m_rows = QImage(width, static_cast<int>(distinct.size()), QImage::Format_RGB32);
+    QImage rows(image.width(), static_cast<int>(distinct.size()), image.format());
+    rows.setColorTable(image.colorTable());
     for (std::size_t i = 0; i < distinct.size(); ++i) {
-        std::memcpy(m_rows.scanLine(static_cast<int>(i)), image.constScanLine(distinct[i]),
+        std::memcpy(rows.scanLine(static_cast<int>(i)), image.constScanLine(distinct[i]),
                     rowBytes);
     }
+    m_rows = rows.convertToFormat(QImage::Format_RGB32);
     m_size = image.size();
 }
 
