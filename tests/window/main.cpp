@@ -16,7 +16,11 @@ int main(int argc, char** argv)
         qputenv("SDL_AUDIODRIVER", "dummy");
     }
     QApplication app(argc, argv);
-    kelvane::installFontSubstitutions(kelvane::programFolder());
+    // The cut faces are registered only where asked for (window.CutFaces):
+    // the other tests draw with the installed faces, whatever was built.
+    kelvane::installFontSubstitutions(qEnvironmentVariableIsSet("KELVANE_TEST_CUT_FACES")
+                                          ? QStringLiteral(KELVANE_PROGRAM_DIR)
+                                          : kelvane::programFolder());
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QTest>
+#include <algorithm>
 #include <map>
 
 namespace kelvane::test {
@@ -54,6 +55,27 @@ TEST_F(Skin, BackgroundIsDrawnUnscaledFromTheTopLeft)
             EXPECT_EQ(drawn.pixelColor(p), picture.pixelColor(p)) << p.x() << "," << p.y();
         }
     }
+}
+
+// The window icon is handed over once the first frame is drawn, with every
+// size of the icon theme.
+TEST_F(Skin, TheWindowIconComesAfterTheFirstFrameAtEverySize)
+{
+    Form1& form = window();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.windowIcon().availableSizes().isEmpty()) << "before any paint";
+    QImage drawn(form.size(), QImage::Format_RGB32);
+    form.render(&drawn);
+    QCoreApplication::processEvents();
+    const QList<QSize> sizes = form.windowIcon().availableSizes();
+    QList<int> widths;
+    for (const QSize& size : sizes) {
+        EXPECT_EQ(size.width(), size.height());
+        widths.append(size.width());
+    }
+    std::sort(widths.begin(), widths.end());
+    EXPECT_EQ(widths, (QList<int>{16, 22, 24, 32, 48, 64, 128, 256}));
+    EXPECT_EQ(form.windowIcon().pixmap(32).size(), QSize(32, 32));
 }
 
 // The highlight reaches beyond its label; a right click on that edge is a
