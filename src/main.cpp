@@ -7,6 +7,7 @@
 #include "platform/qtservices.h"
 #include "platform/systemconnectivity.h"
 #include "platform/systemfonts.h"
+#include "window/groupboxstyle.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -22,6 +23,9 @@ int main(int argc, char* argv[])
     // desktop file name lets a dock group the window with its menu entry.
     QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
+    // The platform's style; under Fusion the group boxes' frame is read
+    // without loading the image-format plugins.
+    QApplication::setStyle(new kelvane::GroupBoxFrameStyle);
     const kelvane::Locations locations = kelvane::programLocations();
     systemFonts.wait();
     kelvane::installFontSubstitutions(locations.dataFolder);
