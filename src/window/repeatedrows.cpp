@@ -42,10 +42,21 @@ RepeatedRowsPicture::RepeatedRowsPicture(const QImage& picture)
     QImage rows(image.width(), static_cast<int>(distinct.size()), image.format());
     rows.setColorTable(image.colorTable());
     for (std::size_t i = 0; i < distinct.size(); ++i) {
-        std::memcpy(rows.scanLine(static_cast<int>(i)), image.constScanLine(distinct[i]),
-                    rowBytes);
+        std::memcpy(rows.scanLine(static_cast<int>(i)), image.constScanLine(distinct[i]), rowBytes);
     }
-    m_rows = rows.convertToFormat(QImage::Format_RGB32);
+    const QImage colours = rows.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y < colours.height(); ++y) {
+        m_rowStarts.push_back(m_spans.size());
+        const auto* pixel = reinterpret_cast<const QRgb*>(colours.constScanLine(y));
+        for (int x = 0; x < colours.width(); ++x) {
+            if (x > 0 && pixel[x] == m_spans.back().colour) {
+                ++m_spans.back().width;
+            } else {
+                m_spans.push_back({x, 1, pixel[x]});
+            }
+        }
+    }
+    m_rowStarts.push_back(m_spans.size());
     m_size = image.size();
 }
 
@@ -61,9 +72,16 @@ void RepeatedRowsPicture::draw(QPainter& painter, const QRect& area) const
         if (top >= bottom) {
             continue;
         }
-        // One row stretched over the run's height: every pixel a copy.
-        painter.drawImage(QRect(inside.left(), top, inside.width(), bottom - top), m_rows,
-                          QRect(inside.left(), run.row, inside.width(), 1));
+        const auto row = static_cast<std::size_t>(run.row);
+        for (std::size_t i = m_rowStarts[row]; i < m_rowStarts[row + 1]; ++i) {
+            const Span& span = m_spans[i];
+            const int left = std::max(span.left, inside.left());
+            const int right = std::min(span.left + span.width, inside.right() + 1);
+            if (left < right) {
+                painter.fillRect(QRect(left, top, right - left, bottom - top),
+                                 QColor::fromRgb(span.colour));
+            }
+        }
     }
 }
 

@@ -2,16 +2,19 @@
 
 #include <QImage>
 #include <QRect>
+#include <QRgb>
 #include <vector>
 
 class QPainter;
 
 namespace kelvane {
 
-// A picture kept as its distinct rows and, for every run of equal rows,
-// which of them it repeats. The window background has 600 rows of which 38
-// differ: 120 KB kept this way, against 480 KB as a palette image and
-// 1.9 MB as a pixmap, and drawn with one stretched row per run.
+// A picture kept as its distinct rows, each as its spans of one colour, and,
+// for every run of equal rows, which of them it repeats. The window
+// background has 600 rows of which 38 differ, 435 spans in all: 5 KB kept
+// this way, against 120 KB as its distinct rows, 480 KB as a palette image
+// and 1.9 MB as a pixmap. It is drawn as one filled rectangle per span and
+// run of rows, every pixel the picture's own colour.
 class RepeatedRowsPicture {
 public:
     RepeatedRowsPicture() = default;
@@ -27,9 +30,15 @@ private:
     struct Run {
         int top;
         int height;
-        int row; // in m_rows
+        int row; // in m_rowStarts
     };
-    QImage m_rows;
+    struct Span {
+        int left;
+        int width;
+        QRgb colour;
+    };
+    std::vector<Span> m_spans;            // the distinct rows', one row after another
+    std::vector<std::size_t> m_rowStarts; // where each distinct row's spans begin, then the end
     std::vector<Run> m_runs;
     QSize m_size;
 };
