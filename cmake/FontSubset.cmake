@@ -1,5 +1,5 @@
-# The CJK faces cut down to the characters the windows show, in the program
-# folder's 字体. Made from the installed faces when they and fontTools are
+# The faces the windows draw with, cut down to the characters they show, in
+# the program folder's 字体: the CJK faces and the Latin face of the menus. Made from the installed faces when they and fontTools are
 # there; without them the program uses the installed faces, as it would
 # when the folder is missing.
 find_program(KELVANE_FC_MATCH fc-match)
@@ -12,7 +12,8 @@ if(KELVANE_FC_MATCH AND KELVANE_FONT_PYTHON)
         foreach(face "Kelvane Song|Noto Serif CJK SC|Regular"
                      "Kelvane Song|Noto Serif CJK SC|Bold"
                      "Kelvane Sans SC|Noto Sans CJK SC|Regular"
-                     "Kelvane Sans JP|Noto Sans CJK JP|Regular")
+                     "Kelvane Sans JP|Noto Sans CJK JP|Regular"
+                     "Kelvane Sans Latin|DejaVu Sans|Book")
             string(REPLACE "|" ";" parts "${face}")
             list(GET parts 0 cut)
             list(GET parts 1 family)
@@ -43,10 +44,10 @@ if(KELVANE_FONT_FACES)
             ${CMAKE_SOURCE_DIR} "${KELVANE_PROGRAM_DIR}/字体" ${KELVANE_FONT_FACES}
         COMMAND ${CMAKE_COMMAND} -E touch ${KELVANE_FONTS_STAMP}
         DEPENDS ${KELVANE_SHOWN_TEXT} ${CMAKE_SOURCE_DIR}/scripts/make-fonts
-        COMMENT "Cutting the CJK faces down to the characters shown"
+        COMMENT "Cutting the faces down to the characters shown"
         VERBATIM)
     add_custom_target(program_fonts ALL DEPENDS ${KELVANE_FONTS_STAMP})
     add_dependencies(kelvane program_fonts)
 else()
-    message(STATUS "No CJK faces or fontTools: the program uses the installed faces whole")
+    message(STATUS "No faces to cut or no fontTools: the program uses the installed faces whole")
 endif()

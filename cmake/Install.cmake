@@ -5,7 +5,7 @@
 #   bin/kelvane                          the program
 #   lib/kelvane/                         its sound and connection modules
 #   share/kelvane/                       声音, the feature description and the
-#                                        cut CJK faces (字体)
+#                                        cut faces (字体)
 #   share/applications/, share/metainfo/ the menu entry and its AppStream data
 #   share/icons/hicolor/                 the icon at every size
 #   share/man/man1/kelvane.1.gz          the manual page

@@ -21,6 +21,9 @@ constexpr char kCutSong[] = "Kelvane Song";
 // are named as scripts/make-fonts writes them.
 constexpr char kCutSans[] = "Kelvane Sans";
 constexpr char kSystemSans[] = "Noto Sans CJK";
+// "Kelvane Sans Latin" is cut from the face the menus' Latin letters come from.
+constexpr char kCutLatin[] = "Kelvane Sans Latin";
+constexpr char kSystemLatin[] = "DejaVu Sans";
 
 // Whether the cut Song faces are registered: songFont() then names them
 // directly.
@@ -59,7 +62,7 @@ QFont songFont(double points, bool bold)
 
 void installFontSubstitutions(const QString& dataFolder)
 {
-    // The build cuts the CJK faces down to the characters the windows show
+    // The build cuts the faces down to the characters the windows show
     // (字体 in the program's data folder): a few hundred glyphs load and map in a
     // fraction of the whole faces' time and memory. Any other character, or
     // a missing folder, falls back to the installed faces. Registering a
@@ -79,26 +82,41 @@ void installFontSubstitutions(const QString& dataFolder)
          << QStringLiteral("Noto Sans CJK SC");
     QFont::insertSubstitutions(QStringLiteral("宋体"), song);
 
-    // The default face has no Chinese; the system takes it from a CJK face
-    // that depends on the locale (the Japanese or the Simplified Chinese
-    // forms). Where that face was cut too, the cut copy stands in for it.
+    // The default family is an alias such as "Sans Serif" that only the
+    // system resolves, to a face with no Chinese: the system takes that from
+    // a CJK face that depends on the locale (the Japanese or the Simplified
+    // Chinese forms). Where these faces were cut too, the cut copies stand in
+    // for them, the Latin one first, and the faces themselves follow for any
+    // character the copies lack.
     const QFont general = QGuiApplication::font();
     const QString resolved = QFontInfo(general).family();
+    const bool alias = resolved != general.family();
+    QString cutCjk;
     const QString cjk = systemFaceFor(resolved, U'文');
-    if (!cjk.startsWith(QLatin1String(kSystemSans))) {
+    if (cjk.startsWith(QLatin1String(kSystemSans))) {
+        const QString region = cjk.mid(static_cast<int>(std::strlen(kSystemSans))).trimmed();
+        if (!region.isEmpty() &&
+            registered(QStringLiteral("KelvaneSans%1-Regular.otf").arg(region))) {
+            cutCjk = QLatin1String(kCutSans) + QLatin1Char(' ') + region;
+        }
+    }
+    const bool cutLatin = alias && resolved == QLatin1String(kSystemLatin) &&
+                          registered(QStringLiteral("KelvaneSansLatin-Book.ttf"));
+    if (cutCjk.isEmpty() && !cutLatin) {
         return;
     }
-    const QString region = cjk.mid(static_cast<int>(std::strlen(kSystemSans))).trimmed();
-    if (region.isEmpty() || !registered(QStringLiteral("KelvaneSans%1-Regular.otf").arg(region))) {
-        return;
-    }
-    // The family may be an alias such as "Sans Serif" that only the system
-    // resolves: the face it resolves to comes first.
     QStringList fallback;
-    if (resolved != general.family()) {
-        fallback.append(resolved);
+    if (cutLatin) {
+        fallback << QLatin1String(kCutLatin);
+    } else if (alias) {
+        fallback << resolved;
     }
-    fallback.append(QLatin1String(kCutSans) + QLatin1Char(' ') + region);
+    if (!cutCjk.isEmpty()) {
+        fallback << cutCjk;
+    }
+    if (cutLatin) {
+        fallback << resolved;
+    }
     QFont::insertSubstitutions(general.family(), fallback);
 }
 

@@ -1,12 +1,15 @@
+#include "platform/systemfonts.h"
 #include "window/widgets.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QGuiApplication>
 #include <QRawFont>
+#include <QRegularExpression>
 #include <QTextLayout>
+#include <ostream>
 
 #include <gtest/gtest.h>
-#include <ostream>
 
 namespace kelvane::test {
 namespace {
@@ -28,14 +31,31 @@ QStringList facesDrawing(const QFont& font, const QString& text)
     return faces;
 }
 
+enum class Font { Song, SongBold, Menus };
+
 struct Drawn {
     const char* name;
-    double points;
-    bool bold;
+    Font font;
+    double points; // of the Song fonts
     const char16_t* text;
-    bool byTheCutFace; // else by an installed face
+    const char* face; // that draws every character: a pattern of its family
     friend void PrintTo(const Drawn& drawn, std::ostream* out) { *out << drawn.name; }
 };
+
+QFont fontOf(const Drawn& drawn)
+{
+    switch (drawn.font) {
+    case Font::Song:
+    case Font::SongBold:
+        return songFont(drawn.points, drawn.font == Font::SongBold);
+    case Font::Menus:
+        break;
+    }
+    return QGuiApplication::font();
+}
+
+// Outside the cut, an installed face still draws it, never an empty box.
+constexpr char kInstalledFace[] = "(?!Kelvane |\\(none\\)).+";
 
 class CutFaces : public ::testing::TestWithParam<Drawn> {
 protected:
@@ -47,34 +67,43 @@ protected:
     }
 };
 
-TEST_P(CutFaces, EachCharacterIsDrawnByAFace)
+TEST_P(CutFaces, EachCharacterIsDrawnByTheFaceItIsCutFor)
 {
     const Drawn& drawn = GetParam();
-    const QFont font = songFont(drawn.points, drawn.bold);
-    EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Kelvane Song"));
-    EXPECT_EQ(QFontInfo(font).bold(), drawn.bold);
+    const QFont font = fontOf(drawn);
+    if (drawn.font != Font::Menus) {
+        EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Kelvane Song"));
+        EXPECT_EQ(QFontInfo(font).bold(), drawn.font == Font::SongBold);
+    } else if (systemFaceFor(font.family(), U'A') != QStringLiteral("DejaVu Sans")) {
+        GTEST_SKIP() << "the menus' Latin face is cut from DejaVu Sans, not the default here";
+    }
     const QString text = QString::fromUtf16(drawn.text);
     const QStringList faces = facesDrawing(font, text);
     ASSERT_EQ(faces.size(), text.size());
-    for (const QString& face : faces) {
-        if (drawn.byTheCutFace) {
-            EXPECT_EQ(face, QStringLiteral("Kelvane Song")) << text.toStdString();
-        } else {
-            // Outside the cut, an installed face still draws it.
-            EXPECT_NE(face, QStringLiteral("Kelvane Song")) << text.toStdString();
-            EXPECT_NE(face, QStringLiteral("(none)")) << text.toStdString();
-        }
+    // A face reached through a substitution goes by the name in lower case.
+    const QRegularExpression face(
+        QRegularExpression::anchoredPattern(QString::fromLatin1(drawn.face)),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& drawnBy : faces) {
+        EXPECT_TRUE(face.match(drawnBy).hasMatch())
+            << text.toStdString() << " by " << drawnBy.toStdString();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Captions, CutFaces,
-    ::testing::Values(Drawn{"PanelCaption", 10.5, true, u"练习级别", true},
-                      Drawn{"Value", 12, true, u"个/分", true},
-                      Drawn{"KeyCap", 12, false, u"W", true},
+    ::testing::Values(Drawn{"PanelCaption", Font::SongBold, 10.5, u"练习级别", "Kelvane Song"},
+                      Drawn{"Value", Font::SongBold, 12, u"个/分", "Kelvane Song"},
+                      Drawn{"KeyCap", Font::Song, 12, u"W", "Kelvane Song"},
                       // Not in any text of the program, so not in the cut.
-                      Drawn{"RareCharacter", 12, true, u"龘", false},
-                      Drawn{"RareCharacterRegular", 10.5, false, u"鼗", false}),
+                      Drawn{"RareCharacter", Font::SongBold, 12, u"龘", kInstalledFace},
+                      Drawn{"RareCharacterRegular", Font::Song, 10.5, u"鼗", kInstalledFace},
+                      // The menus: Latin letters from one cut face, Chinese
+                      // from the other, whichever region the system prefers.
+                      Drawn{"MenuLetters", Font::Menus, 0, u"Alt+A (F)", "Kelvane Sans Latin"},
+                      Drawn{"MenuCaption", Font::Menus, 0, u"文件", "Kelvane Sans [A-Z]{2}"},
+                      Drawn{"MenuRareLetter", Font::Menus, 0, u"é", kInstalledFace},
+                      Drawn{"MenuRareCharacter", Font::Menus, 0, u"龘", kInstalledFace}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
