@@ -4,8 +4,9 @@
 #
 #   bin/kelvane                          the program
 #   lib/kelvane/                         its sound and connection modules
-#   share/kelvane/                       声音, the feature description and the
-#                                        cut faces (字体)
+#   share/kelvane/                       声音, the news posters (图片), the
+#                                        feature description and the cut
+#                                        faces (字体)
 #   share/applications/, share/metainfo/ the menu entry and its AppStream data
 #   share/icons/hicolor/                 the icon at every size
 #   share/man/man1/kelvane.1.gz          the manual page
@@ -43,6 +44,8 @@ install(TARGETS kelvane_sound
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvane)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds/声音
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/posters/图片
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
 # Cut by the build where the faces and fontTools are there.
 install(DIRECTORY ${KELVANE_PROGRAM_DIR}/字体

@@ -1,6 +1,7 @@
 #include "news/formtan.h"
 
 #include "platform/pictures.h"
+#include "platform/qtservices.h"
 #include "window/addresses.h"
 #include "window/windowdescription.h"
 
@@ -110,8 +111,10 @@ void form_tan::Form_Load()
 
     const int k = static_cast<int>(m_context.random.next() * kPosterCount);
     m_posterIndex = std::clamp(k, 0, kPosterCount - 1);
-    Picture1->setPixmap(
-        QPixmap::fromImage(readPng(QStringLiteral(":/images/poster%1.png").arg(m_posterIndex))));
+    // Read from the program folder when shown, the posters take no room in
+    // the running program until then; without them the poster stays white.
+    Picture1->setPixmap(QPixmap::fromImage(readPng(
+        inFolder(m_context.dataFolder, QStringLiteral("图片/poster%1.png").arg(m_posterIndex)))));
 }
 
 void form_tan::applyRegion()

@@ -20,6 +20,9 @@ public:
         Screen& screen;
         Random& random;
         Shell& shell;
+        // The program's data folder: the posters are its 图片/poster0.png to
+        // poster9.png.
+        QString dataFolder;
         bool liveTimers = true;
         // The window has begun to unload: it fades out and then deletes
         // itself, so nobody may show it again.

@@ -84,6 +84,7 @@ form_tan* NewsPopup::load()
             m_context.screen,
             m_context.random,
             m_context.shell,
+            m_context.locations.dataFolder,
             m_context.liveTimers,
             [this](form_tan* window) { forget(window); },
         });

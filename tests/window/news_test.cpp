@@ -1,6 +1,7 @@
 #include "fakes.h"
 #include "window/addresses.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QTest>
@@ -212,6 +213,13 @@ TEST_F(News, WindowIsABorderlessTopmostSkin)
 
 TEST_F(News, EveryLoadingPicksAPosterAtRandom)
 {
+    // The posters are read from the program folder's 图片.
+    const QDir built(QStringLiteral(KELVANE_PROGRAM_DIR "/图片"));
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("图片")));
+    for (const QString& name : built.entryList(QDir::Files)) {
+        ASSERT_TRUE(
+            QFile::copy(built.filePath(name), folder.filePath(QStringLiteral("图片/") + name)));
+    }
     for (int k = 0; k < form_tan::kPosterCount; ++k) {
         SCOPED_TRACE(k);
         random.script({(k + 0.5) / form_tan::kPosterCount});
@@ -223,6 +231,17 @@ TEST_F(News, EveryLoadingPicksAPosterAtRandom)
         EXPECT_GE(poster.width(), 250);
         delete tan; // the next load builds a new window
     }
+}
+
+TEST_F(News, WithoutItsPostersTheWindowStillLoadsAndShowsWhite)
+{
+    random.script({0.25});
+    form_tan* tan = news().load();
+    ASSERT_NE(tan, nullptr);
+    EXPECT_TRUE(tan->Picture1->pixmap().isNull());
+    EXPECT_TRUE(tan->Picture1->autoFillBackground());
+    EXPECT_EQ(tan->Picture1->palette().color(QPalette::Window), QColor(Qt::white));
+    delete tan;
 }
 
 // The visible part grows from the bottom row upward, 100 rows a tick.
