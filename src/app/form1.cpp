@@ -90,9 +90,9 @@ void fitMenuCaptions(Controls& c)
         if (label == nullptr) {
             continue;
         }
-        // The caption is "文件(<u>F</u>)": measure it without the markup.
+        // The caption is "文件(&F)": measure it without the "&".
         QString plain = label->text();
-        plain.remove(QStringLiteral("<u>")).remove(QStringLiteral("</u>"));
+        plain.remove(QLatin1Char('&'));
         const QFontMetricsF metrics(label->font());
         const QRectF ink = metrics.tightBoundingRect(plain);
         const qreal underline = metrics.underlinePos() + metrics.lineWidth();

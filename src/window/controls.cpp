@@ -124,14 +124,7 @@ void Controls::buildControls()
     Label7->setWordWrap(true);
     // The access key of a menu label is underlined rather than shown as "&".
     for (Label* label : Lab_caidan) {
-        QString caption = label->text();
-        const int amp = caption.indexOf(QLatin1Char('&'));
-        if (amp >= 0 && amp + 1 < caption.size()) {
-            caption = caption.left(amp) + QStringLiteral("<u>") + caption.at(amp + 1) +
-                      QStringLiteral("</u>") + caption.mid(amp + 2);
-        }
-        label->setTextFormat(Qt::RichText);
-        label->setText(caption);
+        label->showAccessKey();
     }
 }
 

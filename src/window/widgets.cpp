@@ -8,6 +8,7 @@
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QStyle>
 #include <cstring>
 
 #include <qdrawutil.h>
@@ -152,6 +153,28 @@ void Label::setCaption(const QString& caption)
     if (text() != caption) {
         setText(caption);
     }
+}
+
+void Label::showAccessKey()
+{
+    m_accessKey = true;
+    // A screen reader reads the caption as it is shown, without the "&".
+    setAccessibleName(QString(text()).remove(QLatin1Char('&')));
+    update();
+}
+
+void Label::paintEvent(QPaintEvent* event)
+{
+    if (!m_accessKey) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // As the label draws a plain caption, with the access key shown.
+    QPainter painter(this);
+    drawFrame(&painter);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(align) | Qt::TextShowMnemonic,
+                          palette(), isEnabled(), text(), foregroundRole());
 }
 
 void Label::moveTwips(int left, int top)

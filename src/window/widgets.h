@@ -44,8 +44,18 @@ public:
     int topTwips() const { return pixelsToTwips(y()); }
     void moveTwips(int left, int top);
 
+    // For a fixed caption: an "&" in it underlines the character after it,
+    // as a menu shows its access key, and is neither shown nor read out.
+    // (A label with rich text could underline it too, but would bring in
+    // the whole rich-text engine: 0.7 MB of a running window.)
+    void showAccessKey();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
 private:
     VbColor m_backColor = 0;
+    bool m_accessKey = false;
 };
 
 // A graphical push button whose background colour shows (the finger bar):
