@@ -15,6 +15,7 @@
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QResource>
 #include <QTimer>
 #include <QtMath>
 #include <algorithm>
@@ -486,8 +487,9 @@ void Form1::paintEvent(QPaintEvent* event)
 {
     if (!m_painted) {
         m_painted = true;
-        // Decoded on the first paint, not while the window is being built.
-        m_background = RepeatedRowsPicture(readPng(QStringLiteral(":/images/background.png")));
+        // Read on the first paint, not while the window is being built.
+        const QResource rows(QStringLiteral(":/images/background.rows"));
+        m_background = RepeatedRowsPicture::fromBytes(rows.uncompressedData());
         // The icon is no part of the first frame: the window system reads
         // every size of it at once (2 ms of decoding, most of it the
         // largest), so it is handed over once that frame is drawn.

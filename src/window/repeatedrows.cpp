@@ -1,9 +1,22 @@
 #include "window/repeatedrows.h"
 
+#include <QDataStream>
+#include <QIODevice>
 #include <QPainter>
 #include <cstring>
 
 namespace kelvane {
+
+namespace {
+
+// "KRRP"
+constexpr quint32 kMagicNumber =
+    (quint32{'K'} << 24) | (quint32{'R'} << 16) | (quint32{'R'} << 8) | 'P';
+// Width and height, then how many runs, distinct rows and spans.
+constexpr qint64 kHeaderBytes = 6 * 4;
+constexpr quint32 kLargestSide = 32767;
+
+} // namespace
 
 RepeatedRowsPicture::RepeatedRowsPicture(const QImage& picture)
 {
@@ -58,6 +71,91 @@ RepeatedRowsPicture::RepeatedRowsPicture(const QImage& picture)
     }
     m_rowStarts.push_back(m_spans.size());
     m_size = image.size();
+}
+
+QByteArray RepeatedRowsPicture::toBytes() const
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << kMagicNumber << quint32(m_size.width()) << quint32(m_size.height())
+        << quint32(m_runs.size()) << quint32(m_rowStarts.empty() ? 0 : m_rowStarts.size() - 1)
+        << quint32(m_spans.size());
+    for (const Run& run : m_runs) {
+        out << quint32(run.top) << quint32(run.height) << quint32(run.row);
+    }
+    for (const std::size_t start : m_rowStarts) {
+        out << quint32(start);
+    }
+    for (const Span& span : m_spans) {
+        out << quint32(span.left) << quint32(span.width) << quint32(span.colour);
+    }
+    return bytes;
+}
+
+RepeatedRowsPicture RepeatedRowsPicture::fromBytes(QByteArrayView bytes)
+{
+    const QByteArray copy = QByteArray::fromRawData(bytes.data(), bytes.size());
+    QDataStream in(copy);
+    quint32 magic = 0;
+    quint32 width = 0;
+    quint32 height = 0;
+    quint32 runs = 0;
+    quint32 rows = 0;
+    quint32 spans = 0;
+    in >> magic >> width >> height >> runs >> rows >> spans;
+    // Every count is checked against the length before anything is kept.
+    const qint64 expected =
+        kHeaderBytes + 12 * qint64{runs} + 4 * (qint64{rows} + 1) + 12 * qint64{spans};
+    if (in.status() != QDataStream::Ok || magic != kMagicNumber || width == 0 || height == 0 ||
+        width > kLargestSide || height > kLargestSide || rows == 0 || bytes.size() != expected) {
+        return {};
+    }
+    RepeatedRowsPicture picture;
+    // The runs cover the rows from the top, one after another.
+    quint32 nextTop = 0;
+    for (quint32 i = 0; i < runs; ++i) {
+        quint32 top = 0;
+        quint32 runHeight = 0;
+        quint32 row = 0;
+        in >> top >> runHeight >> row;
+        if (top != nextTop || runHeight == 0 || runHeight > height - top || row >= rows) {
+            return {};
+        }
+        nextTop = top + runHeight;
+        picture.m_runs.push_back({int(top), int(runHeight), int(row)});
+    }
+    if (nextTop != height) {
+        return {};
+    }
+    for (quint32 i = 0; i <= rows; ++i) {
+        quint32 start = 0;
+        in >> start;
+        if ((i == 0 && start != 0) || (i > 0 && start <= picture.m_rowStarts.back()) ||
+            start > spans || (i == rows && start != spans)) {
+            return {};
+        }
+        picture.m_rowStarts.push_back(start);
+    }
+    // Each distinct row's spans cover it from the left, one after another.
+    for (quint32 row = 0; row < rows; ++row) {
+        quint32 nextLeft = 0;
+        for (std::size_t i = picture.m_rowStarts[row]; i < picture.m_rowStarts[row + 1]; ++i) {
+            quint32 left = 0;
+            quint32 spanWidth = 0;
+            quint32 colour = 0;
+            in >> left >> spanWidth >> colour;
+            if (left != nextLeft || spanWidth == 0 || spanWidth > width - left) {
+                return {};
+            }
+            nextLeft = left + spanWidth;
+            picture.m_spans.push_back({int(left), int(spanWidth), QRgb(colour)});
+        }
+        if (nextLeft != width) {
+            return {};
+        }
+    }
+    picture.m_size = QSize(int(width), int(height));
+    return picture;
 }
 
 void RepeatedRowsPicture::draw(QPainter& painter, const QRect& area) const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QImage>
 #include <QRect>
 #include <QRgb>
@@ -15,10 +17,18 @@ namespace kelvane {
 // this way, against 120 KB as its distinct rows, 480 KB as a palette image
 // and 1.9 MB as a pixmap. It is drawn as one filled rectangle per span and
 // run of rows, every pixel the picture's own colour.
+//
+// The build keeps the window background in this form (`toBytes`), so the
+// program draws it without decoding a PNG (10 million instructions of the
+// first frame).
 class RepeatedRowsPicture {
 public:
     RepeatedRowsPicture() = default;
     explicit RepeatedRowsPicture(const QImage& picture);
+
+    QByteArray toBytes() const;
+    // A null picture unless `bytes` hold one whole and consistent.
+    static RepeatedRowsPicture fromBytes(QByteArrayView bytes);
 
     bool isNull() const { return m_size.isEmpty(); }
     QSize size() const { return m_size; }
