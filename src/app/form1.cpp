@@ -367,6 +367,17 @@ int Form1::buttonNumber(Qt::MouseButton button)
 
 bool Form1::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only the pointer's events are the controls' own; the rest (paints,
+    // moves, polish) pass untouched, without looking up the control's name.
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
     const QVariant name = watched->property("vbName");
     if (!name.isValid()) {
         return QWidget::eventFilter(watched, event);
