@@ -102,9 +102,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // from the other, whichever region the system prefers.
                       Drawn{"MenuLetters", Font::Menus, 0, u"Alt+A (F)", "Kelvane Sans Latin"},
                       Drawn{"MenuCaption", Font::Menus, 0, u"文件", "Kelvane Sans [A-Z]{2}"},
-                      Drawn{"MenuRareLetter", Font::Menus, 0, u"é", kInstalledFace},
+                      // Beyond ASCII, the cut keeps the letters English asks for.
+                      Drawn{"MenuAccentedLetter", Font::Menus, 0, u"é", "Kelvane Sans Latin"},
+                      Drawn{"MenuRareLetter", Font::Menus, 0, u"ß", kInstalledFace},
                       Drawn{"MenuRareCharacter", Font::Menus, 0, u"龘", kInstalledFace}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Qt shares a face's engine between Latin and Chinese text only for a face
+// that writes Latin; otherwise every size of a face drawing both loads twice.
+TEST(CutFacesWriting, EveryRegisteredCutFaceWritesLatin)
+{
+    const QStringList families = QFontDatabase::families();
+    if (!families.contains(QStringLiteral("Kelvane Song"))) {
+        GTEST_SKIP() << "the cut faces are registered only in window.CutFaces";
+    }
+    for (const QString& family : families) {
+        if (family.startsWith(QLatin1String("Kelvane "))) {
+            EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
+                << family.toStdString();
+        }
+    }
+}
 
 } // namespace
 } // namespace kelvane::test
