@@ -28,7 +28,7 @@ int main(int argc, char* argv[])
     QApplication::setStyle(new kelvane::GroupBoxFrameStyle);
     const kelvane::Locations locations = kelvane::programLocations();
     systemFonts.wait();
-    kelvane::installFontSubstitutions(locations.dataFolder);
+    kelvane::useCutFaces(locations.dataFolder);
     const kelvane::ChineseTranslations chinese;
 
     kelvane::SteadyClock clock;

@@ -352,7 +352,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    installFontSubstitutions(programFolder());
+    useCutFaces(programFolder());
     const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
 
     Bench bench;

@@ -259,7 +259,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
-    installFontSubstitutions(programFolder());
+    useCutFaces(programFolder());
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--ticks") == 0) {
         return runTicks(std::stol(argv[2]), argc == 3 || std::strcmp(argv[3], "idle") != 0);
     }

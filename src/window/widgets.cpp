@@ -61,7 +61,7 @@ QFont songFont(double points, bool bold)
     return font;
 }
 
-void installFontSubstitutions(const QString& dataFolder)
+void useCutFaces(const QString& dataFolder)
 {
     // The build cuts the faces down to the characters the windows show
     // (字体 in the program's data folder): a few hundred glyphs load and map in a
@@ -86,11 +86,13 @@ void installFontSubstitutions(const QString& dataFolder)
     // The default family is an alias such as "Sans Serif" that only the
     // system resolves, to a face with no Chinese: the system takes that from
     // a CJK face that depends on the locale (the Japanese or the Simplified
-    // Chinese forms). Where these faces were cut too, the cut copies stand in
-    // for them, the Latin one first, and the faces themselves follow for any
-    // character the copies lack.
+    // Chinese forms). Where these faces were cut too, the default font names
+    // the cut copies, the Latin one first, and the faces themselves follow
+    // for any character the copies lack. Named directly, the font needs no
+    // resolving of the alias by the toolkit: that loaded a face never drawn
+    // and sorted every installed face twice.
     const QFont general = QGuiApplication::font();
-    const QString resolved = QFontInfo(general).family();
+    const QString resolved = systemFaceFor(general.family(), U'A');
     const bool alias = resolved != general.family();
     QString cutCjk;
     const QString cjk = systemFaceFor(resolved, U'文');
@@ -106,19 +108,16 @@ void installFontSubstitutions(const QString& dataFolder)
     if (cutCjk.isEmpty() && !cutLatin) {
         return;
     }
-    QStringList fallback;
-    if (cutLatin) {
-        fallback << QLatin1String(kCutLatin);
-    } else if (alias) {
-        fallback << resolved;
-    }
+    QStringList families{cutLatin ? QString::fromLatin1(kCutLatin) : resolved};
     if (!cutCjk.isEmpty()) {
-        fallback << cutCjk;
+        families << cutCjk;
     }
     if (cutLatin) {
-        fallback << resolved;
+        families << resolved;
     }
-    QFont::insertSubstitutions(general.family(), fallback);
+    QFont font = general;
+    font.setFamilies(families);
+    QApplication::setFont(font);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)

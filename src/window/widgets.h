@@ -22,10 +22,12 @@ inline int pixelsToTwips(int pixels)
 
 // The Song face of the captions, found on this system by substitution.
 QFont songFont(double points, bool bold);
-// Maps "宋体" to a Song-style CJK face: the cut faces in `dataFolder`'s 字体
-// where the build made them, then those installed here. Call before the
-// window is built.
-void installFontSubstitutions(const QString& dataFolder);
+// Registers the faces the build cut (`dataFolder`'s 字体) and has the
+// window's fonts use them: "宋体" maps to the cut Song face, then to those
+// installed here; the default font takes its Latin letters and its Chinese
+// from the cut copies of the faces the system would pick for it. Without
+// the cut faces, the installed ones. Call before the window is built.
+void useCutFaces(const QString& dataFolder);
 
 // A label whose background colour is read before it is written, so a tick
 // that finds every colour as it should be repaints nothing.

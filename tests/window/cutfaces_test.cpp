@@ -74,7 +74,8 @@ TEST_P(CutFaces, EachCharacterIsDrawnByTheFaceItIsCutFor)
     if (drawn.font != Font::Menus) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Kelvane Song"));
         EXPECT_EQ(QFontInfo(font).bold(), drawn.font == Font::SongBold);
-    } else if (systemFaceFor(font.family(), U'A') != QStringLiteral("DejaVu Sans")) {
+    } else if (systemFaceFor(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(),
+                             U'A') != QStringLiteral("DejaVu Sans")) {
         GTEST_SKIP() << "the menus' Latin face is cut from DejaVu Sans, not the default here";
     }
     const QString text = QString::fromUtf16(drawn.text);

@@ -18,7 +18,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The cut faces are registered only where asked for (window.CutFaces):
     // the other tests draw with the installed faces, whatever was built.
-    kelvane::installFontSubstitutions(qEnvironmentVariableIsSet("KELVANE_TEST_CUT_FACES")
+    kelvane::useCutFaces(qEnvironmentVariableIsSet("KELVANE_TEST_CUT_FACES")
                                           ? QStringLiteral(KELVANE_PROGRAM_DIR)
                                           : kelvane::programFolder());
     ::testing::InitGoogleTest(&argc, argv);
