@@ -115,9 +115,16 @@ void useCutFaces(const QString& dataFolder)
     if (cutLatin) {
         families << resolved;
     }
+    // A font naming the default family itself (a desktop theme's font for
+    // menus may) reaches the same faces by substitution.
+    QStringList substitutes = families;
+    substitutes.removeAll(general.family());
+    QFont::insertSubstitutions(general.family(), substitutes);
+    // The default font names them itself. Set as the toolkit's default
+    // only: a theme's fonts for particular kinds of widget stay theirs.
     QFont font = general;
     font.setFamilies(families);
-    QApplication::setFont(font);
+    QGuiApplication::setFont(font);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)

@@ -31,7 +31,9 @@ QStringList facesDrawing(const QFont& font, const QString& text)
     return faces;
 }
 
-enum class Font { Song, SongBold, Menus };
+// Menus: the default font. Theme: a font naming the default family itself,
+// as a desktop theme's font for menus may.
+enum class Font { Song, SongBold, Menus, Theme };
 
 struct Drawn {
     const char* name;
@@ -48,6 +50,8 @@ QFont fontOf(const Drawn& drawn)
     case Font::Song:
     case Font::SongBold:
         return songFont(drawn.points, drawn.font == Font::SongBold);
+    case Font::Theme:
+        return QFontDatabase::systemFont(QFontDatabase::GeneralFont);
     case Font::Menus:
         break;
     }
@@ -71,7 +75,7 @@ TEST_P(CutFaces, EachCharacterIsDrawnByTheFaceItIsCutFor)
 {
     const Drawn& drawn = GetParam();
     const QFont font = fontOf(drawn);
-    if (drawn.font != Font::Menus) {
+    if (drawn.font != Font::Menus && drawn.font != Font::Theme) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Kelvane Song"));
         EXPECT_EQ(QFontInfo(font).bold(), drawn.font == Font::SongBold);
     } else if (systemFaceFor(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(),
@@ -106,7 +110,9 @@ INSTANTIATE_TEST_SUITE_P(
                       // Beyond ASCII, the cut keeps the letters English asks for.
                       Drawn{"MenuAccentedLetter", Font::Menus, 0, u"é", "Kelvane Sans Latin"},
                       Drawn{"MenuRareLetter", Font::Menus, 0, u"ß", kInstalledFace},
-                      Drawn{"MenuRareCharacter", Font::Menus, 0, u"龘", kInstalledFace}),
+                      Drawn{"MenuRareCharacter", Font::Menus, 0, u"龘", kInstalledFace},
+                      Drawn{"ThemeLetters", Font::Theme, 0, u"Alt+A (F)", "Kelvane Sans Latin"},
+                      Drawn{"ThemeCaption", Font::Theme, 0, u"文件", "Kelvane Sans [A-Z]{2}"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Qt shares a face's engine between Latin and Chinese text only for a face
