@@ -92,7 +92,9 @@ void useCutFaces(const QString& dataFolder)
     // resolving of the alias by the toolkit: that loaded a face never drawn
     // and sorted every installed face twice.
     const QFont general = QGuiApplication::font();
-    const QString resolved = systemFaceFor(general.family(), U'A');
+    // Where the system cannot tell, the family is taken as it is named.
+    const QString matched = systemFaceFor(general.family(), U'A');
+    const QString resolved = matched.isEmpty() ? general.family() : matched;
     const bool alias = resolved != general.family();
     QString cutCjk;
     const QString cjk = systemFaceFor(resolved, U'文');
