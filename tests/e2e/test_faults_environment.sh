@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real program with no sound device at all, with a sound device that
-# fails to open, without a network and with one: each time, in a fresh
+# fails to open, without its sound module, without the faces the build cut
+# (字体), without a network and with one: each time, in a fresh
 # program folder, a practice session over every sound channel goes through,
 # the program ends by Exit with status 0, no other window appears and the
 # menu choices are in the settings file.
@@ -19,8 +20,12 @@ offline()
     [ "$(id -u)" = 0 ] || START=(unshare -r -n)
 }
 online() { START=(); }
+# The program folder stripped of a part the build made: the program runs
+# silently, or with the installed faces.
+no_sound_module() { START=(); rm -f "$E2E_FOLDER"/libkelvane-sound.so*; }
+no_cut_faces() { START=(); rm -rf "$E2E_FOLDER/字体"; }
 
-for case in no_device device_fails offline online; do
+for case in no_device device_fails no_sound_module no_cut_faces offline online; do
     e2e_log "case $case"
     e2e_fresh_folder
     "$case"
