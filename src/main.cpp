@@ -13,22 +13,27 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 
 int main(int argc, char* argv[])
 {
-    // The font configuration loads on a second core while Qt connects.
-    kelvane::SystemFontsWarmUp systemFonts;
-    QApplication app(argc, argv);
-    // The name makes the user's configuration folder ~/.config/Kelvane; the
-    // desktop file name lets a dock group the window with its menu entry.
+    // The name makes the user's configuration folder ~/.config/Kelvane.
     QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
+    const kelvane::Locations locations = kelvane::programLocations();
+    // The font configuration loads, and the cut faces for the usual default
+    // font are chosen and added to it, on a second core while Qt connects.
+    kelvane::CutFaces cutFaces;
+    kelvane::SystemFontsWarmUp systemFonts([&cutFaces, &locations] {
+        cutFaces = kelvane::prepareCutFaces(locations.dataFolder, kelvane::usualDefaultFamily());
+    });
+    QApplication app(argc, argv);
+    // The desktop file name lets a dock group the window with its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     // The platform's style; under Fusion the group boxes' frame is read
     // without loading the image-format plugins.
     QApplication::setStyle(new kelvane::GroupBoxFrameStyle);
-    const kelvane::Locations locations = kelvane::programLocations();
     systemFonts.wait();
-    kelvane::useCutFaces(locations.dataFolder);
+    kelvane::useCutFaces(std::move(cutFaces), locations.dataFolder);
     const kelvane::ChineseTranslations chinese;
 
     kelvane::SteadyClock clock;

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QMenu>
@@ -192,7 +193,11 @@ void QtDialogs::popupMenu(QMenu* menu, QPoint globalPos)
 
 QString programFolder()
 {
-    QString folder = QCoreApplication::applicationDirPath();
+    // The executable's folder, as the application object finds it, but
+    // known before that object exists.
+    const QString executable = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    QString folder = executable.isEmpty() ? QCoreApplication::applicationDirPath()
+                                          : QFileInfo(executable).path();
     if (!folder.endsWith(QLatin1Char('/'))) {
         folder += QLatin1Char('/');
     }

@@ -1,15 +1,26 @@
 #include "platform/systemfonts.h"
 
+#include <QFile>
+
 #ifdef KELVANE_HAVE_FONTCONFIG
 #include <fontconfig/fontconfig.h>
 #endif
 
 namespace kelvane {
 
-SystemFontsWarmUp::SystemFontsWarmUp()
+SystemFontsWarmUp::SystemFontsWarmUp(std::function<void()> then)
 {
 #ifdef KELVANE_HAVE_FONTCONFIG
-    m_thread = std::thread([] { FcInit(); });
+    m_thread = std::thread([then = std::move(then)] {
+        FcInit();
+        if (then) {
+            then();
+        }
+    });
+#else
+    if (then) {
+        then();
+    }
 #endif
 }
 
@@ -64,6 +75,18 @@ QString systemFaceFor(const QString& family, char32_t character)
     (void)family;
     (void)character;
     return {};
+#endif
+}
+
+bool addSystemFontFile(const QString& path)
+{
+#ifdef KELVANE_HAVE_FONTCONFIG
+    const QByteArray file = QFile::encodeName(path);
+    return FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(file.constData())) ==
+           FcTrue;
+#else
+    (void)path;
+    return false;
 #endif
 }
 

@@ -61,27 +61,30 @@ QFont songFont(double points, bool bold)
     return font;
 }
 
-void useCutFaces(const QString& dataFolder)
+QString usualDefaultFamily()
+{
+    // The toolkit's generic desktop theme names it; a desktop's own theme
+    // may name another.
+    return QStringLiteral("Sans Serif");
+}
+
+CutFaces prepareCutFaces(const QString& dataFolder, const QString& defaultFamily)
 {
     // The build cuts the faces down to the characters the windows show
     // (字体 in the program's data folder): a few hundred glyphs load and map in a
     // fraction of the whole faces' time and memory. Any other character, or
-    // a missing folder, falls back to the installed faces. Registering a
-    // face reads it through, so only the faces in use are registered.
+    // a missing folder, falls back to the installed faces. Adding a face
+    // reads it through, so only the faces in use are added.
     const QDir folder(inFolder(dataFolder, QStringLiteral("字体")));
-    const auto registered = [&folder](const QString& file) {
-        const int id = QFontDatabase::addApplicationFont(folder.filePath(file));
-        return id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty();
+    const auto face = [&folder](const QString& family, const QString& file) {
+        const QString path = folder.filePath(file);
+        return CutFaces::Face{family, path, addSystemFontFile(path)};
     };
-    QStringList song;
-    const bool songRegular = registered(QStringLiteral("KelvaneSong-Regular.otf"));
-    g_cutSongRegistered = registered(QStringLiteral("KelvaneSong-Bold.otf")) && songRegular;
-    if (g_cutSongRegistered) {
-        song.append(QLatin1String(kCutSong));
-    }
-    song << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("AR PL UMing CN")
-         << QStringLiteral("Noto Sans CJK SC");
-    QFont::insertSubstitutions(QStringLiteral("宋体"), song);
+    CutFaces faces;
+    faces.dataFolder = dataFolder;
+    faces.defaultFamily = defaultFamily;
+    faces.songRegular = face(QLatin1String(kCutSong), QStringLiteral("KelvaneSong-Regular.otf"));
+    faces.songBold = face(QLatin1String(kCutSong), QStringLiteral("KelvaneSong-Bold.otf"));
 
     // The default family is an alias such as "Sans Serif" that only the
     // system resolves, to a face with no Chinese: the system takes that from
@@ -91,31 +94,61 @@ void useCutFaces(const QString& dataFolder)
     // for any character the copies lack. Named directly, the font needs no
     // resolving of the alias by the toolkit: that loaded a face never drawn
     // and sorted every installed face twice.
-    const QFont general = QGuiApplication::font();
     // Where the system cannot tell, the family is taken as it is named.
-    const QString matched = systemFaceFor(general.family(), U'A');
-    const QString resolved = matched.isEmpty() ? general.family() : matched;
-    const bool alias = resolved != general.family();
-    QString cutCjk;
-    const QString cjk = systemFaceFor(resolved, U'文');
+    const QString matched = systemFaceFor(defaultFamily, U'A');
+    faces.resolved = matched.isEmpty() ? defaultFamily : matched;
+    const QString cjk = systemFaceFor(faces.resolved, U'文');
     if (cjk.startsWith(QLatin1String(kSystemSans))) {
         const QString region = cjk.mid(static_cast<int>(std::strlen(kSystemSans))).trimmed();
-        if (!region.isEmpty() &&
-            registered(QStringLiteral("KelvaneSans%1-Regular.otf").arg(region))) {
-            cutCjk = QLatin1String(kCutSans) + QLatin1Char(' ') + region;
+        if (!region.isEmpty()) {
+            faces.chinese = face(QLatin1String(kCutSans) + QLatin1Char(' ') + region,
+                                 QStringLiteral("KelvaneSans%1-Regular.otf").arg(region));
         }
     }
-    const bool cutLatin = alias && resolved == QLatin1String(kSystemLatin) &&
-                          registered(QStringLiteral("KelvaneSansLatin-Book.ttf"));
+    if (faces.resolved != defaultFamily && faces.resolved == QLatin1String(kSystemLatin)) {
+        faces.latin = face(QLatin1String(kCutLatin), QStringLiteral("KelvaneSansLatin-Book.ttf"));
+    }
+    return faces;
+}
+
+void useCutFaces(CutFaces faces, const QString& dataFolder)
+{
+    const QFont general = QGuiApplication::font();
+    if (faces.dataFolder != dataFolder || faces.defaultFamily != general.family()) {
+        faces = prepareCutFaces(dataFolder, general.family());
+    }
+    // The toolkit lists the faces the system's configuration holds when it
+    // first lists any; one added after that it is told about itself.
+    const QStringList listed = QFontDatabase::families();
+    const auto usable = [&listed](const CutFaces::Face& face) {
+        if (face.added && listed.contains(face.family)) {
+            return true;
+        }
+        const int id = QFontDatabase::addApplicationFont(face.file);
+        return id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty();
+    };
+    QStringList song;
+    const bool songRegular = usable(faces.songRegular);
+    g_cutSongRegistered = usable(faces.songBold) && songRegular;
+    if (g_cutSongRegistered) {
+        song.append(QLatin1String(kCutSong));
+    }
+    song << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("AR PL UMing CN")
+         << QStringLiteral("Noto Sans CJK SC");
+    QFont::insertSubstitutions(QStringLiteral("宋体"), song);
+
+    const QString cutCjk =
+        faces.chinese && usable(*faces.chinese) ? faces.chinese->family : QString();
+    const bool cutLatin = faces.latin && usable(*faces.latin);
     if (cutCjk.isEmpty() && !cutLatin) {
         return;
     }
-    QStringList families{cutLatin ? QString::fromLatin1(kCutLatin) : resolved};
+    QStringList families{cutLatin ? QString::fromLatin1(kCutLatin) : faces.resolved};
     if (!cutCjk.isEmpty()) {
         families << cutCjk;
     }
     if (cutLatin) {
-        families << resolved;
+        families << faces.resolved;
     }
     // A font naming the default family itself (a desktop theme's font for
     // menus may) reaches the same faces by substitution.
@@ -127,6 +160,11 @@ void useCutFaces(const QString& dataFolder)
     QFont font = general;
     font.setFamilies(families);
     QGuiApplication::setFont(font);
+}
+
+void useCutFaces(const QString& dataFolder)
+{
+    useCutFaces(prepareCutFaces(dataFolder, QGuiApplication::font().family()), dataFolder);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)

@@ -58,6 +58,17 @@ QFont fontOf(const Drawn& drawn)
     return QGuiApplication::font();
 }
 
+// Whether the toolkit lists the cut faces; window.CutFaces asks for them
+// (KELVANE_TEST_CUT_FACES), and there their absence fails the test.
+bool cutFacesRegistered(const QStringList& families)
+{
+    const bool registered = families.contains(QStringLiteral("Kelvane Song"));
+    if (!registered && qEnvironmentVariableIsSet("KELVANE_TEST_CUT_FACES")) {
+        ADD_FAILURE() << "the cut faces were asked for, but the toolkit does not list them";
+    }
+    return registered;
+}
+
 // Outside the cut, an installed face still draws it, never an empty box.
 constexpr char kInstalledFace[] = "(?!Kelvane |\\(none\\)).+";
 
@@ -65,7 +76,7 @@ class CutFaces : public ::testing::TestWithParam<Drawn> {
 protected:
     void SetUp() override
     {
-        if (!QFontDatabase::families().contains(QStringLiteral("Kelvane Song"))) {
+        if (!cutFacesRegistered(QFontDatabase::families())) {
             GTEST_SKIP() << "the cut faces are registered only in window.CutFaces";
         }
     }
@@ -120,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CutFacesWriting, EveryRegisteredCutFaceWritesLatin)
 {
     const QStringList families = QFontDatabase::families();
-    if (!families.contains(QStringLiteral("Kelvane Song"))) {
+    if (!cutFacesRegistered(families)) {
         GTEST_SKIP() << "the cut faces are registered only in window.CutFaces";
     }
     for (const QString& family : families) {

@@ -2,6 +2,8 @@
 #include "window/widgets.h"
 
 #include <QApplication>
+#include <QFontDatabase>
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -18,9 +20,17 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The cut faces are registered only where asked for (window.CutFaces):
     // the other tests draw with the installed faces, whatever was built.
-    kelvane::useCutFaces(qEnvironmentVariableIsSet("KELVANE_TEST_CUT_FACES")
-                                          ? QStringLiteral(KELVANE_PROGRAM_DIR)
-                                          : kelvane::programFolder());
+    const QByteArray cutFaces = qgetenv("KELVANE_TEST_CUT_FACES");
+    const QString folder =
+        cutFaces.isEmpty() ? kelvane::programFolder() : QStringLiteral(KELVANE_PROGRAM_DIR);
+    if (cutFaces == "late") {
+        // The toolkit has listed the installed faces before the cut ones are
+        // added to the system's configuration.
+        QFontDatabase::families();
+    }
+    const QString family = cutFaces == "other-family" ? QStringLiteral("Serif")
+                                                      : QGuiApplication::font().family();
+    kelvane::useCutFaces(kelvane::prepareCutFaces(folder, family), folder);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
