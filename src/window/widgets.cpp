@@ -194,6 +194,20 @@ void Label::setForeColor(VbColor color)
     setPalette(p);
 }
 
+void Label::setColors(VbColor fore, std::optional<VbColor> back)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, toQColor(fore, p));
+    if (back) {
+        m_backColor = *back;
+        p.setColor(QPalette::Window, toQColor(*back, p));
+    }
+    setPalette(p);
+    if (back) {
+        setAutoFillBackground(true);
+    }
+}
+
 void Label::setCaption(const QString& caption)
 {
     if (text() != caption) {
@@ -293,10 +307,8 @@ void applyDescription(QWidget* widget, const ControlDescription& row)
 
     if (auto* label = dynamic_cast<Label*>(widget)) {
         label->setText(QString::fromUtf8(row.caption.data(), static_cast<int>(row.caption.size())));
-        label->setForeColor(row.foreColor);
-        if (row.opaque) {
-            label->setBackColor(row.backColor);
-        }
+        label->setColors(row.foreColor,
+                         row.opaque ? std::optional<VbColor>(row.backColor) : std::nullopt);
         Qt::Alignment alignment = Qt::AlignTop;
         switch (row.align) {
         case Align::Left:
