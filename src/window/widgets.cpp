@@ -187,13 +187,6 @@ void Label::setBackColor(VbColor color)
     setAutoFillBackground(true);
 }
 
-void Label::setForeColor(VbColor color)
-{
-    QPalette p = palette();
-    p.setColor(QPalette::WindowText, toQColor(color, p));
-    setPalette(p);
-}
-
 void Label::setColors(VbColor fore, std::optional<VbColor> back)
 {
     QPalette p = palette();

@@ -69,7 +69,6 @@ public:
 
     VbColor backColor() const { return m_backColor; }
     void setBackColor(VbColor color);
-    void setForeColor(VbColor color);
     // Both at once, in one change of palette; without `back` the label
     // stays transparent.
     void setColors(VbColor fore, std::optional<VbColor> back);
