@@ -6,8 +6,8 @@
 #include "platform/modules.h"
 #include "platform/qtservices.h"
 #include "platform/systemconnectivity.h"
-#include "platform/systemfonts.h"
 #include "window/groupboxstyle.h"
+#include "window/widgets.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -20,20 +20,12 @@ int main(int argc, char* argv[])
     // The name makes the user's configuration folder ~/.config/Kelvane.
     QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
     const kelvane::Locations locations = kelvane::programLocations();
-    // The font configuration loads, and the cut faces for the usual default
-    // font are chosen and added to it, on a second core while Qt connects.
-    kelvane::CutFaces cutFaces;
-    kelvane::SystemFontsWarmUp systemFonts([&cutFaces, &locations] {
-        cutFaces = kelvane::prepareCutFaces(locations.dataFolder, kelvane::usualDefaultFamily());
-    });
     QApplication app(argc, argv);
     // The desktop file name lets a dock group the window with its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     // The platform's style; under Fusion the group boxes' frame is read
     // without loading the image-format plugins.
     QApplication::setStyle(new kelvane::GroupBoxFrameStyle);
-    systemFonts.wait();
-    kelvane::useCutFaces(std::move(cutFaces), locations.dataFolder);
     const kelvane::ChineseTranslations chinese;
 
     kelvane::SteadyClock clock;
@@ -62,8 +54,10 @@ int main(int argc, char* argv[])
     services.dialogs = &dialogs;
     services.terminate = [] { QCoreApplication::exit(0); };
 
-    auto form = std::make_unique<kelvane::Form1>(services);
-    form->showAtStart();
+    // The window is shown first: the fonts load, and its controls are built,
+    // while the window system maps it.
+    std::unique_ptr<kelvane::Form1> form = kelvane::Form1::showAtStart(
+        services, [&locations] { kelvane::useCutFaces(locations.dataFolder); });
 
     const int result = app.exec();
     sound.close();

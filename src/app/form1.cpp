@@ -173,16 +173,45 @@ QIcon programIcon()
     return QIcon(iconFiles.release()); // the icon owns its engine
 }
 
+// Shows what was built into a window already shown, as showing it would
+// have done had it been built first: every widget neither hidden on purpose
+// nor a window of its own (the pop-up menus). A widget made in a shown
+// parent stays hidden until it is shown; one made in a hidden parent shows
+// with it.
+void showContents(QWidget& parent)
+{
+    for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) {
+            continue;
+        }
+        if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            child->show();
+        }
+        showContents(*child);
+    }
+}
+
 } // namespace
 
-Form1::Form1(Services services, QWidget* parent) : QWidget(parent), m_services(std::move(services))
+Form1::Form1(Services services, QWidget* parent) : Form1(std::move(services), Empty{}, parent)
+{
+    buildContents();
+}
+
+Form1::Form1(Services services, Empty, QWidget* parent)
+    : QWidget(parent), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QString::fromStdString(windowCaption()));
     resize(twipsToPixels(kClientWidth), twipsToPixels(kClientHeight));
     // Practice keys must arrive raw: an input method in Chinese mode would
     // swallow or rewrite them.
     setAttribute(Qt::WA_InputMethodEnabled, false);
     setFocusPolicy(Qt::StrongFocus);
+}
+
+void Form1::buildContents()
+{
     m_controls = std::make_unique<Controls>(this);
     Controls& c = *m_controls;
     fitMenuCaptions(c);
@@ -246,7 +275,7 @@ Form1::~Form1() = default;
 
 void Form1::Form_Load()
 {
-    setWindowTitle(QString::fromStdString(windowCaption()));
+    // The caption is set as the window is made: it is shown with it.
     m_engine->load();
     m_news->readSwitch();
     m_controls->qel_tuopan->menuAction()->setVisible(false);
@@ -257,17 +286,29 @@ Qt::WindowState Form1::initialWindowState() const
     return m_services.screen->geometry().width() > 800 ? Qt::WindowNoState : Qt::WindowMaximized;
 }
 
-void Form1::showAtStart()
+std::unique_ptr<Form1> Form1::showAtStart(Services services,
+                                          const std::function<void()>& beforeBuilding)
 {
-    const QRect area = m_services.screen->geometry();
-    move(area.center() - rect().center());
-    setWindowState(initialWindowState());
+    std::unique_ptr<Form1> form(new Form1(std::move(services), Empty{}));
+    const QRect area = form->m_services.screen->geometry();
+    form->move(area.center() - form->rect().center());
+    form->setWindowState(form->initialWindowState());
     // The frame's size is known only once the window manager has framed the
     // window; then the window is centred by its outer frame (moveEvent).
-    m_centreByFrame = initialWindowState() == Qt::WindowNoState;
-    show();
-    activateWindow();
-    setFocus();
+    form->m_centreByFrame = form->initialWindowState() == Qt::WindowNoState;
+    form->show();
+    form->activateWindow();
+    form->setFocus();
+    // Qt hands a window to the window system as it shows it: the window is
+    // mapped and framed while the fonts load and the controls are built.
+    // They are all in place before the first paint, which comes from the
+    // event loop and draws the window whole.
+    if (beforeBuilding) {
+        beforeBuilding();
+    }
+    form->buildContents();
+    showContents(*form);
+    return form;
 }
 
 void Form1::connectMenus()

@@ -43,6 +43,7 @@ struct Services {
 
 class Form1 : public QWidget {
 public:
+    // The whole window, built and not shown.
     explicit Form1(Services services, QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -65,8 +66,11 @@ public:
 
     // Normal above 800 pixels of screen width, maximised at 800 or less.
     Qt::WindowState initialWindowState() const;
-    // Centred on the screen, in the state chosen at load.
-    void showAtStart();
+    // The window as the program starts it: shown centred on the screen, in
+    // the state chosen at load, and built once shown; `beforeBuilding` runs
+    // in between.
+    static std::unique_ptr<Form1> showAtStart(Services services,
+                                              const std::function<void()>& beforeBuilding = {});
 
     // Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
     static int buttonNumber(Qt::MouseButton button);
@@ -81,6 +85,11 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    struct Empty {};
+    // The window alone: its caption, size and focus, with no contents.
+    Form1(Services services, Empty, QWidget* parent = nullptr);
+    // The controls, the subsystems handling them and the timers.
+    void buildContents();
     void Form_Load();
     // Outside a run and its countdown, Timer2 and Timer3 rest after a few
     // ticks that found nothing to do; any input wakes them.

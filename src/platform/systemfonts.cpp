@@ -8,34 +8,6 @@
 
 namespace kelvane {
 
-SystemFontsWarmUp::SystemFontsWarmUp(std::function<void()> then)
-{
-#ifdef KELVANE_HAVE_FONTCONFIG
-    m_thread = std::thread([then = std::move(then)] {
-        FcInit();
-        if (then) {
-            then();
-        }
-    });
-#else
-    if (then) {
-        then();
-    }
-#endif
-}
-
-SystemFontsWarmUp::~SystemFontsWarmUp()
-{
-    wait();
-}
-
-void SystemFontsWarmUp::wait()
-{
-    if (m_thread.joinable()) {
-        m_thread.join();
-    }
-}
-
 QString systemFaceFor(const QString& family, char32_t character)
 {
 #ifdef KELVANE_HAVE_FONTCONFIG

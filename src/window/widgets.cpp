@@ -30,6 +30,25 @@ constexpr char kSystemLatin[] = "DejaVu Sans";
 // directly.
 bool g_cutSongRegistered = false;
 
+// The cut faces the windows use with a default family: the Song faces, and
+// the cut copies of the faces the system picks for the default family's
+// Latin letters and its Chinese.
+struct CutFaces {
+    struct Face {
+        QString family;
+        QString file;
+        // The system's font configuration took the file.
+        bool added = false;
+    };
+    // The face the system resolves the default family to; the family
+    // itself where the system cannot tell.
+    QString resolved;
+    Face songRegular;
+    Face songBold;
+    std::optional<Face> chinese;
+    std::optional<Face> latin;
+};
+
 } // namespace
 
 QColor toQColor(VbColor color, const QPalette& palette)
@@ -61,13 +80,10 @@ QFont songFont(double points, bool bold)
     return font;
 }
 
-QString usualDefaultFamily()
-{
-    // The toolkit's generic desktop theme names it; a desktop's own theme
-    // may name another.
-    return QStringLiteral("Sans Serif");
-}
+namespace {
 
+// Chooses the cut faces for `defaultFamily` and adds their files to the
+// system's font configuration.
 CutFaces prepareCutFaces(const QString& dataFolder, const QString& defaultFamily)
 {
     // The build cuts the faces down to the characters the windows show
@@ -81,8 +97,6 @@ CutFaces prepareCutFaces(const QString& dataFolder, const QString& defaultFamily
         return CutFaces::Face{family, path, addSystemFontFile(path)};
     };
     CutFaces faces;
-    faces.dataFolder = dataFolder;
-    faces.defaultFamily = defaultFamily;
     faces.songRegular = face(QLatin1String(kCutSong), QStringLiteral("KelvaneSong-Regular.otf"));
     faces.songBold = face(QLatin1String(kCutSong), QStringLiteral("KelvaneSong-Bold.otf"));
 
@@ -111,12 +125,12 @@ CutFaces prepareCutFaces(const QString& dataFolder, const QString& defaultFamily
     return faces;
 }
 
-void useCutFaces(CutFaces faces, const QString& dataFolder)
+} // namespace
+
+void useCutFaces(const QString& dataFolder)
 {
     const QFont general = QGuiApplication::font();
-    if (faces.dataFolder != dataFolder || faces.defaultFamily != general.family()) {
-        faces = prepareCutFaces(dataFolder, general.family());
-    }
+    const CutFaces faces = prepareCutFaces(dataFolder, general.family());
     // The toolkit lists the faces the system's configuration holds when it
     // first lists any; one added after that it is told about itself.
     const QStringList listed = QFontDatabase::families();
@@ -160,11 +174,6 @@ void useCutFaces(CutFaces faces, const QString& dataFolder)
     QFont font = general;
     font.setFamilies(families);
     QGuiApplication::setFont(font);
-}
-
-void useCutFaces(const QString& dataFolder)
-{
-    useCutFaces(prepareCutFaces(dataFolder, QGuiApplication::font().family()), dataFolder);
 }
 
 Label::Label(QWidget* parent) : QLabel(parent)

@@ -23,42 +23,13 @@ inline int pixelsToTwips(int pixels)
 
 // The Song face of the captions, found on this system by substitution.
 QFont songFont(double points, bool bold);
-// The faces the build cut (`dataFolder`'s 字体) that the windows use with a
-// default family: the Song faces, and the cut copies of the faces the
-// system picks for the default family's Latin letters and its Chinese.
-struct CutFaces {
-    struct Face {
-        QString family;
-        QString file;
-        // The system's font configuration took the file.
-        bool added = false;
-    };
-    // What they were chosen for.
-    QString dataFolder;
-    QString defaultFamily;
-    // The face the system resolves the default family to; the family
-    // itself where the system cannot tell.
-    QString resolved;
-    Face songRegular;
-    Face songBold;
-    std::optional<Face> chinese;
-    std::optional<Face> latin;
-};
-// The family the toolkit's default font names on most desktops.
-QString usualDefaultFamily();
-// Chooses the cut faces for `defaultFamily` and adds their files to the
-// system's font configuration. Asks that configuration alone, so it runs on
-// any thread once the configuration is loaded, before the toolkit exists.
-CutFaces prepareCutFaces(const QString& dataFolder, const QString& defaultFamily);
-// Has the window's fonts use the cut faces: "宋体" maps to the cut Song face,
-// then to those installed here; the default font takes its Latin letters and
-// its Chinese from the cut copies. A face the toolkit does not list (its
-// list was made before the face was added) is registered with the toolkit
-// itself; faces chosen for another default family or folder are chosen
-// again. Without the cut faces, the installed ones. Call before the window
-// is built.
-void useCutFaces(CutFaces faces, const QString& dataFolder);
-// Both of the above, on this thread.
+// Has the window's fonts use the faces the build cut (`dataFolder`'s 字体):
+// "宋体" maps to the cut Song face, then to those installed here; the
+// default font takes its Latin letters and its Chinese from the cut copies
+// of the faces the system picks for them. A face the toolkit does not list
+// (its list was made before the face was added) is registered with the
+// toolkit itself. Without the cut faces, the installed ones. Call before
+// the window's controls are built.
 void useCutFaces(const QString& dataFolder);
 
 // A label whose background colour is read before it is written, so a tick

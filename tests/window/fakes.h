@@ -160,23 +160,26 @@ protected:
     Form1& window()
     {
         if (!m_form) {
-            Services services;
-            services.locations = locations.value_or(
-                Locations::portable(programFolderPath.isEmpty() ? folder.path() + QLatin1Char('/')
-                                                                : programFolderPath));
-            services.clock = &clock;
-            services.random = &random;
-            services.players = {&players[0], &players[1], &players[2], &players[3]};
-            services.shell = &shell;
-            services.screen = &screen;
-            services.connectivity =
-                connectivityInUse != nullptr ? connectivityInUse : &connectivity;
-            services.dialogs = realDialogs != nullptr ? realDialogs : &dialogs;
-            services.liveTimers = false;
-            services.terminate = [this] { ++terminations; };
-            m_form = std::make_unique<Form1>(services);
+            m_form = std::make_unique<Form1>(services());
         }
         return *m_form;
+    }
+    // The fakes, for a window built here or by the test.
+    Services services()
+    {
+        Services services;
+        services.locations = locations.value_or(Locations::portable(
+            programFolderPath.isEmpty() ? folder.path() + QLatin1Char('/') : programFolderPath));
+        services.clock = &clock;
+        services.random = &random;
+        services.players = {&players[0], &players[1], &players[2], &players[3]};
+        services.shell = &shell;
+        services.screen = &screen;
+        services.connectivity = connectivityInUse != nullptr ? connectivityInUse : &connectivity;
+        services.dialogs = realDialogs != nullptr ? realDialogs : &dialogs;
+        services.liveTimers = false;
+        services.terminate = [this] { ++terminations; };
+        return services;
     }
     Controls& controls() { return window().controls(); }
     PracticeEngine& engine() { return window().engine(); }

@@ -2,6 +2,7 @@
 #include "fakes.h"
 #include "window/addresses.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 
@@ -123,6 +124,36 @@ TEST_F(Lifecycle, ACheckItemsHandlerSeesTheMarkAsItWasBeforeTheClick)
     item.trigger();
     EXPECT_EQ(seen, (std::vector<bool>{false, true}));
     EXPECT_TRUE(item.isChecked()) << "the mark is the handler's to change";
+}
+
+// At start the window is shown first and built after; it must show the
+// same controls as a window built first and then shown.
+TEST_F(Lifecycle, WindowShownBeforeBuildingShowsWhatItWouldBuiltFirst)
+{
+    window().show();
+    bool shownEmpty = false;
+    std::unique_ptr<Form1> started = Form1::showAtStart(services(), [&shownEmpty] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (top->objectName() == QLatin1String("Form1") &&
+                top->findChildren<QWidget*>().isEmpty()) {
+                shownEmpty = top->isVisible();
+            }
+        }
+    });
+    EXPECT_TRUE(shownEmpty) << "the window is shown before anything is built into it";
+    EXPECT_EQ(started->windowTitle(), window().windowTitle());
+
+    const QList<QWidget*> built = window().findChildren<QWidget*>();
+    const QList<QWidget*> shownFirst = started->findChildren<QWidget*>();
+    ASSERT_EQ(built.size(), shownFirst.size());
+    int visible = 0;
+    for (qsizetype i = 0; i < built.size(); ++i) {
+        SCOPED_TRACE(built[i]->objectName().toStdString());
+        ASSERT_EQ(shownFirst[i]->objectName(), built[i]->objectName());
+        EXPECT_EQ(shownFirst[i]->isVisible(), built[i]->isVisible());
+        visible += built[i]->isVisible() ? 1 : 0;
+    }
+    EXPECT_GT(visible, 100) << "the keyboard, the panel and the menu labels";
 }
 
 TEST_F(Lifecycle, WindowStateFollowsTheScreenWidth)

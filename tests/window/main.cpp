@@ -3,7 +3,6 @@
 
 #include <QApplication>
 #include <QFontDatabase>
-#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -28,9 +27,7 @@ int main(int argc, char** argv)
         // added to the system's configuration.
         QFontDatabase::families();
     }
-    const QString family = cutFaces == "other-family" ? QStringLiteral("Serif")
-                                                      : QGuiApplication::font().family();
-    kelvane::useCutFaces(kelvane::prepareCutFaces(folder, family), folder);
+    kelvane::useCutFaces(folder);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
