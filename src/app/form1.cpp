@@ -305,6 +305,11 @@ std::unique_ptr<Form1> Form1::showAtStart(Services services,
     // event loop and draws the window whole.
     if (beforeBuilding) {
         beforeBuilding();
+        // A default font set there reaches the window made before it too:
+        // the toolkit's default alone tells no widget of its change, and
+        // the window's contents take their fonts from the window.
+        QEvent fontChange(QEvent::ApplicationFontChange);
+        QCoreApplication::sendEvent(form.get(), &fontChange);
     }
     form->buildContents();
     showContents(*form);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMouseEvent>
 
 namespace kelvane::test {
@@ -132,16 +133,29 @@ TEST_F(Lifecycle, WindowShownBeforeBuildingShowsWhatItWouldBuiltFirst)
 {
     window().show();
     bool shownEmpty = false;
-    std::unique_ptr<Form1> started = Form1::showAtStart(services(), [&shownEmpty] {
+    // The program sets its default font once the window is shown.
+    const QFont before = QGuiApplication::font();
+    QFont changed = before;
+    changed.setFamilies({QStringLiteral("Kelvane Test Face"), before.family()});
+    std::unique_ptr<Form1> started = Form1::showAtStart(services(), [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->objectName() == QLatin1String("Form1") &&
                 top->findChildren<QWidget*>().isEmpty()) {
                 shownEmpty = top->isVisible();
             }
         }
+        QGuiApplication::setFont(changed);
     });
+    QGuiApplication::setFont(before);
     EXPECT_TRUE(shownEmpty) << "the window is shown before anything is built into it";
     EXPECT_EQ(started->windowTitle(), window().windowTitle());
+    const auto families = [](const QWidget* widget) {
+        return widget->font().families().join(QStringLiteral(", ")).toStdString();
+    };
+    const std::string expected = changed.families().join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(families(started.get()), expected);
+    EXPECT_EQ(families(started->controls().Lab_caidan[0]), expected)
+        << "the controls take the default font set after the window was made";
 
     const QList<QWidget*> built = window().findChildren<QWidget*>();
     const QList<QWidget*> shownFirst = started->findChildren<QWidget*>();
