@@ -130,10 +130,26 @@ void Form1::buildContents()
     const Services& sv = m_services;
     auto save = [this] { m_settings->jiyicaidan(); };
 
-    m_menuBar = std::make_unique<MenuBar>(c, *sv.dialogs);
-    m_sounds =
-        std::make_unique<Sounds>(Sounds::Context{c, sv.players, *sv.clock, sv.locations.dataFolder,
-                                                 save, [this] { return m_engine->isRunning(); }});
+    // Each subsystem is handed the controls it touches, and no others.
+    m_menuBar = std::make_unique<MenuBar>(MenuBarControls{.form = c.form,
+                                                          .Lab_caidan = c.Lab_caidan,
+                                                          .Shape1 = c.Shape1,
+                                                          .wenjian = c.wenjian,
+                                                          .xuanxiang = c.xuanxiang,
+                                                          .bangzhu = c.bangzhu},
+                                          *sv.dialogs);
+    m_sounds = std::make_unique<Sounds>(Sounds::Context{
+        .controls = {.shengyin1 = c.shengyin1,
+                     .cuowushengyin = c.cuowushengyin,
+                     .beijingyinyue = c.beijingyinyue,
+                     .bofangwubi = c.bofangwubi,
+                     .banci1 = c.banci1},
+        .players = sv.players,
+        .clock = *sv.clock,
+        .programFolder = sv.locations.dataFolder,
+        .save = save,
+        .isRunCounting = [this] { return m_engine->isRunning(); },
+    });
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         c,
         *sv.clock,
@@ -144,18 +160,25 @@ void Form1::buildContents()
     });
     m_keyboard =
         std::make_unique<KeyboardPanel>(c, *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
-    m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[kMnemonicChannel],
-                                                    *sv.clock, sv.locations.dataFolder);
-    m_levels = std::make_unique<LevelMenus>(c, *sv.dialogs, save);
+    m_mnemonics = std::make_unique<MnemonicDisplay>(
+        MnemonicControls{.Label8 = c.Label8, .bofangwubi = c.bofangwubi, .banci1 = c.banci1},
+        *m_keyboard, *sv.players[kMnemonicChannel], *sv.clock, sv.locations.dataFolder);
+    m_levels = std::make_unique<LevelMenus>(LevelControls{.form = c.form,
+                                                          .jibie = c.jibie,
+                                                          .zongshu = c.zongshu,
+                                                          .level = c.Label3[kLevelValue],
+                                                          .total = c.Label3[kTotalValue]},
+                                            *sv.dialogs, save);
     m_settings = std::make_unique<SettingsMemory>(
         SettingsMemory::Context{c, *m_keyboard, *m_sounds, *m_levels, sv.players, sv.locations});
-    m_news = std::make_unique<NewsPopup>(NewsPopup::Context{c, *sv.clock, *sv.random, *sv.screen,
-                                                            *sv.connectivity, *sv.shell,
+    QAction* newsSwitch = c.bangzhu1[kHelpNewsSwitch];
+    m_news = std::make_unique<NewsPopup>(NewsPopup::Context{newsSwitch, *sv.clock, *sv.random,
+                                                            *sv.screen, *sv.connectivity, *sv.shell,
                                                             sv.locations, sv.liveTimers});
     m_help = std::make_unique<HelpMenu>(
-        HelpMenu::Context{c, *sv.shell, *sv.dialogs, *m_news, sv.locations});
+        HelpMenu::Context{c.form, newsSwitch, *sv.shell, *sv.dialogs, *m_news, sv.locations});
     m_exit = std::make_unique<ExitSequence>(ExitSequence::Context{
-        c,
+        c.form,
         *sv.clock,
         sv.liveTimers,
         sv.terminate,
