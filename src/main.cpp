@@ -6,8 +6,8 @@
 #include "platform/modules.h"
 #include "platform/qtservices.h"
 #include "platform/systemconnectivity.h"
+#include "window/faces.h"
 #include "window/groupboxstyle.h"
-#include "window/widgets.h"
 
 #include <QApplication>
 #include <cstdio>
