@@ -96,8 +96,8 @@ protected:
 
 } // namespace
 
-KeyboardPanel::KeyboardPanel(Controls& controls, PracticeEngine& engine, std::function<void()> save,
-                             std::function<void()> popupFileMenu)
+KeyboardPanel::KeyboardPanel(KeyboardControls controls, PracticeEngine& engine,
+                             std::function<void()> save, std::function<void()> popupFileMenu)
     : m_c(controls), m_engine(engine), m_save(std::move(save)),
       m_popupFileMenu(std::move(popupFileMenu))
 {
@@ -203,11 +203,9 @@ void KeyboardPanel::fingerHintsTick()
     }
 
     // In the all-characters style the other hand's Shift lights steadily.
-    QAction* allCharacters = m_c.fengge1[kAllCharactersStyle];
     VbColor leftShift = kFingerNormalColor;
     VbColor rightShift = kFingerNormalColor;
-    if (allCharacters != nullptr && allCharacters->isChecked() && isShiftedCharacter(target) &&
-        running) {
+    if (m_engine.displayStyle() == kAllCharactersStyle && isShiftedCharacter(target) && running) {
         if (finger >= 0 && finger <= 3) {
             rightShift = kHighlightColor;
         } else if (finger >= 4 && finger <= 7) {
