@@ -17,7 +17,7 @@ class Sounds final : public RunSounds {
 public:
     struct Context {
         Controls& controls;
-        std::array<Mp3Play*, 4> players; // Mp3Play1..Mp3Play4
+        std::array<Mp3Play*, kChannelCount> players; // Mp3Play1..Mp3Play4
         const Clock& clock;
         QString programFolder;
         std::function<void()> save;
@@ -36,7 +36,7 @@ public:
     // Starts the background music on the music channel.
     void startBackgroundMusic();
     // The next keystroke-sound choice plays no preview.
-    void suppressNextPreview() { m_previewFlag = QStringLiteral("no"); }
+    void suppressNextPreview() { m_skipNextPreview = true; }
     bool isRecitalOn() const;
 
     // The run's moments: Start ends a recital; a new target is announced by
@@ -58,7 +58,7 @@ private:
     void save();
 
     Context m_context;
-    QString m_previewFlag; // "no" suppresses the next preview
+    bool m_skipNextPreview = false;
     QString m_keystrokeSoundFile;
     QString m_errorSoundFile;
 };

@@ -25,6 +25,7 @@ inline constexpr int kKeyChannel = 0;      // key sounds and spoken targets
 inline constexpr int kErrorChannel = 1;    // the error sound
 inline constexpr int kMnemonicChannel = 2; // a clicked key's mnemonic
 inline constexpr int kMusicChannel = 3;    // background music or the recital
+inline constexpr int kChannelCount = 4;
 
 // A channel that never sounds; used when no audio device can be opened.
 class SilentMp3Play final : public Mp3Play {

@@ -18,7 +18,7 @@ public:
         KeyboardPanel& keyboard;
         Sounds& sounds;
         LevelMenus& levels;
-        std::array<Mp3Play*, 4> players;
+        std::array<Mp3Play*, kChannelCount> players;
         Locations locations;
     };
 
