@@ -23,6 +23,7 @@
 #include "engine/judging.h"
 #include "platform/qtservices.h"
 #include "quietservices.h"
+#include "window/faces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -193,8 +194,7 @@ class Bench {
 public:
     Bench()
         : m_audio("dummy"), m_key(m_audio.channel(kKeyChannel)),
-          m_error(m_audio.channel(kErrorChannel)),
-          m_mnemonic(m_audio.channel(kMnemonicChannel)),
+          m_error(m_audio.channel(kErrorChannel)), m_mnemonic(m_audio.channel(kMnemonicChannel)),
           m_music(m_audio.channel(kMusicChannel))
     {
         // The recordings through a link: the program folder stays a

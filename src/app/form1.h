@@ -11,6 +11,7 @@
 #include "platform/locations.h"
 #include "platform/services.h"
 #include "settings/levelmenus.h"
+#include "settings/menuchoices.h"
 #include "settings/settingsmemory.h"
 #include "shell/exitsequence.h"
 #include "shell/helpmenu.h"
@@ -30,7 +31,7 @@ struct Services {
     Locations locations; // where the files are read and written
     const Clock* clock = nullptr;
     Random* random = nullptr;
-    std::array<Mp3Play*, kChannelCount> players{}; // Mp3Play1..Mp3Play4
+    Channels players{}; // Mp3Play1..Mp3Play4
     Shell* shell = nullptr;
     Screen* screen = nullptr;
     Connectivity* connectivity = nullptr;
@@ -64,13 +65,16 @@ public:
     void Timer3_Timer();
     void Timer5_Timer();
 
+    // The window alone: its caption, size and focus, with no contents, for
+    // the start-up to show before it builds them (app/startup.h).
+    static std::unique_ptr<Form1> withoutContents(Services services);
+    // The controls, the subsystems handling them and the timers; once.
+    void buildContents();
     // Normal above 800 pixels of screen width, maximised at 800 or less.
     Qt::WindowState initialWindowState() const;
-    // The window as the program starts it: shown centred on the screen, in
-    // the state chosen at load, and built once shown; `beforeBuilding` runs
-    // in between.
-    static std::unique_ptr<Form1> showAtStart(Services services,
-                                              const std::function<void()>& beforeBuilding = {});
+    // Once the window manager has framed the window, centres it by its
+    // outer frame.
+    void centreWhenFramed() { m_centreByFrame = true; }
 
     // Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
     static int buttonNumber(Qt::MouseButton button);
@@ -88,8 +92,6 @@ private:
     struct Empty {};
     // The window alone: its caption, size and focus, with no contents.
     Form1(Services services, Empty, QWidget* parent = nullptr);
-    // The controls, the subsystems handling them and the timers.
-    void buildContents();
     void Form_Load();
     // Outside a run and its countdown, Timer2 and Timer3 rest after a few
     // ticks that found nothing to do; any input wakes them.
@@ -103,6 +105,7 @@ private:
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<MenuChoices> m_choices;
     std::unique_ptr<PracticeEngine> m_engine;
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<ExitSequence> m_exit;

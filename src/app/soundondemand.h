@@ -33,7 +33,7 @@ public:
     SoundOnDemand& operator=(const SoundOnDemand&) = delete;
 
     // Mp3Play1..Mp3Play4, valid for the life of this object.
-    std::array<Mp3Play*, kChannelCount> players();
+    Channels players();
     // Silences and lets go of the back end; the channels stay silent after.
     void close();
     bool loadingStarted() const { return m_loading; }

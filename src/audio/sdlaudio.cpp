@@ -16,7 +16,9 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 // About 12 ms at 44.1 kHz: a key's sound starts within one buffer.
 constexpr int kBufferFrames = 512;
-constexpr int kChunkChannels = 3;
+// Every channel before the music channel plays short sounds as chunks.
+constexpr int kChunkChannels = kMusicChannel;
+static_assert(kMusicChannel == kChannelCount - 1);
 
 std::atomic_bool g_deviceTaken{false};
 
@@ -460,7 +462,7 @@ bool SdlAudio::closeIfIdle()
     return true;
 }
 
-std::array<Mp3Play*, kChannelCount> SdlAudio::players()
+Channels SdlAudio::players()
 {
     return {m_channels[0].get(), m_channels[1].get(), m_channels[2].get(), m_channels[3].get()};
 }

@@ -85,7 +85,7 @@ public:
 
     bool isOpen() const { return m_open; }
     // Mp3Play1..Mp3Play4.
-    std::array<Mp3Play*, kChannelCount> players();
+    Channels players();
     Mp3Play& channel(int index) override;
     // Null when the device is not open.
     ChunkCache* cache() { return m_cache.get(); }

@@ -39,7 +39,7 @@ void Sounds::save()
 
 void Sounds::shengyin1_Click(int index)
 {
-    Controls& c = m_context.controls;
+    const SoundControls& c = m_context.controls;
     checkOnly(c.shengyin1, index);
     if (index == kKeySoundNone) {
         stopChannel(kKeyChannel);
@@ -51,11 +51,11 @@ void Sounds::shengyin1_Click(int index)
             soundPath(QStringLiteral("音效/") + c.shengyin1[index]->text().left(3));
         m_errorSoundFile = soundPath(QStringLiteral("音效/击键错误"));
         stopChannel(kKeyChannel);
-        if (!m_skipNextPreview && m_context.players[kKeyChannel] != nullptr) {
+        if (!m_previewSuppressed && m_context.players[kKeyChannel] != nullptr) {
             waitOpenAndPlay(*m_context.players[kKeyChannel], m_keystrokeSoundFile, m_context.clock);
         }
     }
-    m_skipNextPreview = false;
+    m_previewSuppressed = false;
     save();
 }
 
@@ -90,7 +90,7 @@ void Sounds::bofangwubi_Click()
     if (m_context.isRunCounting && m_context.isRunCounting()) {
         return;
     }
-    Controls& c = m_context.controls;
+    const SoundControls& c = m_context.controls;
     if (c.bofangwubi->text() == kPlayRecital) {
         c.bofangwubi->setText(kStopRecital);
         QString recital;

@@ -13,11 +13,20 @@
 
 namespace kelvane {
 
+// The menu items the sounds answer to.
+struct SoundControls {
+    std::array<QAction*, kKeySoundItems> shengyin1{}; // "sound": the keystroke sound
+    QAction* cuowushengyin = nullptr;                 // "error sound"
+    QAction* beijingyinyue = nullptr;                 // "background music"
+    QAction* bofangwubi = nullptr;                    // "play Wubi": the recital on/off
+    std::array<QAction*, kEditionItems> banci1{};     // "edition": 86 or 98
+};
+
 class Sounds final : public RunSounds {
 public:
     struct Context {
-        Controls& controls;
-        std::array<Mp3Play*, kChannelCount> players; // Mp3Play1..Mp3Play4
+        SoundControls controls;
+        Channels players; // Mp3Play1..Mp3Play4
         const Clock& clock;
         QString programFolder;
         std::function<void()> save;
@@ -36,7 +45,7 @@ public:
     // Starts the background music on the music channel.
     void startBackgroundMusic();
     // The next keystroke-sound choice plays no preview.
-    void suppressNextPreview() { m_skipNextPreview = true; }
+    void suppressNextPreview() { m_previewSuppressed = true; }
     bool isRecitalOn() const;
 
     // The run's moments: Start ends a recital; a new target is announced by
@@ -58,7 +67,7 @@ private:
     void save();
 
     Context m_context;
-    bool m_skipNextPreview = false;
+    bool m_previewSuppressed = false; // the next choice plays no preview
     QString m_keystrokeSoundFile;
     QString m_errorSoundFile;
 };

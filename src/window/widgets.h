@@ -21,17 +21,6 @@ inline int pixelsToTwips(int pixels)
     return pixels * kTwipsPerPixel;
 }
 
-// The Song face of the captions, found on this system by substitution.
-QFont songFont(double points, bool bold);
-// Has the window's fonts use the faces the build cut (`dataFolder`'s 字体):
-// "宋体" maps to the cut Song face, then to those installed here; the
-// default font takes its Latin letters and its Chinese from the cut copies
-// of the faces the system picks for them. A face the toolkit does not list
-// (its list was made before the face was added) is registered with the
-// toolkit itself. Without the cut faces, the installed ones. Call before
-// the window's controls are built.
-void useCutFaces(const QString& dataFolder);
-
 // A label whose background colour is read before it is written, so a tick
 // that finds every colour as it should be repaints nothing.
 class Label : public QLabel {
@@ -57,12 +46,34 @@ public:
     // the whole rich-text engine: 0.7 MB of a running window.)
     void showAccessKey();
 
+    // For a one-line caption in a label too low for its font's line (the
+    // mnemonic tip): the caption is placed by the height of its glyphs' ink
+    // instead of the font's line, with a clear row above the bottom border,
+    // and drawn smaller where even the ink would not fit. Every caption the
+    // label shows is drawn at the size and on the baseline that fit the ink
+    // of `captions`, all of them, so that neither changes from one to the
+    // next.
+    void placeCaptionByInk(const QString& captions);
+    // The font the caption is drawn with.
+    QFont captionFont() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     VbColor m_backColor = 0;
     bool m_accessKey = false;
+    // Of placeCaptionByInk: the captions, and what fits them for the font
+    // and height they were fitted at.
+    struct InkFit {
+        QString captions;
+        QFont font;
+        int height = -1;
+        QFont fitted;
+        int baseline = 0;
+    };
+    const InkFit& inkFit() const;
+    std::optional<InkFit> mutable m_inkFit;
 };
 
 // A graphical push button whose background colour shows (the finger bar):
