@@ -36,19 +36,6 @@ void PracticeEngine::load()
     m_c.xialuozifu->setCaption(QString());
 }
 
-double PracticeEngine::level() const
-{
-    return captionNumber(m_c.Label3[kLevelValue]);
-}
-double PracticeEngine::total() const
-{
-    return captionNumber(m_c.Label3[kTotalValue]);
-}
-int PracticeEngine::displayStyle() const
-{
-    return checkedIndex(m_c.fengge1);
-}
-
 void PracticeEngine::jijiankaishi_Click()
 {
     m_context.sounds.runStarting();
@@ -116,7 +103,7 @@ void PracticeEngine::zifu()
         return; // the run has no further target
     }
     // A direct uniform choice from the style set: every member equally likely.
-    const std::vector<int> set = styleSet(displayStyle());
+    const std::vector<TargetCode> set = styleSet(displayStyle());
     const auto pick = static_cast<std::size_t>(std::floor(m_context.random.next() * set.size()));
     m_state.targetCode = set[std::min(pick, set.size() - 1)];
 
@@ -135,7 +122,7 @@ void PracticeEngine::zifu()
     m_context.sounds.newTarget(m_state.targetCode);
 }
 
-void PracticeEngine::Form_KeyDown(int keyCode, int modifiers)
+void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
 {
     if (isMenuShortcut(keyCode, modifiers)) {
         if (m_context.popupFileMenu) {
@@ -165,7 +152,7 @@ void PracticeEngine::Timer1_Timer()
     const PanelTime time = splitRunTime(m_context.clock.now() - m_state.runStart);
     m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
     m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
-    m_c.Label2[kTenthsLabel]->setCaption(fromStd(zeroPadded(time.tenths, 1)));
+    m_c.tenths->setCaption(fromStd(zeroPadded(time.tenths, 1)));
 
     ++m_state.fallStep;
     Label* falling = m_c.xialuozifu;
@@ -196,9 +183,9 @@ void PracticeEngine::refreshStatistics()
     if (const auto accuracy = accuracyPercent(hits, count, totalValue)) {
         m_c.Label3[kAccuracyValue]->setCaption(fromStd(withSignBlank(*accuracy)));
     }
-    const double minutes = shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
-                                        captionNumber(m_c.Label3[kSecondsValue]),
-                                        captionNumber(m_c.Label2[kTenthsLabel]));
+    const double minutes =
+        shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
+                     captionNumber(m_c.Label3[kSecondsValue]), captionNumber(m_c.tenths));
     if (const auto speed = charactersPerMinute(hits, minutes)) {
         m_c.Label3[kSpeedValue]->setCaption(fromStd(withSignBlank(*speed)));
     }
