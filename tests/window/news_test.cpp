@@ -244,6 +244,23 @@ TEST_F(News, WithoutItsPostersTheWindowStillLoadsAndShowsWhite)
     delete tan;
 }
 
+// Only regular files are read from 图片: a FIFO in a poster's place is
+// never opened (the news window would wait for it for good) and the poster
+// stays white.
+TEST_F(News, APosterThatIsAFifoIsNeverOpened)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("图片")));
+    random.script({0.0}); // poster 0
+    WatchedFifo poster(folder.filePath(QStringLiteral("图片/poster0.png")));
+    ASSERT_TRUE(poster.made());
+    form_tan* tan = news().load();
+    ASSERT_NE(tan, nullptr);
+    EXPECT_EQ(tan->posterIndex(), 0);
+    EXPECT_EQ(poster.opened(), 0);
+    EXPECT_TRUE(tan->Picture1->pixmap().isNull());
+    delete tan;
+}
+
 // The visible part grows from the bottom row upward, 100 rows a tick.
 TEST_F(News, RevealGrowsFromTheBottomRow)
 {
