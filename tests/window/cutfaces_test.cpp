@@ -1,6 +1,6 @@
 #include "fakes.h"
 #include "platform/systemfonts.h"
-#include "window/widgets.h"
+#include "window/faces.h"
 
 #include <QDir>
 #include <QFontDatabase>
