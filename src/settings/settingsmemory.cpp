@@ -72,9 +72,9 @@ void SettingsMemory::shujukucaidan()
 
 SettingsValues SettingsMemory::shown() const
 {
-    const Controls& c = m_context.controls;
+    const SettingsControls& c = m_context.controls;
     SettingsValues values;
-    values.style = checkedIndex(c.fengge1);
+    values.style = m_context.choices.displayStyle();
     values.keySound = checkedIndex(c.shengyin1);
     values.level = checkedIndex(c.jibie);
     values.total = checkedIndex(c.zongshu);
@@ -105,7 +105,7 @@ bool SettingsMemory::putEarlyChoicesOver(SettingsValues& values) const
 
 void SettingsMemory::apply(const SettingsValues& values)
 {
-    const Controls& c = m_context.controls;
+    const SettingsControls& c = m_context.controls;
     const bool held = m_holdSaves;
     m_holdSaves = true;
     m_context.keyboard.fengge1_Click(values.style);
@@ -124,7 +124,7 @@ void SettingsMemory::apply(const SettingsValues& values)
 
 void SettingsMemory::huifu_Click()
 {
-    const Controls& c = m_context.controls;
+    const SettingsControls& c = m_context.controls;
     if (!m_restored) {
         m_chosenEarly.fill(true); // every line chosen: the defaults
     }

@@ -1,6 +1,7 @@
 #include "engine/judging.h"
 #include "engine/stylesets.h"
 #include "fakes.h"
+#include "settings/menuchoices.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -484,7 +485,19 @@ TEST(EngineMoments, TheRunReportsStartTargetsHitsAndMisses)
     ScriptedRandom random;
     random.script({drawFor(0, 'A'), 0, drawFor(0, 'B'), 0, drawFor(0, 'C'), 0});
     RecordingSounds sounds;
-    PracticeEngine engine(EngineContext{controls, clock, random, sounds, false, {}});
+    const MenuChoices choices(ChoiceControls{.fengge1 = controls.fengge1,
+                                             .level = controls.Label3[kLevelValue],
+                                             .total = controls.Label3[kTotalValue]});
+    PracticeEngine engine(EngineContext{{.xialuozifu = controls.xialuozifu,
+                                         .daojishi = controls.daojishi,
+                                         .Label3 = controls.Label3,
+                                         .tenths = controls.Label2[kTenthsLabel]},
+                                        choices,
+                                        clock,
+                                        random,
+                                        sounds,
+                                        false,
+                                        {}});
     engine.jijiankaishi_Click();
     clock.advance(5.01);
     engine.countdownTick();
