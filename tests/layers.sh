@@ -9,7 +9,7 @@ rank()
 {
     case "$1" in
     app) echo 0 ;;
-    engine | keyboard | audio | settings | shell | news) echo 1 ;;
+    engine | keyboard | audio | settings | shell | news | history) echo 1 ;;
     window) echo 2 ;;
     platform) echo 3 ;;
     *) echo "unknown folder $1" >&2; exit 2 ;;
