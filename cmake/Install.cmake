@@ -39,9 +39,17 @@ install(CODE "
     endif()")
 
 # The module is looked for in lib/kelvane as seen from bin (the relative
-# path the build compiles in).
+# path the build compiles in); stripped as the executable is.
 install(TARGETS kelvane_sound kelvane_history
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvane)
+foreach(module kelvane_sound kelvane_history)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+                --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/kelvane/$<TARGET_FILE_NAME:${module}>\")
+        endif()")
+endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds/声音
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
@@ -97,8 +105,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "characters fall down a practice area, and every key press is judged,"
     "counted and heard. A panel shows hits, accuracy, time and characters"
     "per minute. Kelvane also teaches the radical mnemonics of the Wubi input"
-    "method, editions 86 and 98, with recorded recitals, and remembers every"
-    "menu choice.")
+    "method, editions 86 and 98, recited in a synthesised voice, and"
+    "remembers every menu choice.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -111,10 +119,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "Kelvane maintainers <maintainers@users.noreply.c-seed-23f9b3ac.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/")
-# Libraries from dpkg-shlibdeps; what is loaded at run time is named here: the
-# Qt platform plugins, Qt's Chinese texts, the Song-style face the captions
-# are drawn in and Qt SQL's SQLite driver for the run history.
+# Libraries from dpkg-shlibdeps, and what is loaded at run time: the Qt
+# platform plugins and Qt SQL's SQLite driver (the run history). The program draws every character it shows with the faces in 字体 and
+# holds in Chinese the few Qt texts its dialogs show, so the installed CJK
+# faces and Qt's own translations are only recommended: they serve what lies
+# beyond the program's own texts (a character pasted into the custom-total
+# field).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

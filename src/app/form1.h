@@ -14,6 +14,7 @@
 #include "platform/locations.h"
 #include "platform/services.h"
 #include "settings/levelmenus.h"
+#include "settings/menuchoices.h"
 #include "settings/settingsmemory.h"
 #include "shell/exitsequence.h"
 #include "shell/helpmenu.h"
@@ -110,6 +111,7 @@ private:
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<MenuChoices> m_choices;
     std::unique_ptr<RunRecorder> m_recorder;
     std::unique_ptr<PracticeEngine> m_engine;
     std::unique_ptr<WeakKeyPractice> m_weakKeys;

@@ -134,7 +134,7 @@ void Sounds::runStarting()
     }
 }
 
-void Sounds::newTarget(int targetCode)
+void Sounds::newTarget(TargetCode targetCode)
 {
     Mp3Play* key = m_context.players[kKeyChannel];
     if (key != nullptr && checkedIndex(m_context.controls.shengyin1) == kKeySoundSpoken) {

@@ -52,7 +52,7 @@ public:
     // its spoken name, a hit plays the keystroke effect and a miss the error
     // sound, each when its menu choice asks for it.
     void runStarting() override;
-    void newTarget(int targetCode) override;
+    void newTarget(TargetCode targetCode) override;
     void hit() override;
     void miss() override;
 

@@ -37,19 +37,6 @@ void PracticeEngine::load()
     m_c.xialuozifu->setCaption(QString());
 }
 
-double PracticeEngine::level() const
-{
-    return captionNumber(m_c.Label3[kLevelValue]);
-}
-double PracticeEngine::total() const
-{
-    return captionNumber(m_c.Label3[kTotalValue]);
-}
-int PracticeEngine::displayStyle() const
-{
-    return checkedIndex(m_c.fengge1);
-}
-
 void PracticeEngine::jijiankaishi_Click()
 {
     m_context.sounds.runStarting();
@@ -137,7 +124,7 @@ void PracticeEngine::zifu()
     // A direct uniform choice from the style set: every member equally
     // likely, unless the weak-key practice weighs them.
     const int style = displayStyle();
-    const std::vector<int> set = styleSet(style);
+    const std::vector<TargetCode> set = styleSet(style);
     const std::span<const double> weights = style == m_drawWeightsStyle
                                                 ? std::span<const double>(m_drawWeights)
                                                 : std::span<const double>();
@@ -161,7 +148,7 @@ void PracticeEngine::zifu()
     }
 }
 
-void PracticeEngine::Form_KeyDown(int keyCode, int modifiers)
+void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
 {
     if (isMenuShortcut(keyCode, modifiers)) {
         if (m_context.popupFileMenu) {
@@ -195,7 +182,7 @@ void PracticeEngine::Timer1_Timer()
     const PanelTime time = splitRunTime(m_context.clock.now() - m_state.runStart);
     m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
     m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
-    m_c.Label2[kTenthsLabel]->setCaption(fromStd(zeroPadded(time.tenths, 1)));
+    m_c.tenths->setCaption(fromStd(zeroPadded(time.tenths, 1)));
 
     ++m_state.fallStep;
     Label* falling = m_c.xialuozifu;
@@ -230,9 +217,9 @@ StatisticsCaptions PracticeEngine::statisticsCaptions() const
     if (const auto accuracy = accuracyPercent(hits, count, totalValue)) {
         captions.accuracy = fromStd(withSignBlank(*accuracy));
     }
-    const double minutes = shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
-                                        captionNumber(m_c.Label3[kSecondsValue]),
-                                        captionNumber(m_c.Label2[kTenthsLabel]));
+    const double minutes =
+        shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
+                     captionNumber(m_c.Label3[kSecondsValue]), captionNumber(m_c.tenths));
     if (const auto speed = charactersPerMinute(hits, minutes)) {
         captions.speed = fromStd(withSignBlank(*speed));
     }

@@ -4,6 +4,8 @@
 // an observer never changes the panel, the sounds or the timers. Times are
 // the program's clock in seconds.
 
+#include "platform/codes.h"
+
 namespace kelvane {
 
 // How a run came to its end.
@@ -20,9 +22,9 @@ public:
     // The countdown is over and the run clock starts.
     virtual void runBegan(double now) = 0;
     // A new target was drawn and is shown from now on.
-    virtual void targetDrawn(int targetCode, double now) = 0;
+    virtual void targetDrawn(TargetCode targetCode, double now) = 0;
     // A press was judged against the current target (its virtual-key code).
-    virtual void pressJudged(int keyCode, bool correct, double now) = 0;
+    virtual void pressJudged(KeyCode keyCode, bool correct, double now) = 0;
     // The falling target left the panel unhit.
     virtual void fellOut(double now) = 0;
     // The run clock stopped: the total was reached or the run was stopped.

@@ -69,14 +69,14 @@ void RunRecorder::runBegan(double now)
     m_run.begin(now, wallTime());
 }
 
-void RunRecorder::targetDrawn(int targetCode, double now)
+void RunRecorder::targetDrawn(TargetCode targetCode, double now)
 {
-    m_run.targetDrawn(targetCode, now);
+    m_run.targetDrawn(number(targetCode), now);
 }
 
-void RunRecorder::pressJudged(int keyCode, bool correct, double now)
+void RunRecorder::pressJudged(KeyCode keyCode, bool correct, double now)
 {
-    m_run.pressJudged(keyCode, correct, now);
+    m_run.pressJudged(number(keyCode), correct, now);
 }
 
 void RunRecorder::fellOut(double now)

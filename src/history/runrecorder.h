@@ -38,8 +38,8 @@ public:
     explicit RunRecorder(Context context);
 
     void runBegan(double now) override;
-    void targetDrawn(int targetCode, double now) override;
-    void pressJudged(int keyCode, bool correct, double now) override;
+    void targetDrawn(TargetCode targetCode, double now) override;
+    void pressJudged(KeyCode keyCode, bool correct, double now) override;
     void fellOut(double now) override;
     void runEnded(RunEnd how, double now) override;
 

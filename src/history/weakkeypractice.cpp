@@ -64,7 +64,10 @@ void WeakKeyPractice::runStarting()
             return; // a later Start or change of the tick came first
         }
         const int style = engine.displayStyle();
-        const std::vector<int> set = styleSet(style);
+        std::vector<int> set;
+        for (TargetCode code : styleSet(style)) {
+            set.push_back(number(code));
+        }
         engine.setDrawWeights(style, drawWeights(set, figures));
     });
 }

@@ -16,13 +16,14 @@ namespace {
 double drawFor(int style, int code)
 {
     const auto set = styleSet(style);
-    const auto it = std::find(set.begin(), set.end(), code);
+    const auto it = std::find(set.begin(), set.end(), TargetCode{code});
     return (static_cast<double>(it - set.begin()) + 0.5) / static_cast<double>(set.size());
 }
 
 class History : public WindowTest {
 protected:
-    void press(int keyCode) { engine().Form_KeyDown(keyCode, 0); }
+    void press(int keyCode) { engine().Form_KeyDown(KeyCode{keyCode}, 0); }
+    int target() { return number(engine().state().targetCode); }
     std::string shown(int value) { return controls().Label3[value]->text().toStdString(); }
 };
 
@@ -215,7 +216,10 @@ TEST_F(History, WeakKeyDrawWeighsTheSetOnceTheFiguresArriveAndIsTodaysDrawOtherw
     constexpr int kDigits = 2; // 显示键盘-10个数字: '0'..'9'
     window();
     controls().fengge1[kDigits]->trigger();
-    const std::vector<int> set = styleSet(kDigits);
+    std::vector<int> set;
+    for (TargetCode code : styleSet(kDigits)) {
+        set.push_back(number(code));
+    }
     ASSERT_EQ(set.size(), 10U);
     // '9' missed nine times in ten, every other digit never.
     std::vector<KeyFigures> figures;
@@ -238,7 +242,7 @@ TEST_F(History, WeakKeyDrawWeighsTheSetOnceTheFiguresArriveAndIsTodaysDrawOtherw
         }
         clock.advance(5.01);
         engine().countdownTick();
-        return engine().state().targetCode;
+        return target();
     };
 
     EXPECT_EQ(targetAfterStart(false), '8');
@@ -252,13 +256,13 @@ TEST_F(History, WeakKeyDrawWeighsTheSetOnceTheFiguresArriveAndIsTodaysDrawOtherw
     // Every further draw of the run is weighted too: 0.7 picks '7' from ten
     // alike, '9' when weighted.
     random.script({0.7, 0.5});
-    press(expectedKey('9'));
-    EXPECT_EQ(engine().state().targetCode, '9');
+    press(number(expectedKey(TargetCode{'9'})));
+    EXPECT_EQ(target(), '9');
 
     controls().boruojian->trigger(); // off again: today's draw at once
     random.script({u, 0.5});
-    press(expectedKey('9'));
-    EXPECT_EQ(engine().state().targetCode, '8');
+    press(number(expectedKey(TargetCode{'9'})));
+    EXPECT_EQ(target(), '8');
 }
 
 } // namespace

@@ -331,7 +331,7 @@ TEST_F(Lifecycle, StopWhileIdleChangesNothing)
         engine().Form_KeyDown(expectedKey(engine().state().targetCode), 0);
         tick();
     }
-    engine().Form_KeyDown('~', 0); // no letter or digit: a miss
+    engine().Form_KeyDown(KeyCode{'~'}, 0); // no letter or digit: a miss
     for (int i = 0; i < 7; ++i) {
         tick();
     }
@@ -346,7 +346,7 @@ TEST_F(Lifecycle, StopWhileIdleChangesNothing)
               << QString::number(controls().xialuozifu->y());
         const PracticeState& st = engine().state();
         shown << QString::number(st.count) << QString::number(st.hits)
-              << QString::number(st.targetCode);
+              << QString::number(number(st.targetCode));
         return shown;
     };
     const QStringList before = snapshot();

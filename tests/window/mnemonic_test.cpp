@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 namespace kelvane::test {
 namespace {
@@ -83,7 +85,7 @@ TEST_F(MnemonicTest, HoverShowsAndClickPlaysTheKeysMnemonic)
             EXPECT_EQ(tip()->x(), key(c.key)->x());
             EXPECT_EQ(tip()->y(), key(c.key)->y() - 16);
             EXPECT_EQ(tip()->height(), 16);
-            EXPECT_GE(tip()->width(), tip()->fontMetrics().horizontalAdvance(c.tip));
+            EXPECT_GE(tip()->width(), QFontMetrics(tip()->captionFont()).horizontalAdvance(c.tip));
         }
         click(c.key);
         if (c.recording.isEmpty()) {
@@ -153,6 +155,63 @@ TEST_F(MnemonicTest, OneRhymePerClick)
         players[2].calls.clear();
         c.gesture();
         EXPECT_EQ(players[2].played().size(), static_cast<std::size_t>(c.plays));
+    }
+}
+
+// The rows of `image` holding ink: a pixel of another colour than `paper`.
+// First and last such row, or {-1, -1} where there is none.
+std::pair<int, int> inkRows(const QImage& image, QRect area, QRgb paper)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != paper) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The tip is 240 twips tall with a border; its bold Song caption is placed by
+// its ink, so no glyph loses a stroke to the border (王 lost its bottom one).
+TEST_F(MnemonicTest, EveryTipIsDrawnWholeInsideItsBorder)
+{
+    const QRgb paper = qRgb(0xC0, 0xFF, 0xFF);
+    const QRgb border = qRgb(0xFF, 0x00, 0x00);
+    for (int edition : {0, 1}) {
+        controls().banci1[edition]->trigger();
+        for (int index = 65; index <= 89; ++index) {
+            hover(index);
+            SCOPED_TRACE(tip()->text().toStdString());
+            ASSERT_FALSE(tip()->isHidden());
+            const QImage image = tip()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(image.height(), 16);
+            const int right = image.width() - 1;
+            for (int x = 0; x <= right; ++x) {
+                ASSERT_EQ(image.pixel(x, 0), border) << "top border at " << x;
+                ASSERT_EQ(image.pixel(x, 15), border) << "bottom border at " << x;
+            }
+            const auto [top, bottom] = inkRows(image, QRect(1, 1, right - 1, 14), paper);
+            ASSERT_GE(top, 1);
+            // The row next to the bottom border stays clear.
+            EXPECT_LE(bottom, 13);
+
+            // The same caption drawn with room to spare: as many rows of ink.
+            QImage free(image.width(), 64, QImage::Format_RGB32);
+            free.fill(paper);
+            {
+                QPainter painter(&free);
+                painter.setFont(tip()->captionFont());
+                painter.setPen(QColor(border));
+                painter.drawText(QPoint(1, 40), tip()->text());
+            }
+            const auto [freeTop, freeBottom] = inkRows(free, free.rect(), paper);
+            EXPECT_EQ(bottom - top, freeBottom - freeTop);
+        }
     }
 }
 
