@@ -51,15 +51,15 @@ void playRun(RunRecorder& recorder, FixedClock& clock, int keys)
 {
     recorder.runBegan(clock.now());
     int target = 'A';
-    recorder.targetDrawn(target, clock.now());
+    recorder.targetDrawn(TargetCode{target}, clock.now());
     for (int i = 0; i < keys; ++i) {
         clock.advance(0.3);
         if (i % 10 == 9) {
-            recorder.pressJudged(target + 1, false, clock.now());
+            recorder.pressJudged(KeyCode{target + 1}, false, clock.now());
         } else {
-            recorder.pressJudged(target, true, clock.now());
+            recorder.pressJudged(KeyCode{target}, true, clock.now());
             target = 'A' + (i * 7) % 20;
-            recorder.targetDrawn(target, clock.now());
+            recorder.targetDrawn(TargetCode{target}, clock.now());
         }
     }
 }
@@ -71,13 +71,13 @@ void BM_ObserverPerKey(benchmark::State& state)
     FixedClock clock;
     RunRecorder recorder({.clock = clock, .panel = somePanel, .keep = [](const RunRecord&) {}});
     recorder.runBegan(clock.now());
-    recorder.targetDrawn('A', clock.now());
+    recorder.targetDrawn(TargetCode{'A'}, clock.now());
     int i = 0;
     for (auto _ : state) {
         clock.advance(0.3);
         const int target = 'A' + (i++ * 7) % 20;
-        recorder.pressJudged(target, true, clock.now());
-        recorder.targetDrawn(target, clock.now());
+        recorder.pressJudged(KeyCode{target}, true, clock.now());
+        recorder.targetDrawn(TargetCode{target}, clock.now());
     }
 }
 BENCHMARK(BM_ObserverPerKey);
