@@ -15,9 +15,8 @@ cases=(
     "platform/files.cpp|#include \"window/widgets.h\"|upward include: platform/files.cpp includes window/widgets.h"
     "audio/sounds.h|#include \"shell/menubar.h\"|sideways include: audio/sounds.h includes shell/menubar.h"
     "news/newspopup.cpp|#include \"keyboard/keyboardpanel.h\"|sideways include: news/newspopup.cpp includes keyboard/keyboardpanel.h"
-    "engine/judging.h|#include \"history/figures.h\"|upward include: engine/judging.h includes history/figures.h"
-    "engine/judging.h|#include \"progress/runs.h\"|unknown folder src/progress (included by engine/judging.h): add it to a floor"
-    "progress/runs.cpp|#include \"engine/judging.h\"|unknown folder src/progress (a folder of src): add it to a floor"
+    "engine/judging.h|#include \"lessons/lesson.h\"|unknown folder src/lessons (included by engine/judging.h): add it to a floor"
+    "lessons/lesson.cpp|#include \"engine/judging.h\"|unknown folder src/lessons (a folder of src): add it to a floor"
 )
 
 failed=0

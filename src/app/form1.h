@@ -34,7 +34,7 @@ struct Services {
     Locations locations; // where the files are read and written
     const Clock* clock = nullptr;
     Random* random = nullptr;
-    std::array<Mp3Play*, 4> players{}; // Mp3Play1..Mp3Play4
+    Channels players{}; // Mp3Play1..Mp3Play4
     Shell* shell = nullptr;
     Screen* screen = nullptr;
     Connectivity* connectivity = nullptr;

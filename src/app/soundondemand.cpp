@@ -23,7 +23,7 @@ SoundOnDemand::~SoundOnDemand()
     close();
 }
 
-std::array<Mp3Play*, 4> SoundOnDemand::players()
+Channels SoundOnDemand::players()
 {
     return {&m_channels[0], &m_channels[1], &m_channels[2], &m_channels[3]};
 }
@@ -81,7 +81,8 @@ void SoundOnDemand::startLoading()
     QCoreApplication::instance()->removeEventFilter(this);
     m_run([this] {
         const OpenSound open = m_find ? m_find() : nullptr;
-        QMetaObject::invokeMethod(this, [this, open] { attach(open); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, open] { attach(open); }, Qt::QueuedConnection);
     });
 }
 

@@ -33,7 +33,7 @@ public:
     SoundOnDemand& operator=(const SoundOnDemand&) = delete;
 
     // Mp3Play1..Mp3Play4, valid for the life of this object.
-    std::array<Mp3Play*, 4> players();
+    Channels players();
     // Silences and lets go of the back end; the channels stay silent after.
     void close();
     bool loadingStarted() const { return m_loading; }
@@ -49,7 +49,7 @@ private:
     FindModule m_find;
     RunLoading m_run;
     std::thread m_thread;
-    std::array<LateMp3Play, 4> m_channels;
+    std::array<LateMp3Play, kChannelCount> m_channels;
     std::unique_ptr<SoundBackend> m_backend;
     bool m_painted = false;
     bool m_wanted = false;

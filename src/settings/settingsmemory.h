@@ -33,7 +33,7 @@ public:
         KeyboardPanel& keyboard;
         Sounds& sounds;
         LevelMenus& levels;
-        std::array<Mp3Play*, 4> players;
+        Channels players;
         Locations locations;
     };
 

@@ -46,7 +46,7 @@ protected:
     void hover(int index) { pointerOver(key(index)); }
     void click(int index)
     {
-        players[2].calls.clear();
+        players[kMnemonicChannel].calls.clear();
         QTest::mouseClick(key(index), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     }
 };
@@ -89,11 +89,12 @@ TEST_F(MnemonicTest, HoverShowsAndClickPlaysTheKeysMnemonic)
         }
         click(c.key);
         if (c.recording.isEmpty()) {
-            EXPECT_TRUE(players[2].calls.empty());
+            EXPECT_TRUE(players[kMnemonicChannel].calls.empty());
         } else {
-            EXPECT_EQ(players[2].calls, (std::vector<PlayerCall>{{PlayerCall::Stop, {}},
-                                                                 {PlayerCall::Open, c.recording},
-                                                                 {PlayerCall::Play, {}}}));
+            EXPECT_EQ(players[kMnemonicChannel].calls,
+                      (std::vector<PlayerCall>{{PlayerCall::Stop, {}},
+                                               {PlayerCall::Open, c.recording},
+                                               {PlayerCall::Play, {}}}));
         }
         for (int other : {0, 1, 3}) {
             EXPECT_TRUE(players[other].calls.empty());
@@ -152,9 +153,9 @@ TEST_F(MnemonicTest, OneRhymePerClick)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players[2].calls.clear();
+        players[kMnemonicChannel].calls.clear();
         c.gesture();
-        EXPECT_EQ(players[2].played().size(), static_cast<std::size_t>(c.plays));
+        EXPECT_EQ(players[kMnemonicChannel].played().size(), static_cast<std::size_t>(c.plays));
     }
 }
 
@@ -230,10 +231,10 @@ TEST_F(MnemonicTest, NoSingleKeyMnemonicDuringTheRecital)
     hover(kG);
     EXPECT_EQ(tip()->text(), QStringLiteral("11G 王旁青头五夫一"));
     click(kG);
-    EXPECT_TRUE(players[2].calls.empty());
+    EXPECT_TRUE(players[kMnemonicChannel].calls.empty());
     controls().bofangwubi->trigger();
     click(kG);
-    EXPECT_EQ(players[2].played(), std::vector<QString>{recording("98", "11G")});
+    EXPECT_EQ(players[kMnemonicChannel].played(), std::vector<QString>{recording("98", "11G")});
 }
 
 TEST_F(MnemonicTest, WorksDuringARun)
@@ -242,7 +243,7 @@ TEST_F(MnemonicTest, WorksDuringARun)
     hover(kS);
     EXPECT_FALSE(tip()->isHidden());
     click(kS);
-    EXPECT_EQ(players[2].played(), std::vector<QString>{recording("98", "14S")});
+    EXPECT_EQ(players[kMnemonicChannel].played(), std::vector<QString>{recording("98", "14S")});
 }
 
 // Only A..Y carry a mnemonic: any other key hides the tip and a click on
@@ -250,14 +251,14 @@ TEST_F(MnemonicTest, WorksDuringARun)
 TEST_F(WindowTest, KeysOutsideAToYHaveNoMnemonic)
 {
     window().Timer5_Timer();
-    players[2].calls.clear();
+    players[kMnemonicChannel].calls.clear();
     for (int index : {90, 49, 32, 64, 0, -1, 222}) {
         SCOPED_TRACE(index);
         controls().Label8->show();
         window().mnemonics().Label4_MouseMove(index);
         EXPECT_TRUE(controls().Label8->isHidden());
         window().mnemonics().Label4_Click(index);
-        EXPECT_TRUE(players[2].calls.empty());
+        EXPECT_TRUE(players[kMnemonicChannel].calls.empty());
     }
 }
 

@@ -12,7 +12,7 @@ namespace {
 class RecordingBackend final : public SoundBackend {
 public:
     Mp3Play& channel(int index) override { return channels.at(static_cast<std::size_t>(index)); }
-    std::array<RecordingMp3Play, 4> channels;
+    std::array<RecordingMp3Play, kChannelCount> channels;
 };
 
 // What the module's entry point hands out, and how often it was found.
@@ -130,16 +130,15 @@ TEST_P(FirstNeedTest, LoadsOnceAfterTheFirstPaint)
     EXPECT_EQ(g_opened->channels[kErrorChannel].played(), std::vector<QString>{"/s/error"});
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Triggers, FirstNeedTest,
-    ::testing::Values(
-        FirstNeed{"KeyPress", [](SoundOnDemandTest&) {},
-                  [](SoundOnDemandTest& t) { t.pressKey(); }},
-        FirstNeed{"MouseButtonPress", [](SoundOnDemandTest&) {},
-                  [](SoundOnDemandTest& t) { t.click(); }},
-        FirstNeed{"KeyPressBeforeThePaint", [](SoundOnDemandTest& t) { t.pressKey(); },
-                  [](SoundOnDemandTest&) {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Triggers, FirstNeedTest,
+                         ::testing::Values(FirstNeed{"KeyPress", [](SoundOnDemandTest&) {},
+                                                     [](SoundOnDemandTest& t) { t.pressKey(); }},
+                                           FirstNeed{"MouseButtonPress", [](SoundOnDemandTest&) {},
+                                                     [](SoundOnDemandTest& t) { t.click(); }},
+                                           FirstNeed{"KeyPressBeforeThePaint",
+                                                     [](SoundOnDemandTest& t) { t.pressKey(); },
+                                                     [](SoundOnDemandTest&) {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundOnDemandTest, ASoundAskedForBeforeThePaintPlaysOnceTheModuleIsThere)
 {
