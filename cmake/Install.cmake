@@ -3,7 +3,7 @@
 # the project is here.
 #
 #   bin/kelvane                          the program
-#   lib/kelvane/                         its sound and connection modules
+#   lib/kelvane/                         its sound, connection and history modules
 #   share/kelvane/                       声音, the news posters (图片), the
 #                                        feature description and the cut
 #                                        faces (字体)
@@ -40,14 +40,16 @@ install(CODE "
 
 # The module is looked for in lib/kelvane as seen from bin (the relative
 # path the build compiles in); stripped as the executable is.
-install(TARGETS kelvane_sound
+install(TARGETS kelvane_sound kelvane_history
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvane)
-install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
-            --remove-section=.note
-            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/kelvane/$<TARGET_FILE_NAME:kelvane_sound>\")
-    endif()")
+foreach(module kelvane_sound kelvane_history)
+    install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+                --remove-section=.note
+                \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/kelvane/$<TARGET_FILE_NAME:${module}>\")
+        endif()")
+endforeach()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds/声音
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
@@ -117,14 +119,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "Kelvane maintainers <maintainers@users.noreply.c-seed-23f9b3ac.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/")
-# Libraries from dpkg-shlibdeps, and the Qt platform plugins, loaded at run
-# time. The program draws every character it shows with the faces in 字体 and
+# Libraries from dpkg-shlibdeps, and what is loaded at run time: the Qt
+# platform plugins and Qt SQL's SQLite driver (the run history). The program draws every character it shows with the faces in 字体 and
 # holds in Chinese the few Qt texts its dialogs show, so the installed CJK
 # faces and Qt's own translations are only recommended: they serve what lies
 # beyond the program's own texts (a character pasted into the custom-total
 # field).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

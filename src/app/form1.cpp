@@ -152,6 +152,16 @@ void Form1::buildContents()
     });
     m_choices = std::make_unique<MenuChoices>(ChoiceControls{
         .fengge1 = c.fengge1, .level = c.Label3[kLevelValue], .total = c.Label3[kTotalValue]});
+    m_recorder = std::make_unique<RunRecorder>(RunRecorder::Context{
+        .clock = *sv.clock,
+        .panel = [this] { return panelOf(*m_engine, *m_controls); },
+        .keep =
+            [this](const RunRecord& run) {
+                if (m_services.history != nullptr) {
+                    m_services.history->record(run);
+                }
+            },
+    });
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         {.xialuozifu = c.xialuozifu,
          .daojishi = c.daojishi,
@@ -163,6 +173,13 @@ void Form1::buildContents()
         *m_sounds,
         sv.liveTimers,
         [this] { m_menuBar->popupFileMenu(); },
+        m_recorder.get(),
+    });
+    m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
+        .item = c.boruojian,
+        .engine = *m_engine,
+        .history = sv.history,
+        .locations = sv.locations,
     });
     m_keyboard =
         std::make_unique<KeyboardPanel>(KeyboardControls{.Frame2 = c.Frame2,
@@ -239,6 +256,7 @@ void Form1::Form_Load()
 {
     // The caption is set as the window is made: it is shown with it.
     m_engine->load();
+    m_weakKeys->load();
     m_news->readSwitch();
     m_controls->qel_tuopan->menuAction()->setVisible(false);
 }
@@ -251,7 +269,10 @@ Qt::WindowState Form1::initialWindowState() const
 void Form1::connectMenus()
 {
     Controls& c = *m_controls;
-    c.onChosen(c.jijiankaishi, [this] { m_engine->jijiankaishi_Click(); });
+    c.onChosen(c.jijiankaishi, [this] {
+        m_engine->jijiankaishi_Click();
+        m_weakKeys->runStarting();
+    });
     c.onChosen(c.jijiantingzhi, [this] {
         m_engine->jijiantingzhi_Click();
         m_news->runMayHaveEnded();
@@ -276,7 +297,11 @@ void Form1::connectMenus()
     c.onChosen(c.cuowushengyin, [this] { m_sounds->cuowushengyin_Click(); });
     c.onChosen(c.beijingyinyue, [this] { m_sounds->beijingyinyue_Click(); });
     c.onChosen(c.bofangwubi, [this] { m_sounds->bofangwubi_Click(); });
-    c.onChosen(c.huifu, [this] { m_settings->huifu_Click(); });
+    c.onChosen(c.boruojian, [this] { m_weakKeys->itemChosen(); });
+    c.onChosen(c.huifu, [this] {
+        m_settings->huifu_Click();
+        m_weakKeys->restoreDefault();
+    });
     for (int i = 0; i < static_cast<int>(c.bangzhu1.size()); ++i) {
         c.onChosen(c.bangzhu1[i], [this, i] { m_help->bangzhu1_Click(i); });
     }
@@ -471,6 +496,9 @@ bool Form1::focusNextPrevChild(bool)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // A run still counting ends here: by 退出 when the exit routine asked
+    // for this close, by the close box otherwise.
+    m_recorder->endOpenRun(m_exit->closingFlag().isEmpty() ? RunEnd::Close : RunEnd::Exit);
     if (m_exit->Form_Unload()) {
         event->ignore();
     }

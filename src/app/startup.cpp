@@ -1,6 +1,7 @@
 #include "app/startup.h"
 
 #include "app/form1.h"
+#include "app/historyondemand.h"
 #include "app/soundondemand.h"
 #include "platform/backends.h"
 #include "platform/chinese.h"
@@ -141,6 +142,12 @@ int runProgram(int argc, char* argv[])
         return reinterpret_cast<OpenSound>(
             moduleEntry(folders, QStringLiteral("kelvane-sound"), kOpenSoundSymbol));
     });
+    // The run history's module, and with it Qt SQL, comes with the first
+    // run recorded or the first Start that asks for the weak keys.
+    HistoryOnDemand history(locations.historyPath, locations.makesFolders, [folders] {
+        return reinterpret_cast<OpenHistory>(
+            moduleEntry(folders, QStringLiteral("kelvane-history"), kOpenHistorySymbol));
+    });
     QtShell shell;
     QtScreen screen;
     BackgroundConnectivity connectivity([]() -> Connectivity* { return new SystemConnectivity; });
@@ -156,6 +163,9 @@ int runProgram(int argc, char* argv[])
     services.connectivity = &connectivity;
     services.dialogs = &dialogs;
     services.terminate = [] { QCoreApplication::exit(0); };
+    if (!locations.historyPath.isEmpty()) {
+        services.history = &history;
+    }
 
     // The window is shown first: the fonts load, and its controls are built,
     // while the window system maps it.
@@ -163,6 +173,8 @@ int runProgram(int argc, char* argv[])
         showAtStart(services, [&locations] { useCutFaces(locations.dataFolder); });
 
     const int result = app.exec();
+    // The runs not yet in the file are written before the process ends.
+    history.close();
     sound.close();
     form.reset();
     if (!connectivity.stop(500)) {

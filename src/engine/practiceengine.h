@@ -4,6 +4,7 @@
 // and the end-of-run test. The choices are read each time they are needed.
 
 #include "engine/runchoices.h"
+#include "engine/runobserver.h"
 #include "engine/runsounds.h"
 #include "platform/clock.h"
 #include "platform/codes.h"
@@ -13,6 +14,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kelvane {
 
@@ -42,6 +45,17 @@ struct EngineContext {
     bool liveTimers = true;
     // Opens the File menu at the pointer (Alt+A).
     std::function<void()> popupFileMenu;
+    // Told of the run's moments (the run history); may be null.
+    RunObserver* observer = nullptr;
+};
+
+// The statistics captions as a refresh writes them; accuracy and speed are
+// left as they are when there is nothing to show yet.
+struct StatisticsCaptions {
+    QString count;
+    QString hits;
+    std::optional<QString> accuracy;
+    std::optional<QString> speed;
 };
 
 class PracticeEngine {
@@ -66,6 +80,13 @@ public:
     void Timer1_Timer();
     // First part of every Timer2 tick.
     void refreshStatistics();
+    // What refreshStatistics writes, without writing it.
+    StatisticsCaptions statisticsCaptions() const;
+
+    // Weights for the targets of `style`'s set, in the set's order (the
+    // weak-key practice); empty weights, or another style checked, draw
+    // every member alike.
+    void setDrawWeights(int style, std::vector<double> weights);
     // Last part of every Timer3 tick.
     void endOfRunTest();
 
@@ -84,6 +105,9 @@ public:
     static constexpr int kBottomLimit = 5775 - 300; // twips
 
 private:
+    // Stops the run clock; a run that was counting ends `how`.
+    void stopRun(RunEnd how);
+
     EngineContext m_context;
     const EngineControls& m_c;
     PracticeState m_state;
@@ -91,6 +115,8 @@ private:
     Ticker m_countdown;
     bool m_countingDown = false;
     double m_countdownStart = 0;
+    int m_drawWeightsStyle = -1;
+    std::vector<double> m_drawWeights;
 };
 
 } // namespace kelvane

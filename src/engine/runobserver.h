@@ -1,0 +1,34 @@
+#pragma once
+// What a practice run tells whoever keeps track of it (the run history, a
+// recording double in tests). Told after the run has done what it does, so
+// an observer never changes the panel, the sounds or the timers. Times are
+// the program's clock in seconds.
+
+#include "platform/codes.h"
+
+namespace kelvane {
+
+// How a run came to its end.
+enum class RunEnd {
+    Total, // it reached its total by itself
+    Stop,  // 停止, or a new Start during it
+    Exit,  // 退出 from a menu
+    Close, // the window's close box
+};
+
+class RunObserver {
+public:
+    virtual ~RunObserver() = default;
+    // The countdown is over and the run clock starts.
+    virtual void runBegan(double now) = 0;
+    // A new target was drawn and is shown from now on.
+    virtual void targetDrawn(TargetCode targetCode, double now) = 0;
+    // A press was judged against the current target (its virtual-key code).
+    virtual void pressJudged(KeyCode keyCode, bool correct, double now) = 0;
+    // The falling target left the panel unhit.
+    virtual void fellOut(double now) = 0;
+    // The run clock stopped: the total was reached or the run was stopped.
+    virtual void runEnded(RunEnd how, double now) = 0;
+};
+
+} // namespace kelvane

@@ -1,0 +1,42 @@
+#pragma once
+// The run history as the main window sees it: runs handed over as they end,
+// the recent per-key figures for the weak-key practice, and the 成绩记录
+// window. The program's history lives in a module opened when first needed
+// (app/historyondemand.h); tests hand the window a double.
+
+#include "history/figures.h"
+#include "history/runrecord.h"
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace kelvane {
+
+class RunHistory {
+public:
+    using FiguresReady = std::function<void(std::vector<KeyFigures>)>;
+
+    virtual ~RunHistory() = default;
+    // Keeps the run; it reaches the file off the window's thread.
+    virtual void record(const RunRecord& run) = 0;
+    // The per-key figures summed over the most recent runs; `ready` is called
+    // on the window's thread, later, or never if the history is closed first.
+    virtual void recentFigures(FiguresReady ready) = 0;
+    // Shows the 成绩记录 window, non-modal, `parent` being the main window.
+    virtual void showWindow(QWidget* parent) = 0;
+    // The last chance to write runs still held; blocks until done.
+    virtual void close() = 0;
+};
+
+// How many of the latest runs the weak-key practice weighs.
+inline constexpr int kRecentRuns = 50;
+
+// The module's entry point: a history on the file `databasePath` (UTF-8),
+// owned by the caller; its folder is made where `makesFolder`. The module
+// is kelvane-history.
+using OpenHistory = RunHistory* (*)(const char* databasePath, bool makesFolder);
+inline constexpr char kOpenHistorySymbol[] = "kelvane_open_history";
+
+} // namespace kelvane

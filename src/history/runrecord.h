@@ -1,0 +1,85 @@
+#pragma once
+// One recorded run as the history keeps it, and the accumulator that builds
+// it from what the run tells its observer.
+
+#include "engine/runobserver.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvane {
+
+// The name of each way of ending as the history writes it ("total", "stop",
+// "exit", "close").
+std::string_view runEndName(RunEnd how);
+std::optional<RunEnd> runEndFromName(std::string_view name);
+
+// What one target did in one run.
+struct TargetFigures {
+    int target = 0; // the target's code
+    long long shown = 0;
+    long long hits = 0;
+    long long misses = 0;        // wrong keys and falls out while it was the target
+    long long reactionMsSum = 0; // from being drawn to its correct press
+    long long reactionCount = 0;
+    std::map<int, long long> wrongKeys; // key code pressed instead -> times
+
+    bool operator==(const TargetFigures&) const = default;
+};
+
+// The statistics panel at the end of a run, and the choices it ran with.
+struct RunPanel {
+    int style = 0;
+    std::string styleCaption; // UTF-8, as the menu shows it
+    double level = 0;
+    double total = 0;
+    // Each value as its label showed it, and the number it reads as.
+    std::string countShown, hitsShown, accuracyShown, speedShown;
+    double count = 0, hits = 0, accuracy = 0, speed = 0;
+
+    bool operator==(const RunPanel&) const = default;
+};
+
+struct RunRecord {
+    std::string startedAt; // ISO 8601 with the UTC offset, to the second
+    std::string endedAt;
+    RunEnd endedBy = RunEnd::Total;
+    RunPanel panel;
+    long long runMs = 0;                // from the run clock's start to the end, program's clock
+    std::vector<TargetFigures> targets; // in ascending code order
+
+    bool operator==(const RunRecord&) const = default;
+};
+
+// Sums one run's figures as the run goes; pure arithmetic on the program's
+// clock. A run that reached its total is always recorded; one stopped before
+// it began, or before any key was judged, is not. A run gives at most one
+// record.
+class RunAccumulator {
+public:
+    void begin(double now, std::string startedAt);
+    void targetDrawn(int targetCode, double now);
+    void pressJudged(int keyCode, bool correct, double now);
+    void fellOut(double now);
+    // Closes the run: its record, or none when nothing is to be recorded.
+    std::optional<RunRecord> end(RunEnd how, double now, std::string endedAt, RunPanel panel);
+
+    bool isOpen() const { return m_open; }
+    long long judged() const { return m_judged; }
+
+private:
+    TargetFigures& current();
+
+    bool m_open = false;
+    std::string m_startedAt;
+    double m_began = 0;
+    std::optional<int> m_target;
+    double m_drawnAt = 0;
+    long long m_judged = 0;
+    std::map<int, TargetFigures> m_targets;
+};
+
+} // namespace kelvane

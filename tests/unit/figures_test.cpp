@@ -1,0 +1,218 @@
+#include "history/figures.h"
+
+#include "engine/targetdraw.h"
+#include "platform/random.h"
+
+#include <map>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+TEST(Figures, MissRateAndMeanReactionTime)
+{
+    struct Case {
+        KeyFigures key;
+        double missRate;
+        std::optional<double> meanMs;
+    };
+    const std::vector<Case> cases = {
+        {{.target = 65}, 0, std::nullopt},             // never shown
+        {{.target = 65, .shown = 3}, 0, std::nullopt}, // shown, never attempted
+        {{.target = 65, .shown = 4, .hits = 4, .reactionMsSum = 2000, .reactionCount = 4}, 0, 500},
+        {{.target = 65,
+          .shown = 4,
+          .hits = 1,
+          .misses = 3,
+          .reactionMsSum = 700,
+          .reactionCount = 1},
+         0.75,
+         700},
+        {{.target = 65, .shown = 2, .misses = 5}, 1, std::nullopt}, // missed, never hit
+        {{.target = 65, .shown = 3, .hits = 3, .reactionMsSum = 1000, .reactionCount = 3},
+         0,
+         1000.0 / 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.key.hits << " hits, " << c.key.misses << " misses");
+        EXPECT_DOUBLE_EQ(missRate(c.key), c.missRate);
+        ASSERT_EQ(meanReactionMs(c.key).has_value(), c.meanMs.has_value());
+        if (c.meanMs) {
+            EXPECT_DOUBLE_EQ(*meanReactionMs(c.key), *c.meanMs);
+        }
+    }
+}
+
+TEST(Figures, TypicalReactionTimeWeighsEveryPressAlike)
+{
+    const std::vector<KeyFigures> figures = {
+        {.target = 65, .shown = 9, .hits = 9, .reactionMsSum = 9 * 400, .reactionCount = 9},
+        {.target = 66, .shown = 1, .hits = 1, .reactionMsSum = 1400, .reactionCount = 1},
+        {.target = 67, .shown = 2, .misses = 2},
+    };
+    EXPECT_DOUBLE_EQ(*typicalReactionMs(figures), 500); // not the mean of means, 900
+    EXPECT_FALSE(typicalReactionMs(std::span(figures).last(1)).has_value());
+}
+
+TEST(Figures, WeaknessGrowsWithMissesAndSlownessWithinItsBounds)
+{
+    struct Case {
+        const char* what;
+        KeyFigures key;
+        std::optional<double> typicalMs;
+        double weakness;
+    };
+    const std::vector<Case> cases = {
+        {"nothing known", {.target = 65}, 500, 0},
+        {"never missed, typical speed",
+         {.target = 65, .shown = 10, .hits = 10, .reactionMsSum = 5000, .reactionCount = 10},
+         500,
+         0},
+        {"faster than typical counts as nothing",
+         {.target = 65, .shown = 10, .hits = 10, .reactionMsSum = 2000, .reactionCount = 10},
+         500,
+         0},
+        {"missed half the time of 98",
+         {.target = 65, .shown = 49, .hits = 49, .misses = 49},
+         {},
+         0.49},
+        {"one miss in one attempt counts for a third",
+         {.target = 65, .shown = 1, .misses = 1},
+         {},
+         1.0 / 3},
+        {"half again as slow",
+         {.target = 65, .shown = 4, .hits = 4, .reactionMsSum = 3000, .reactionCount = 4},
+         500,
+         0.25},
+        {"slowness caps at twice the typical time",
+         {.target = 65, .shown = 4, .hits = 4, .reactionMsSum = 8000, .reactionCount = 4},
+         500,
+         0.5},
+        {"no typical time leaves slowness out",
+         {.target = 65, .shown = 4, .hits = 4, .reactionMsSum = 8000, .reactionCount = 4},
+         {},
+         0},
+        {"always missed and slow reaches the top",
+         {.target = 65,
+          .shown = 1000,
+          .hits = 1,
+          .misses = 100000,
+          .reactionMsSum = 5000,
+          .reactionCount = 1},
+         500,
+         1.5 - 3.0 / 100003},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_NEAR(weakness(c.key, c.typicalMs), c.weakness, 1e-12);
+    }
+}
+
+TEST(Figures, WeakestKeysOnlyShownOnesWeakestFirstTiesByMissRateThenCode)
+{
+    const std::vector<KeyFigures> figures = {
+        {.target = 70, .shown = 10, .hits = 10, .reactionMsSum = 5000, .reactionCount = 10},
+        {.target = 66,
+         .shown = 10,
+         .hits = 5,
+         .misses = 5,
+         .reactionMsSum = 2500,
+         .reactionCount = 5},
+        {.target = 80}, // never shown
+        {.target = 67, .shown = 10, .hits = 10, .reactionMsSum = 5000, .reactionCount = 10},
+        {.target = 90, .shown = 2, .hits = 2, .reactionMsSum = 4000, .reactionCount = 2},
+        {.target = 65,
+         .shown = 10,
+         .hits = 5,
+         .misses = 5,
+         .reactionMsSum = 2500,
+         .reactionCount = 5},
+    };
+    // Typical time (5000+2500+5000+4000+2500)/32 ms; key 90 at 2000 ms is over
+    // twice as slow (weakness 0.5), keys 65 and 66 weigh 5/12 each.
+    EXPECT_EQ(weakestKeys(figures, 10), (std::vector<int>{90, 65, 66, 67, 70}));
+    EXPECT_EQ(weakestKeys(figures, 2), (std::vector<int>{90, 65}));
+    EXPECT_TRUE(weakestKeys({}, 5).empty());
+}
+
+// Counts, per member of `set`, how often the weighted draw picks it.
+std::map<int, int> drawMany(const std::vector<int>& set, const std::vector<KeyFigures>& figures,
+                            int draws)
+{
+    SeededRandom random(21);
+    const std::vector<double> weights = drawWeights(set, figures);
+    std::map<int, int> drawn;
+    for (int i = 0; i < draws; ++i) {
+        drawn[set.at(pickIndex(set.size(), weights, random.next()))] += 1;
+    }
+    return drawn;
+}
+
+TEST(Figures, WeakKeysAreDrawnMoreOftenButEveryKeyOfTheSetStaysInTheDraw)
+{
+    const std::vector<int> set = {65, 66, 67, 68};
+    const std::vector<KeyFigures> figures = {
+        {.target = 65, .shown = 40, .hits = 40, .reactionMsSum = 40 * 500, .reactionCount = 40},
+        {.target = 66,
+         .shown = 40,
+         .hits = 20,
+         .misses = 20,
+         .reactionMsSum = 20 * 500,
+         .reactionCount = 20},
+        {.target = 67, .shown = 40, .hits = 40, .reactionMsSum = 40 * 500, .reactionCount = 40},
+        // Not in the set: never drawn, and weighs nothing on the set's draw.
+        {.target = 49, .shown = 40, .misses = 400},
+    };
+    const std::map<int, int> drawn = drawMany(set, figures, 40000);
+    ASSERT_EQ(drawn.size(), set.size()); // the set kept, every member drawn
+    EXPECT_EQ(drawn.count(49), 0U);
+    // 66 is missed half the time: weight 1 + 4 * 20/42, about 2.9 times the others'.
+    EXPECT_GT(drawn.at(66), 2.5 * drawn.at(65));
+    EXPECT_GT(drawn.at(66), 2.5 * drawn.at(67));
+    // 68 has no figures of its own: drawn as often as a key never missed.
+    EXPECT_NEAR(drawn.at(68), drawn.at(65), 0.1 * drawn.at(65));
+}
+
+TEST(Figures, WithoutHistoryTheDrawIsTheUniformOneDrawForDraw)
+{
+    const std::vector<int> set = {48, 49, 50, 51, 52, 53, 54};
+    const std::vector<std::vector<KeyFigures>> noHistory = {
+        {},
+        {{.target = 48, .shown = 3}},              // shown, never attempted
+        {{.target = 65, .shown = 5, .misses = 5}}, // only keys outside the set
+    };
+    for (const auto& figures : noHistory) {
+        SCOPED_TRACE(figures.size());
+        const std::vector<double> weights = drawWeights(set, figures);
+        EXPECT_TRUE(weights.empty());
+        SeededRandom random(7);
+        for (int i = 0; i < 1000; ++i) {
+            const double u = random.next();
+            ASSERT_EQ(pickIndex(set.size(), weights, u),
+                      static_cast<std::size_t>(std::floor(u * set.size())));
+        }
+    }
+}
+
+TEST(Figures, PickIndexFollowsTheWeightsAtTheirBoundaries)
+{
+    const std::vector<double> weights = {1, 3, 0, 4};
+    struct Case {
+        double u;
+        std::size_t index;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0},
+                                           {0.124, 0},
+                                           {0.125, 1},
+                                           {0.49, 1},
+                                           {0.5, 3}, // a weight of 0 is never picked
+                                           {0.999999, 3}}) {
+        SCOPED_TRACE(c.u);
+        EXPECT_EQ(pickIndex(weights.size(), weights, c.u), c.index);
+    }
+}
+
+} // namespace
+} // namespace kelvane

@@ -1,0 +1,124 @@
+#include "history/runrecord.h"
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+RunPanel somePanel()
+{
+    RunPanel panel;
+    panel.style = 2;
+    panel.styleCaption = "caption";
+    panel.hitsShown = " 2";
+    panel.hits = 2;
+    return panel;
+}
+
+TEST(RunAccumulator, SumsEachTargetsShowingsHitsMissesReactionAndWrongKeys)
+{
+    RunAccumulator run;
+    run.begin(100.0, "2026-12-13T10:00:00+08:00");
+    run.targetDrawn(65, 100.0);
+    run.pressJudged(66, false, 100.2); // B instead of A
+    run.pressJudged(66, false, 100.3);
+    run.pressJudged(83, false, 100.4);
+    run.pressJudged(65, true, 100.5004); // 500.4 ms after A appeared
+    run.targetDrawn(66, 100.5);
+    run.fellOut(101.5); // a fall out is a miss, no wrong key
+    run.targetDrawn(65, 101.5);
+    run.pressJudged(65, true, 101.75);
+    run.targetDrawn(67, 101.75);
+
+    const std::optional<RunRecord> record =
+        run.end(RunEnd::Stop, 102.0, "2026-12-13T10:00:07+08:00", somePanel());
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->startedAt, "2026-12-13T10:00:00+08:00");
+    EXPECT_EQ(record->endedAt, "2026-12-13T10:00:07+08:00");
+    EXPECT_EQ(record->endedBy, RunEnd::Stop);
+    EXPECT_EQ(record->panel, somePanel());
+    EXPECT_EQ(record->runMs, 2000);
+    const std::vector<TargetFigures> expected = {
+        {.target = 65,
+         .shown = 2,
+         .hits = 2,
+         .misses = 3,
+         .reactionMsSum = 500 + 250,
+         .reactionCount = 2,
+         .wrongKeys = {{66, 2}, {83, 1}}},
+        {.target = 66, .shown = 1, .misses = 1, .wrongKeys = {}},
+        {.target = 67, .shown = 1, .wrongKeys = {}}, // shown when the run ended: no attempt
+    };
+    EXPECT_EQ(record->targets, expected);
+    EXPECT_FALSE(run.isOpen());
+    // Once recorded, a second end (the exit after a stop) records nothing.
+    EXPECT_FALSE(run.end(RunEnd::Exit, 103, "", {}).has_value());
+}
+
+TEST(RunAccumulator, WhichEndsAreRecorded)
+{
+    struct Case {
+        const char* what;
+        bool began;
+        int keysJudged;
+        bool fellOut;
+        RunEnd how;
+        bool recorded;
+    };
+    const std::vector<Case> cases = {
+        {"ended during its countdown", false, 0, false, RunEnd::Close, false},
+        {"stopped with no key judged", true, 0, false, RunEnd::Stop, false},
+        {"left by exit with no key judged, only a fall out", true, 0, true, RunEnd::Exit, false},
+        {"closed with no key judged", true, 0, false, RunEnd::Close, false},
+        {"stopped after one key", true, 1, false, RunEnd::Stop, true},
+        {"left by exit after keys", true, 3, false, RunEnd::Exit, true},
+        {"closed after one key", true, 1, false, RunEnd::Close, true},
+        {"reached its total by falls out alone", true, 0, true, RunEnd::Total, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunAccumulator run;
+        if (c.began) {
+            run.begin(0, "start");
+            run.targetDrawn(65, 0);
+        }
+        for (int i = 0; i < c.keysJudged; ++i) {
+            run.pressJudged(65, i % 2 == 0, 0.1 * (i + 1));
+        }
+        if (c.fellOut) {
+            run.fellOut(1);
+        }
+        const auto record = run.end(c.how, 2, "end", {});
+        EXPECT_EQ(record.has_value(), c.recorded);
+    }
+}
+
+TEST(RunAccumulator, ANewRunStartsFromNothing)
+{
+    RunAccumulator run;
+    run.begin(0, "first");
+    run.targetDrawn(65, 0);
+    run.pressJudged(66, false, 0.1);
+    // Started again without an end (the store never saw the first run).
+    run.begin(10, "second");
+    run.targetDrawn(70, 10);
+    run.pressJudged(70, true, 10.25);
+    const auto record = run.end(RunEnd::Total, 11, "end", {});
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(record->startedAt, "second");
+    ASSERT_EQ(record->targets.size(), 1U);
+    EXPECT_EQ(record->targets[0].target, 70);
+    EXPECT_EQ(record->targets[0].reactionMsSum, 250);
+}
+
+TEST(RunAccumulator, EndNamesRoundTrip)
+{
+    for (RunEnd how : {RunEnd::Total, RunEnd::Stop, RunEnd::Exit, RunEnd::Close}) {
+        EXPECT_EQ(runEndFromName(runEndName(how)), how);
+    }
+    EXPECT_EQ(runEndName(RunEnd::Close), "close");
+    EXPECT_FALSE(runEndFromName("killed").has_value());
+}
+
+} // namespace
+} // namespace kelvane
