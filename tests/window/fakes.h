@@ -135,6 +135,27 @@ public:
     {
         messages.push_back({title, text});
     }
+    bool question(QWidget*, const QString& title, const QString& text) override
+    {
+        questions.push_back({title, text});
+        const bool yes = !questionAnswers.empty() && questionAnswers.front();
+        if (!questionAnswers.empty()) {
+            questionAnswers.pop_front();
+        }
+        return yes;
+    }
+    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& suggested,
+                                        const QString&) override
+    {
+        fileQuestions.push_back({title, suggested});
+        if (fileAnswers.empty()) {
+            return std::nullopt;
+        }
+        std::optional<QString> answer;
+        answer.swap(fileAnswers.front());
+        fileAnswers.pop_front();
+        return answer;
+    }
     void popupMenu(QMenu* menu, QPoint globalPos) override
     {
         popups.push_back({menu, globalPos});
@@ -146,6 +167,10 @@ public:
     std::deque<std::optional<QString>> answers;
     std::vector<std::pair<QString, QString>> inputs;
     std::vector<std::pair<QString, QString>> messages;
+    std::deque<bool> questionAnswers; // 确定 or 取消, in turn; 取消 when none is left
+    std::vector<std::pair<QString, QString>> questions;
+    std::deque<std::optional<QString>> fileAnswers; // nullopt: 取消
+    std::vector<std::pair<QString, QString>> fileQuestions; // title, suggested path
     std::vector<PopupCall> popups;
     // Lets a test choose an item while the menu is "open".
     std::function<void(QMenu*)> onPopup;
