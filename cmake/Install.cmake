@@ -3,7 +3,7 @@
 # the project is here.
 #
 #   bin/kelvane                          the program
-#   lib/kelvane/                         its sound and connection modules
+#   lib/kelvane/                         its sound, connection and history modules
 #   share/kelvane/                       声音, the news posters (图片), the
 #                                        feature description and the cut
 #                                        faces (字体)
@@ -40,7 +40,7 @@ install(CODE "
 
 # The module is looked for in lib/kelvane as seen from bin (the relative
 # path the build compiles in).
-install(TARGETS kelvane_sound
+install(TARGETS kelvane_sound kelvane_history
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvane)
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds/声音
@@ -112,9 +112,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "Kelvane maintainers <maintainers@users.noreply.c-seed-23f9b3ac.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/")
 # Libraries from dpkg-shlibdeps; what is loaded at run time is named here: the
-# Qt platform plugins, Qt's Chinese texts and the Song-style face the captions
-# are drawn in.
+# Qt platform plugins, Qt's Chinese texts, the Song-style face the captions
+# are drawn in and Qt SQL's SQLite driver for the run history.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming, libqt6sql6-sqlite")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
