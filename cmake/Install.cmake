@@ -113,8 +113,9 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/")
 # Libraries from dpkg-shlibdeps; what is loaded at run time is named here: the
 # Qt platform plugins, Qt's Chinese texts, the Song-style face the captions
-# are drawn in and Qt SQL's SQLite driver for the run history.
+# are drawn in, Qt SQL's SQLite driver for the run history and Qt Charts for
+# the 成绩记录 window.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming, libqt6sql6-sqlite, libqt6charts6")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
