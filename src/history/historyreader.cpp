@@ -33,6 +33,9 @@ struct Where {
     QVariantList values;
 };
 
+// The runs of a filter are found first, then their rows of key_stats or
+// wrong_keys by the run's key (CROSS JOIN keeps SQLite to that order): a
+// range of a week reads that week's rows only.
 Where whereOf(const RunFilter& filter)
 {
     QStringList terms;
@@ -145,7 +148,7 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
         RunRow row;
         row.id = query.value(0).toLongLong();
         row.started =
-            QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs).toLocalTime();
+            QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
         row.style = query.value(2).toInt();
         row.styleCaption = plainCaption(query.value(3).toString());
         row.level = query.value(4).toString();
@@ -171,7 +174,7 @@ std::vector<KeyFigures> HistoryReader::keyFigures(const RunFilter& filter) const
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     const QString from = where.clause.isEmpty()
                              ? QStringLiteral(" FROM key_stats k")
-                             : QStringLiteral(" FROM runs r JOIN key_stats k ON k.run_id = r.id") +
+                             : QStringLiteral(" FROM runs r CROSS JOIN key_stats k ON k.run_id = r.id") +
                                    where.clause;
     if (!run(query,
              QStringLiteral("SELECT k.target, SUM(k.shown), SUM(k.hits), SUM(k.misses), "
@@ -204,7 +207,7 @@ std::map<int, std::vector<PressedInstead>> HistoryReader::pressedInstead(
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     const QString from = where.clause.isEmpty()
                              ? QStringLiteral(" FROM wrong_keys w")
-                             : QStringLiteral(" FROM runs r JOIN wrong_keys w ON w.run_id = r.id") +
+                             : QStringLiteral(" FROM runs r CROSS JOIN wrong_keys w ON w.run_id = r.id") +
                                    where.clause;
     if (!run(query,
              QStringLiteral("SELECT w.target, w.pressed, SUM(w.times) AS n") + from +

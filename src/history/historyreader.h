@@ -17,7 +17,10 @@ namespace kelvane {
 // One row of the runs table, as the window lists it.
 struct RunRow {
     qint64 id = 0;
-    QDateTime started; // in local time
+    // With the UTC offset it was recorded with: shown as the time of day
+    // the run was typed at (converting every row to the zone would look
+    // the zone up once per row).
+    QDateTime started;
     int style = 0;
     QString styleCaption;
     QString level;

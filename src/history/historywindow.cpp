@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeAxis>
 #include <QDir>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
@@ -211,7 +213,17 @@ HistoryWindow::HistoryWindow(HistoryWindowContext context, QWidget* parent)
     reload();
 }
 
-HistoryWindow::~HistoryWindow() = default;
+HistoryWindow::~HistoryWindow()
+{
+    for (KeyJob& job : m_keyJobs) {
+        job.thread.join();
+    }
+}
+
+QString HistoryWindow::databasePath() const
+{
+    return m_context.store != nullptr ? m_context.store->databasePath() : QString();
+}
 
 void HistoryWindow::build()
 {
@@ -350,7 +362,7 @@ void HistoryWindow::reload()
 {
     m_reader.reset();
     if (m_context.store != nullptr) {
-        m_reader = std::make_unique<HistoryReader>(m_context.store->databasePath());
+        m_reader = std::make_unique<HistoryReader>(databasePath());
     }
     showHealth();
     showSummary();
@@ -469,10 +481,50 @@ void HistoryWindow::showRuns()
 void HistoryWindow::showKeys()
 {
     const RunFilter runs = filter();
-    const std::vector<KeyFigures> figures =
-        m_reader ? m_reader->keyFigures(runs) : std::vector<KeyFigures>{};
-    m_heatMap->setFigures(figures, m_reader ? m_reader->pressedInstead(runs)
-                                            : std::map<int, std::vector<PressedInstead>>{});
+    const QString path = databasePath();
+    const int asked = ++m_keysAsked;
+    if (!m_context.sumKeysInBackground) {
+        const HistoryReader reader(path);
+        applyKeys(reader.keyFigures(runs), reader.pressedInstead(runs));
+        return;
+    }
+    // Jobs that are done are let go; one still running is joined when the
+    // window goes.
+    for (auto job = m_keyJobs.begin(); job != m_keyJobs.end();) {
+        if (job->done->load()) {
+            job->thread.join();
+            job = m_keyJobs.erase(job);
+        } else {
+            ++job;
+        }
+    }
+    const QPointer<HistoryWindow> window(this);
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread([window, path, runs, asked, done] {
+        std::vector<KeyFigures> figures;
+        std::map<int, std::vector<PressedInstead>> pressed;
+        {
+            const HistoryReader reader(path); // a connection of this thread's own
+            figures = reader.keyFigures(runs);
+            pressed = reader.pressedInstead(runs);
+        }
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [window, asked, figures = std::move(figures), pressed = std::move(pressed)] {
+                if (window != nullptr && window->m_keysAsked == asked) {
+                    window->applyKeys(figures, pressed);
+                }
+            },
+            Qt::QueuedConnection);
+        done->store(true);
+    });
+    m_keyJobs.push_back({std::move(thread), std::move(done)});
+}
+
+void HistoryWindow::applyKeys(const std::vector<KeyFigures>& figures,
+                              const std::map<int, std::vector<PressedInstead>>& pressedInstead)
+{
+    m_heatMap->setFigures(figures, pressedInstead);
     const std::vector<int> weakest = weakestKeys(figures, 5);
     if (weakest.empty()) {
         m_weakest->setText(QStringLiteral("所选记录中还没有按键数据。"));
@@ -496,7 +548,7 @@ void HistoryWindow::showKeys()
 
 QByteArray HistoryWindow::csv() const
 {
-    HistoryReader reader(m_context.store != nullptr ? m_context.store->databasePath() : QString());
+    const HistoryReader reader(databasePath());
     const QStringList runColumns = HistoryReader::exportColumns();
     const QStringList keyColumns = {QStringLiteral("目标"),       QStringLiteral("目标代码"),
                                     QStringLiteral("出现"),       QStringLiteral("击中"),

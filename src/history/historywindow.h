@@ -9,8 +9,11 @@
 
 #include <QDateTime>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 class QAbstractButton;
 class QButtonGroup;
@@ -40,6 +43,11 @@ struct HistoryWindowContext {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Where 导出CSV… suggests writing.
     QString exportFolder;
+    // The per-key sums (a few hundred milliseconds over ten thousand runs)
+    // are taken on a thread of their own, so the window is drawn first and
+    // stays responsive; the heat map and the weakest keys follow. Unset:
+    // at once, on the window's thread.
+    bool sumKeysInBackground = false;
 };
 
 class HistoryWindow final : public QWidget {
@@ -82,10 +90,19 @@ private:
     void showStyles();
     void showRuns();
     void showKeys();
+    void applyKeys(const std::vector<KeyFigures>& figures,
+                   const std::map<int, std::vector<PressedInstead>>& pressedInstead);
     void showHealth();
+    QString databasePath() const;
 
     HistoryWindowContext m_context;
     std::unique_ptr<HistoryReader> m_reader;
+    struct KeyJob {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
+    std::vector<KeyJob> m_keyJobs;
+    int m_keysAsked = 0; // the latest sums asked for; older answers are dropped
     Range m_range = Range::All;
     int m_style = -1;
 

@@ -104,6 +104,7 @@ protected:
             };
             context.now = [] { return kNow; };
             context.exportFolder = folder.path();
+            context.sumKeysInBackground = inBackground;
             m_window = std::make_unique<HistoryWindow>(std::move(context));
         }
         return *m_window;
@@ -126,6 +127,7 @@ protected:
     QTemporaryDir folder;
     std::unique_ptr<HistoryStore> store;
     test::FakeDialogs dialogs;
+    bool inBackground = false;
 
 private:
     std::unique_ptr<HistoryWindow> m_window;
@@ -135,8 +137,8 @@ TEST_F(HistoryWindowTest, ListsTheRunsNewestFirstAndSortsByAnyColumn)
 {
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Kelvane - 成绩记录"));
     ASSERT_EQ(window().table()->model()->rowCount(), 3);
-    const QStringList first = {
-        kNow.addSecs(-45 * 60).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+    // The time of day the run was typed at, whatever the zone here.
+    const QStringList first = {QStringLiteral("2026-12-13 19:15"),
         QStringLiteral("字母数字"), QStringLiteral("3"), QStringLiteral("40"),
         QStringLiteral("36"), QStringLiteral("90%"), QStringLiteral("2分00.0秒"),
         QStringLiteral("42")};
@@ -231,6 +233,20 @@ TEST_F(HistoryWindowTest, HeatMapColoursTheWeakKeyRedAndExplainsItsFigures)
     // The weakest keys, weakest first; f leads.
     EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f　失误率 50%")))
         << window().weakestLabel()->text().toStdString();
+}
+
+// As the program runs it: the per-key sums come from a thread of their own;
+// only the answer to the latest question is shown.
+TEST_F(HistoryWindowTest, SumsKeysInTheBackgroundAndShowsTheLatestAnswer)
+{
+    inBackground = true;
+    window().setStyleFilter(2); // only a, never missed
+    window().setStyleFilter(-1);
+    QTRY_COMPARE(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
+    EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f")));
+    // Later answers to earlier questions would have turned F grey again.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
 }
 
 TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
