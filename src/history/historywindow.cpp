@@ -139,11 +139,11 @@ public:
         case Hits:
             return row.hits;
         case Accuracy:
-            return row.accuracy.isEmpty() ? QString() : row.accuracy + QLatin1Char('%');
+            return row.accuracy.isEmpty() ? QString() : number(row.accuracyValue) + QLatin1Char('%');
         case Time:
             return duration(row.runMs, true);
         case Speed:
-            return row.speed;
+            return row.speed.isEmpty() ? QString() : number(row.speedValue);
         default:
             return {};
         }
@@ -340,7 +340,21 @@ void HistoryWindow::build()
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setSortIndicator(RunTableModel::Started, Qt::DescendingOrder);
-    m_table->horizontalHeader()->setStretchLastSection(true);
+    m_table->setWordWrap(false);
+    // Widths from the texts the columns hold: fitting them to the contents
+    // would measure every one of thousands of rows.
+    const QFontMetrics metrics(m_table->font());
+    const auto widthOf = [&](const QString& text) { return metrics.horizontalAdvance(text) + 24; };
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSectionResizeMode(RunTableModel::Style, QHeaderView::Stretch);
+    const std::pair<int, const char*> samples[] = {
+        {RunTableModel::Started, "0000-00-00 00:00"}, {RunTableModel::Level, "级别00"},
+        {RunTableModel::Total, "总数0000"},           {RunTableModel::Hits, "击中0000"},
+        {RunTableModel::Accuracy, "正确率000"},       {RunTableModel::Time, "00分00.0秒"},
+        {RunTableModel::Speed, "速度（个/分）"}};
+    for (const auto& [column, sample] : samples) {
+        header->resizeSection(column, widthOf(QString::fromUtf8(sample)));
+    }
     m_table->setSortingEnabled(true);
     layout->addWidget(m_table, 2);
 
