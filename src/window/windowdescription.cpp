@@ -296,6 +296,7 @@ constexpr std::array kMenus{
     item("wenjian", -1, "", "文件(&F)"),
     item("jijiankaishi", -1, "wenjian", "开始(&S)"),
     item("jijiantingzhi", -1, "wenjian", "停止(&C)"),
+    item("chengjijilu", -1, "wenjian", "成绩记录(&R)…"),
     item("xian1", -1, "wenjian", "-"),
     item("tuichu", -1, "wenjian", "退出(&X)"),
 
