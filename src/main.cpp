@@ -1,4 +1,5 @@
 #include "app/form1.h"
+#include "app/historyondemand.h"
 #include "app/soundondemand.h"
 #include "platform/backends.h"
 #include "platform/chinese.h"
@@ -37,6 +38,12 @@ int main(int argc, char* argv[])
         return reinterpret_cast<kelvane::OpenSound>(kelvane::moduleEntry(
             moduleFolders, QStringLiteral("kelvane-sound"), kelvane::kOpenSoundSymbol));
     });
+    // The run history's module, and with it Qt SQL, comes with the first
+    // run recorded or the first Start that asks for the weak keys.
+    kelvane::HistoryOnDemand history(locations.historyPath, [moduleFolders] {
+        return reinterpret_cast<kelvane::OpenHistory>(kelvane::moduleEntry(
+            moduleFolders, QStringLiteral("kelvane-history"), kelvane::kOpenHistorySymbol));
+    });
     kelvane::QtShell shell;
     kelvane::QtScreen screen;
     kelvane::BackgroundConnectivity connectivity(
@@ -53,6 +60,9 @@ int main(int argc, char* argv[])
     services.connectivity = &connectivity;
     services.dialogs = &dialogs;
     services.terminate = [] { QCoreApplication::exit(0); };
+    if (!locations.historyPath.isEmpty()) {
+        services.history = &history;
+    }
 
     // The window is shown first: the fonts load, and its controls are built,
     // while the window system maps it.
@@ -60,6 +70,8 @@ int main(int argc, char* argv[])
         services, [&locations] { kelvane::useCutFaces(locations.dataFolder); });
 
     const int result = app.exec();
+    // The runs not yet in the file are written before the process ends.
+    history.close();
     sound.close();
     form.reset();
     if (!connectivity.stop(500)) {

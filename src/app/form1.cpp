@@ -224,6 +224,15 @@ void Form1::buildContents()
     m_sounds =
         std::make_unique<Sounds>(Sounds::Context{c, sv.players, *sv.clock, sv.locations.dataFolder,
                                                  save, [this] { return m_engine->isRunning(); }});
+    m_recorder = std::make_unique<RunRecorder>(RunRecorder::Context{
+        *sv.clock,
+        [this] { return panelOf(*m_engine, *m_controls); },
+        [this](const RunRecord& run) {
+            if (m_services.history != nullptr) {
+                m_services.history->record(run);
+            }
+        },
+    });
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         c,
         *sv.clock,
@@ -231,6 +240,13 @@ void Form1::buildContents()
         *m_sounds,
         sv.liveTimers,
         [this] { m_menuBar->popupFileMenu(); },
+        m_recorder.get(),
+    });
+    m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
+        c.boruojian,
+        *m_engine,
+        sv.history,
+        sv.locations,
     });
     m_keyboard =
         std::make_unique<KeyboardPanel>(c, *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
@@ -277,6 +293,7 @@ void Form1::Form_Load()
 {
     // The caption is set as the window is made: it is shown with it.
     m_engine->load();
+    m_weakKeys->load();
     m_news->readSwitch();
     m_controls->qel_tuopan->menuAction()->setVisible(false);
 }
@@ -319,7 +336,10 @@ std::unique_ptr<Form1> Form1::showAtStart(Services services,
 void Form1::connectMenus()
 {
     Controls& c = *m_controls;
-    c.onChosen(c.jijiankaishi, [this] { m_engine->jijiankaishi_Click(); });
+    c.onChosen(c.jijiankaishi, [this] {
+        m_engine->jijiankaishi_Click();
+        m_weakKeys->runStarting();
+    });
     c.onChosen(c.jijiantingzhi, [this] { m_engine->jijiantingzhi_Click(); });
     c.onChosen(c.tuichu, [this] { m_exit->tuichu_Click(); });
     for (int i = 0; i < static_cast<int>(c.fengge1.size()); ++i) {
@@ -341,7 +361,11 @@ void Form1::connectMenus()
     c.onChosen(c.cuowushengyin, [this] { m_sounds->cuowushengyin_Click(); });
     c.onChosen(c.beijingyinyue, [this] { m_sounds->beijingyinyue_Click(); });
     c.onChosen(c.bofangwubi, [this] { m_sounds->bofangwubi_Click(); });
-    c.onChosen(c.huifu, [this] { m_settings->huifu_Click(); });
+    c.onChosen(c.boruojian, [this] { m_weakKeys->itemChosen(); });
+    c.onChosen(c.huifu, [this] {
+        m_settings->huifu_Click();
+        m_weakKeys->restoreDefault();
+    });
     for (int i = 0; i < static_cast<int>(c.bangzhu1.size()); ++i) {
         c.onChosen(c.bangzhu1[i], [this, i] { m_help->bangzhu1_Click(i); });
     }
@@ -535,6 +559,9 @@ bool Form1::focusNextPrevChild(bool)
 
 void Form1::closeEvent(QCloseEvent* event)
 {
+    // A run still counting ends here: by 退出 when the exit routine asked
+    // for this close, by the close box otherwise.
+    m_recorder->endOpenRun(m_exit->closingFlag().isEmpty() ? RunEnd::Close : RunEnd::Exit);
     if (m_exit->Form_Unload()) {
         event->ignore();
     }

@@ -6,6 +6,9 @@
 #include "audio/mnemonicdisplay.h"
 #include "audio/sounds.h"
 #include "engine/practiceengine.h"
+#include "history/runhistory.h"
+#include "history/runrecorder.h"
+#include "history/weakkeypractice.h"
 #include "keyboard/keyboardpanel.h"
 #include "news/newspopup.h"
 #include "platform/locations.h"
@@ -39,6 +42,8 @@ struct Services {
     bool liveTimers = true;
     // Ends the process at once, without closing handlers.
     std::function<void()> terminate;
+    // Keeps the finished runs; null: nothing is recorded.
+    RunHistory* history = nullptr;
 };
 
 class Form1 : public QWidget {
@@ -58,6 +63,7 @@ public:
     SettingsMemory& settings() { return *m_settings; }
     HelpMenu& help() { return *m_help; }
     NewsPopup& news() { return *m_news; }
+    WeakKeyPractice& weakKeys() { return *m_weakKeys; }
     Ticker& Timer5() { return *m_timer5; }
 
     void Timer2_Timer();
@@ -103,7 +109,9 @@ private:
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<RunRecorder> m_recorder;
     std::unique_ptr<PracticeEngine> m_engine;
+    std::unique_ptr<WeakKeyPractice> m_weakKeys;
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<ExitSequence> m_exit;
     std::unique_ptr<KeyboardPanel> m_keyboard;

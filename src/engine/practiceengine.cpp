@@ -4,6 +4,7 @@
 #include "engine/numbers.h"
 #include "engine/statistics.h"
 #include "engine/stylesets.h"
+#include "history/figures.h"
 
 #include <cmath>
 
@@ -90,24 +91,42 @@ void PracticeEngine::countdownTick()
         m_c.daojishi[i]->hide();
     }
     m_state.runStart = m_context.clock.now();
+    if (m_context.observer != nullptr) {
+        m_context.observer->runBegan(m_state.runStart);
+    }
     zifu();
     m_timer1.setEnabled(true);
 }
 
 void PracticeEngine::jijiantingzhi_Click()
 {
+    stopRun(RunEnd::Stop);
+}
+
+void PracticeEngine::stopRun(RunEnd how)
+{
+    const bool wasRunning = isRunning();
     m_c.xialuozifu->setCaption(QString());
     m_timer1.setEnabled(false);
     for (int i = 1; i <= 4; ++i) {
         m_c.daojishi[i]->hide();
+    }
+    if (wasRunning && m_context.observer != nullptr) {
+        m_context.observer->runEnded(how, m_context.clock.now());
     }
 }
 
 void PracticeEngine::endOfRunTest()
 {
     if (m_state.count >= total() + 1) {
-        jijiantingzhi_Click();
+        stopRun(RunEnd::Total);
     }
+}
+
+void PracticeEngine::setDrawWeights(int style, std::vector<double> weights)
+{
+    m_drawWeightsStyle = style;
+    m_drawWeights = std::move(weights);
 }
 
 void PracticeEngine::zifu()
@@ -115,10 +134,14 @@ void PracticeEngine::zifu()
     if (m_state.count >= total() + 1) {
         return; // the run has no further target
     }
-    // A direct uniform choice from the style set: every member equally likely.
-    const std::vector<int> set = styleSet(displayStyle());
-    const auto pick = static_cast<std::size_t>(std::floor(m_context.random.next() * set.size()));
-    m_state.targetCode = set[std::min(pick, set.size() - 1)];
+    // A direct uniform choice from the style set: every member equally
+    // likely, unless the weak-key practice weighs them.
+    const int style = displayStyle();
+    const std::vector<int> set = styleSet(style);
+    const std::span<const double> weights = style == m_drawWeightsStyle
+                                                ? std::span<const double>(m_drawWeights)
+                                                : std::span<const double>();
+    m_state.targetCode = set[pickIndex(set.size(), weights, m_context.random.next())];
 
     QFont font = m_c.xialuozifu->font();
     if (isLongNameCode(m_state.targetCode)) {
@@ -133,6 +156,9 @@ void PracticeEngine::zifu()
     }
     m_state.fallStep = -2;
     m_context.sounds.newTarget(m_state.targetCode);
+    if (m_context.observer != nullptr) {
+        m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
+    }
 }
 
 void PracticeEngine::Form_KeyDown(int keyCode, int modifiers)
@@ -151,7 +177,11 @@ void PracticeEngine::Form_KeyDown(int keyCode, int modifiers)
         return;
     }
     ++m_state.count;
-    if (isCorrectPress(style, m_state.targetCode, keyCode, modifiers)) {
+    const bool correct = isCorrectPress(style, m_state.targetCode, keyCode, modifiers);
+    if (m_context.observer != nullptr) {
+        m_context.observer->pressJudged(keyCode, correct, m_context.clock.now());
+    }
+    if (correct) {
         ++m_state.hits;
         zifu();
         m_context.sounds.hit();
@@ -172,6 +202,9 @@ void PracticeEngine::Timer1_Timer()
     if (falling->topTwips() >= kBottomLimit) {
         // Fallen out: a missed attempt, silently.
         ++m_state.count;
+        if (m_context.observer != nullptr) {
+            m_context.observer->fellOut(m_context.clock.now());
+        }
         falling->setCaption(QString());
         falling->moveTwips(falling->leftTwips(), 0);
         zifu();
@@ -182,25 +215,40 @@ void PracticeEngine::Timer1_Timer()
     falling->moveTwips(static_cast<int>(m_state.fallX), top);
 }
 
-void PracticeEngine::refreshStatistics()
+StatisticsCaptions PracticeEngine::statisticsCaptions() const
 {
     const double totalValue = total();
     const int count = m_state.count;
     const int hits = m_state.hits;
+    StatisticsCaptions captions;
     if (count <= totalValue) {
-        m_c.Label3[kCountValue]->setCaption(fromStd(withSignBlank(count)));
+        captions.count = fromStd(withSignBlank(count));
     } else {
-        m_c.Label3[kCountValue]->setCaption(m_c.Label3[kTotalValue]->text());
+        captions.count = m_c.Label3[kTotalValue]->text();
     }
-    m_c.Label3[kHitsValue]->setCaption(fromStd(withSignBlank(hits)));
+    captions.hits = fromStd(withSignBlank(hits));
     if (const auto accuracy = accuracyPercent(hits, count, totalValue)) {
-        m_c.Label3[kAccuracyValue]->setCaption(fromStd(withSignBlank(*accuracy)));
+        captions.accuracy = fromStd(withSignBlank(*accuracy));
     }
     const double minutes = shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
                                         captionNumber(m_c.Label3[kSecondsValue]),
                                         captionNumber(m_c.Label2[kTenthsLabel]));
     if (const auto speed = charactersPerMinute(hits, minutes)) {
-        m_c.Label3[kSpeedValue]->setCaption(fromStd(withSignBlank(*speed)));
+        captions.speed = fromStd(withSignBlank(*speed));
+    }
+    return captions;
+}
+
+void PracticeEngine::refreshStatistics()
+{
+    const StatisticsCaptions captions = statisticsCaptions();
+    m_c.Label3[kCountValue]->setCaption(captions.count);
+    m_c.Label3[kHitsValue]->setCaption(captions.hits);
+    if (captions.accuracy) {
+        m_c.Label3[kAccuracyValue]->setCaption(*captions.accuracy);
+    }
+    if (captions.speed) {
+        m_c.Label3[kSpeedValue]->setCaption(*captions.speed);
     }
 }
 

@@ -3,6 +3,7 @@
 // judging, the run clock with the falling character, the statistics refresh
 // and the end-of-run test. Settings are read from the controls each time.
 
+#include "engine/runobserver.h"
 #include "engine/runsounds.h"
 #include "platform/clock.h"
 #include "platform/random.h"
@@ -10,6 +11,8 @@
 #include "window/controls.h"
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace kelvane {
 
@@ -30,6 +33,17 @@ struct EngineContext {
     bool liveTimers = true;
     // Opens the File menu at the pointer (Alt+A).
     std::function<void()> popupFileMenu;
+    // Told of the run's moments (the run history); may be null.
+    RunObserver* observer = nullptr;
+};
+
+// The statistics captions as a refresh writes them; accuracy and speed are
+// left as they are when there is nothing to show yet.
+struct StatisticsCaptions {
+    QString count;
+    QString hits;
+    std::optional<QString> accuracy;
+    std::optional<QString> speed;
 };
 
 class PracticeEngine {
@@ -54,6 +68,13 @@ public:
     void Timer1_Timer();
     // First part of every Timer2 tick.
     void refreshStatistics();
+    // What refreshStatistics writes, without writing it.
+    StatisticsCaptions statisticsCaptions() const;
+
+    // Weights for the targets of `style`'s set, in the set's order (the
+    // weak-key practice); empty weights, or another style checked, draw
+    // every member alike.
+    void setDrawWeights(int style, std::vector<double> weights);
     // Last part of every Timer3 tick.
     void endOfRunTest();
 
@@ -72,6 +93,9 @@ public:
     static constexpr int kBottomLimit = 5775 - 300; // twips
 
 private:
+    // Stops the run clock; a run that was counting ends `how`.
+    void stopRun(RunEnd how);
+
     EngineContext m_context;
     Controls& m_c;
     PracticeState m_state;
@@ -79,6 +103,8 @@ private:
     Ticker m_countdown;
     bool m_countingDown = false;
     double m_countdownStart = 0;
+    int m_drawWeightsStyle = -1;
+    std::vector<double> m_drawWeights;
 };
 
 } // namespace kelvane

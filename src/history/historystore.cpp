@@ -473,8 +473,12 @@ private:
     {
         HistoryStore* store = &m_store;
         QMetaObject::invokeMethod(
-            store, [store, signal] { Q_EMIT(store->*signal)
-                                     (); }, Qt::QueuedConnection);
+            store,
+            [store, signal] {
+                Q_EMIT(store->*signal)
+                ();
+            },
+            Qt::QueuedConnection);
     }
 
     HistoryStore& m_store;

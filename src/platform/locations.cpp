@@ -24,6 +24,7 @@ Locations Locations::portable(const QString& programFolder)
     Locations locations;
     locations.dataFolder = withSeparator(programFolder);
     locations.userFolder = locations.dataFolder;
+    locations.historyPath = inFolder(locations.userFolder, QStringLiteral("数据库/history.sqlite"));
     return locations;
 }
 
@@ -55,7 +56,7 @@ QString Locations::savePath(const QString& relative) const
 }
 
 Locations findLocations(const QString& programFolder, const QString& installedData,
-                        const QString& configFolder)
+                        const QString& configFolder, const QString& dataFolder)
 {
     const QString program = withSeparator(programFolder);
     const bool hasSounds = QFileInfo(inFolder(program, QStringLiteral("声音"))).isDir();
@@ -70,13 +71,17 @@ Locations findLocations(const QString& programFolder, const QString& installedDa
     locations.userFolder = withSeparator(configFolder);
     locations.startingFolder = program;
     locations.makesFolders = true;
+    if (!dataFolder.isEmpty()) {
+        locations.historyPath = inFolder(dataFolder, QStringLiteral("history.sqlite"));
+    }
     return locations;
 }
 
 Locations programLocations()
 {
     return findLocations(programFolder(), QStringLiteral(KELVANE_INSTALLED_DATA),
-                         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation));
+                         QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation),
+                         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
 }
 
 } // namespace kelvane

@@ -22,6 +22,10 @@ struct Locations {
     // Installed: the user's folder and its 数据库 are made by the first save.
     // Portable: no folder is ever made.
     bool makesFolders = false;
+    // The run history's file: 数据库/history.sqlite beside the settings file
+    // when portable, history.sqlite in the user's data folder when
+    // installed. Empty when nothing can be written.
+    QString historyPath;
 
     // Everything in `programFolder`, as the build lays it out.
     static Locations portable(const QString& programFolder);
@@ -36,9 +40,10 @@ struct Locations {
 // The layout of the executable in `programFolder`: portable when that folder
 // holds 声音 and can be written, installed otherwise. `installedData` is the
 // installed data folder relative to the executable's folder, `configFolder`
-// the user's configuration folder for the program (empty when unknown).
+// the user's configuration folder for the program and `dataFolder` the
+// user's data folder for it (empty when unknown).
 Locations findLocations(const QString& programFolder, const QString& installedData,
-                        const QString& configFolder);
+                        const QString& configFolder, const QString& dataFolder = {});
 
 // The layout of this executable; the application name must be set.
 Locations programLocations();

@@ -4,6 +4,7 @@
 
 #include <QLibrary>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace kelvane {
@@ -25,6 +26,9 @@ void* moduleEntry(const QStringList& folders, const QString& baseName, const cha
     // module's threads and callbacks may outlive every object the program
     // still holds.
     static std::vector<std::unique_ptr<QLibrary>> loaded;
+    // Modules are found on their own loading threads, maybe two at once.
+    static std::mutex loading;
+    const std::lock_guard lock(loading);
     for (const QString& folder : folders) {
         auto library = std::make_unique<QLibrary>(inFolder(folder, baseName));
         if (library->load()) {

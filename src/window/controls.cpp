@@ -177,6 +177,7 @@ void Controls::buildMenus()
     zhifa = action("zhifa");
     cuowushengyin = action("cuowushengyin");
     beijingyinyue = action("beijingyinyue");
+    boruojian = action("boruojian");
     bofangwubi = action("bofangwubi");
     huifu = action("huifu");
     collect(fengge1, m_actions, "fengge1");
@@ -190,7 +191,8 @@ void Controls::buildMenus()
     // Check items, and the radio lists. The handlers keep each list at
     // exactly one tick (checkOnly); the group itself moves no tick, so a
     // choice the handler refuses (Cancel of the custom total) keeps the old.
-    for (QAction* item : {zhifa, cuowushengyin, beijingyinyue, bangzhu1[kHelpNewsSwitch]}) {
+    for (QAction* item :
+         {zhifa, cuowushengyin, beijingyinyue, boruojian, bangzhu1[kHelpNewsSwitch]}) {
         item->setCheckable(true);
     }
     auto makeRadio = [this](auto& items) {

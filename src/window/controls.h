@@ -87,6 +87,7 @@ struct Controls {
     QAction* zhifa = nullptr;                         // "fingering": show the finger hints
     QAction* cuowushengyin = nullptr;                 // "error sound"
     QAction* beijingyinyue = nullptr;                 // "background music"
+    QAction* boruojian = nullptr;                     // "weak keys": the weak-key practice on/off
     QAction* bofangwubi = nullptr;                    // "play Wubi": the mnemonic recital on/off
     QAction* huifu = nullptr;                         // "restore": the menus' defaults
     std::array<QAction*, kStyleItems> fengge1{};      // "style": the display styles

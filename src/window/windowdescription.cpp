@@ -368,6 +368,7 @@ constexpr std::array kMenus{
     item("zhifa", -1, "xuanxiang", "显示指法(&F)"),
     item("cuowushengyin", -1, "xuanxiang", "打开错误警示音效(&C)"),
     item("beijingyinyue", -1, "xuanxiang", "打开背景音乐(&B)"),
+    item("boruojian", -1, "xuanxiang", "按薄弱键出题(&R)"),
     item("xian11", -1, "xuanxiang", "-"),
     item("bofangwubi", -1, "xuanxiang", "播放五笔口诀(&W)"),
     item("banci", -1, "xuanxiang", "选择口诀版次(&X)"),

@@ -176,6 +176,28 @@ public:
     std::function<void(QMenu*)> onPopup;
 };
 
+// Keeps the runs handed over; figures are asked for and answered by the test.
+class FakeHistory final : public RunHistory {
+public:
+    void record(const RunRecord& run) override { runs.push_back(run); }
+    void recentFigures(FiguresReady ready) override { asked.push_back(std::move(ready)); }
+    void showWindow(QWidget*) override { ++windowsShown; }
+    void close() override {}
+    // Answers every request so far with `figures`.
+    void answer(const std::vector<KeyFigures>& figures)
+    {
+        std::vector<FiguresReady> waiting = std::move(asked);
+        asked.clear();
+        for (FiguresReady& ready : waiting) {
+            ready(figures);
+        }
+    }
+
+    std::vector<RunRecord> runs;
+    std::vector<FiguresReady> asked;
+    int windowsShown = 0;
+};
+
 // A main window with fake services on a temporary program folder.
 class WindowTest : public ::testing::Test {
 protected:
@@ -204,6 +226,7 @@ protected:
         services.dialogs = realDialogs != nullptr ? realDialogs : &dialogs;
         services.liveTimers = false;
         services.terminate = [this] { ++terminations; };
+        services.history = &history;
         return services;
     }
     Controls& controls() { return window().controls(); }
@@ -249,6 +272,7 @@ protected:
     // The real dialogs instead of the fake, for a test that looks at them.
     Dialogs* realDialogs = nullptr;
     int terminations = 0;
+    FakeHistory history;
 
 private:
     std::unique_ptr<Form1> m_form;

@@ -75,7 +75,9 @@ TEST(Locations, TheProgramFolderDecidesTheLayout)
         }
         const QString config = root.filePath(QStringLiteral("配置 home/.config/Kelvane"));
 
-        const Locations found = findLocations(program, QStringLiteral("../share/kelvane"), config);
+        const QString data = root.filePath(QStringLiteral("数据 home/.local/share/Kelvane"));
+        const Locations found =
+            findLocations(program, QStringLiteral("../share/kelvane"), config, data);
 
         QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                            QFileDevice::ExeOwner);
@@ -86,6 +88,10 @@ TEST(Locations, TheProgramFolderDecidesTheLayout)
         EXPECT_EQ(found.userFolder, test.portable ? programSlash : config + QLatin1Char('/'));
         EXPECT_EQ(found.startingFolder, test.portable ? QString() : programSlash);
         EXPECT_EQ(found.makesFolders, !test.portable);
+        // The run history beside the settings file, or in the user's data folder.
+        EXPECT_EQ(found.historyPath, test.portable
+                                         ? programSlash + QStringLiteral("数据库/history.sqlite")
+                                         : data + QStringLiteral("/history.sqlite"));
     }
 }
 

@@ -1,0 +1,126 @@
+#include "app/historyondemand.h"
+
+#include <QWidget>
+
+namespace kelvane {
+
+HistoryOnDemand::HistoryOnDemand(QString databasePath, FindModule find, RunLoading run)
+    : m_path(std::move(databasePath)), m_find(std::move(find)), m_run(std::move(run))
+{
+    if (!m_run) {
+        m_run = [this](std::function<void()> job) { m_thread = std::thread(std::move(job)); };
+    }
+}
+
+HistoryOnDemand::~HistoryOnDemand()
+{
+    close();
+}
+
+void HistoryOnDemand::record(const RunRecord& run)
+{
+    if (m_closed) {
+        return;
+    }
+    if (m_backend) {
+        m_backend->record(run);
+        return;
+    }
+    if (!m_attached) {
+        m_held.push_back(run);
+        load();
+    }
+}
+
+void HistoryOnDemand::recentFigures(FiguresReady ready)
+{
+    if (m_closed) {
+        return;
+    }
+    if (m_backend) {
+        m_backend->recentFigures(std::move(ready));
+        return;
+    }
+    if (m_attached) {
+        ready({}); // no module: no figures, the draw stays uniform
+        return;
+    }
+    m_waiting.push_back(std::move(ready));
+    load();
+}
+
+void HistoryOnDemand::showWindow(QWidget* parent)
+{
+    if (m_closed) {
+        return;
+    }
+    if (m_backend) {
+        m_backend->showWindow(parent);
+        return;
+    }
+    m_windowParent = parent;
+    m_windowWanted = true;
+    load();
+}
+
+void HistoryOnDemand::load()
+{
+    if (m_loading) {
+        return;
+    }
+    m_loading = true;
+    m_run([this] {
+        m_found = m_find ? m_find() : nullptr;
+        QMetaObject::invokeMethod(
+            this, [this] { attach(); }, Qt::QueuedConnection);
+    });
+}
+
+void HistoryOnDemand::attach()
+{
+    if (m_attached) {
+        return;
+    }
+    if (m_thread.joinable()) {
+        m_thread.join(); // its job is done: it posted this call last
+    }
+    m_attached = true;
+    if (m_found != nullptr) {
+        m_backend.reset(m_found(m_path.toUtf8().constData()));
+    }
+    std::vector<RunRecord> held = std::move(m_held);
+    std::vector<FiguresReady> waiting = std::move(m_waiting);
+    for (const RunRecord& run : held) {
+        record(run);
+    }
+    for (FiguresReady& ready : waiting) {
+        recentFigures(std::move(ready));
+    }
+    if (m_windowWanted && m_backend) {
+        m_windowWanted = false;
+        m_backend->showWindow(m_windowParent);
+    }
+}
+
+void HistoryOnDemand::close()
+{
+    if (m_closed) {
+        return;
+    }
+    if (m_loading && !m_attached) {
+        // The event loop may be over: the module is taken as it is found.
+        if (m_thread.joinable()) {
+            m_thread.join();
+        }
+        m_windowWanted = false;
+        m_waiting.clear();
+        attach();
+    }
+    m_closed = true;
+    if (m_backend) {
+        m_backend->close();
+        m_backend.reset();
+    }
+}
+
+} // namespace kelvane

@@ -1,0 +1,61 @@
+#pragma once
+// The history module is opened when the program first needs it: the first
+// run recorded, the 成绩记录 window first opened, or the first Start with
+// the weak-key practice ticked. Until then the executable maps no Qt SQL.
+// The module is loaded on a thread of its own; what is asked meanwhile is
+// held and handed over once it is there.
+
+#include "history/runhistory.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace kelvane {
+
+class HistoryOnDemand final : public QObject, public RunHistory {
+public:
+    // Finds the module's entry point; runs on the loading thread and may
+    // return null (no module: nothing is kept, figures come back empty).
+    using FindModule = std::function<OpenHistory()>;
+    // Runs the loading job: on a thread of its own in the program, at once
+    // in tests. The job hands its result back through the event loop.
+    using RunLoading = std::function<void(std::function<void()> job)>;
+
+    HistoryOnDemand(QString databasePath, FindModule find, RunLoading run = {});
+    ~HistoryOnDemand() override;
+    HistoryOnDemand(const HistoryOnDemand&) = delete;
+    HistoryOnDemand& operator=(const HistoryOnDemand&) = delete;
+
+    void record(const RunRecord& run) override;
+    void recentFigures(FiguresReady ready) override;
+    void showWindow(QWidget* parent) override;
+    // Waits for a module still loading, then lets it write what it holds.
+    void close() override;
+
+    bool loadingStarted() const { return m_loading; }
+
+private:
+    void load();
+    void attach();
+
+    QString m_path;
+    FindModule m_find;
+    RunLoading m_run;
+    std::thread m_thread;
+    OpenHistory m_found = nullptr; // written by the loading job before it posts
+    std::unique_ptr<RunHistory> m_backend;
+    bool m_loading = false;
+    bool m_attached = false;
+    bool m_closed = false;
+    std::vector<RunRecord> m_held;
+    std::vector<FiguresReady> m_waiting;
+    QPointer<QWidget> m_windowParent;
+    bool m_windowWanted = false;
+};
+
+} // namespace kelvane

@@ -1,0 +1,104 @@
+#include "history/runrecorder.h"
+
+#include "engine/numbers.h"
+#include "engine/stylesets.h"
+
+namespace kelvane {
+namespace {
+
+// The menu caption without its accelerator: "显示键盘-26个字母(&B)" ->
+// "显示键盘-26个字母".
+std::string withoutAccelerator(std::string_view caption)
+{
+    const std::size_t open = caption.rfind("(&");
+    if (open != std::string_view::npos && caption.ends_with(')')) {
+        caption = caption.substr(0, open);
+    }
+    return std::string(caption);
+}
+
+} // namespace
+
+std::string isoWithOffset(const QDateTime& time)
+{
+    const int offset = time.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    const QString text = time.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+                         (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+                         QStringLiteral("%1:%2")
+                             .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+                             .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+    return text.toStdString();
+}
+
+RunPanel panelOf(const PracticeEngine& engine, const Controls& controls)
+{
+    RunPanel panel;
+    panel.style = engine.displayStyle();
+    if (panel.style >= 0 && panel.style < kStyleCount) {
+        panel.styleCaption =
+            withoutAccelerator(kDisplayStyles[static_cast<std::size_t>(panel.style)].caption);
+    }
+    panel.level = engine.level();
+    panel.total = engine.total();
+    const StatisticsCaptions captions = engine.statisticsCaptions();
+    auto shown = [](const std::optional<QString>& caption, const QLabel* label) {
+        return (caption ? *caption : label->text()).toStdString();
+    };
+    panel.countShown = captions.count.toStdString();
+    panel.hitsShown = captions.hits.toStdString();
+    panel.accuracyShown = shown(captions.accuracy, controls.Label3[kAccuracyValue]);
+    panel.speedShown = shown(captions.speed, controls.Label3[kSpeedValue]);
+    panel.count = leadingNumber(panel.countShown);
+    panel.hits = leadingNumber(panel.hitsShown);
+    panel.accuracy = leadingNumber(panel.accuracyShown);
+    panel.speed = leadingNumber(panel.speedShown);
+    return panel;
+}
+
+RunRecorder::RunRecorder(Context context) : m_context(std::move(context)) {}
+
+std::string RunRecorder::wallTime() const
+{
+    return isoWithOffset(m_context.wallClock ? m_context.wallClock()
+                                             : QDateTime::currentDateTime());
+}
+
+void RunRecorder::runBegan(double now)
+{
+    m_run.begin(now, wallTime());
+}
+
+void RunRecorder::targetDrawn(int targetCode, double now)
+{
+    m_run.targetDrawn(targetCode, now);
+}
+
+void RunRecorder::pressJudged(int keyCode, bool correct, double now)
+{
+    m_run.pressJudged(keyCode, correct, now);
+}
+
+void RunRecorder::fellOut(double now)
+{
+    m_run.fellOut(now);
+}
+
+void RunRecorder::runEnded(RunEnd how, double now)
+{
+    if (!m_run.isOpen()) {
+        return;
+    }
+    std::optional<RunRecord> record =
+        m_run.end(how, now, wallTime(), m_context.panel ? m_context.panel() : RunPanel{});
+    if (record && m_context.keep) {
+        m_context.keep(*record);
+    }
+}
+
+void RunRecorder::endOpenRun(RunEnd how)
+{
+    runEnded(how, m_context.clock.now());
+}
+
+} // namespace kelvane

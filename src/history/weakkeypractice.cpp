@@ -1,0 +1,80 @@
+#include "history/weakkeypractice.h"
+
+#include "engine/stylesets.h"
+#include "history/figures.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace kelvane {
+
+const QString WeakKeyPractice::kSwitchFile = QStringLiteral("数据库/weakkeys");
+
+WeakKeyPractice::WeakKeyPractice(Context context) : m_context(std::move(context)) {}
+
+void WeakKeyPractice::load()
+{
+    const QString path = m_context.locations.readPath(kSwitchFile);
+    QFile file(path);
+    bool on = false;
+    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
+        on = file.readLine(8).trimmed() == "1";
+    }
+    m_context.item->setChecked(on);
+}
+
+void WeakKeyPractice::itemChosen()
+{
+    m_context.item->setChecked(!m_context.item->isChecked());
+    save();
+    if (!isOn()) {
+        ++*m_request;
+        m_context.engine.setDrawWeights(-1, {});
+    }
+}
+
+void WeakKeyPractice::restoreDefault()
+{
+    if (!isOn()) {
+        return; // nothing to undo, nothing written
+    }
+    m_context.item->setChecked(false);
+    save();
+    ++*m_request;
+    m_context.engine.setDrawWeights(-1, {});
+}
+
+void WeakKeyPractice::save()
+{
+    const QString path = m_context.locations.savePath(kSwitchFile);
+    if (path.isEmpty()) {
+        return;
+    }
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(isOn() ? "1\r\n" : "0\r\n");
+        file.commit(); // a failure leaves the old tick: nothing else to do
+    }
+}
+
+void WeakKeyPractice::runStarting()
+{
+    const int request = ++*m_request;
+    m_context.engine.setDrawWeights(-1, {});
+    if (!isOn() || m_context.history == nullptr) {
+        return;
+    }
+    std::weak_ptr<int> current = m_request;
+    PracticeEngine& engine = m_context.engine;
+    m_context.history->recentFigures([current, request, &engine](std::vector<KeyFigures> figures) {
+        const std::shared_ptr<int> latest = current.lock();
+        if (!latest || *latest != request) {
+            return; // a later Start or change of the tick came first
+        }
+        const int style = engine.displayStyle();
+        const std::vector<int> set = styleSet(style);
+        engine.setDrawWeights(style, drawWeights(set, figures));
+    });
+}
+
+} // namespace kelvane

@@ -1,0 +1,265 @@
+// Runs recorded through the real engine on the manual clock, and the
+// weak-key practice's draw.
+#include "engine/judging.h"
+#include "engine/stylesets.h"
+#include "fakes.h"
+#include "history/figures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace kelvane::test {
+namespace {
+
+double drawFor(int style, int code)
+{
+    const auto set = styleSet(style);
+    const auto it = std::find(set.begin(), set.end(), code);
+    return (static_cast<double>(it - set.begin()) + 0.5) / static_cast<double>(set.size());
+}
+
+class History : public WindowTest {
+protected:
+    void press(int keyCode) { engine().Form_KeyDown(keyCode, 0); }
+    std::string shown(int value) { return controls().Label3[value]->text().toStdString(); }
+};
+
+TEST_F(History, ARunThatReachesItsTotalIsRecordedOnceAsThePanelShowsIt)
+{
+    window();
+    controls().zongshu[0]->trigger(); // a total of 10
+    random.setFallback(drawFor(kDefaultStyle, 'A'));
+    startRun();
+    const double began = clock.now();
+    clock.advance(0.4);
+    press('S'); // instead of A
+    tick();
+    long long reactionMs = 0;
+    double drawnAt = began;
+    for (int i = 0; i < 9; ++i) { // 9 hits and the wrong key make the total
+        clock.advance(0.25 + 0.01 * i);
+        reactionMs += std::llround((clock.now() - drawnAt) * 1000);
+        drawnAt = clock.now();
+        press('A');
+        EXPECT_TRUE(history.runs.empty()) << "recorded before its end";
+    }
+    tick(); // the end-of-run test stops it
+    ASSERT_FALSE(engine().isRunning());
+    tick();
+    tick();
+    ASSERT_EQ(history.runs.size(), 1U);
+    const RunRecord& run = history.runs[0];
+    EXPECT_EQ(run.endedBy, RunEnd::Total);
+    const QRegularExpression iso(
+        QStringLiteral(R"(^\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d$)"));
+    EXPECT_TRUE(iso.match(QString::fromStdString(run.startedAt)).hasMatch()) << run.startedAt;
+    EXPECT_TRUE(iso.match(QString::fromStdString(run.endedAt)).hasMatch()) << run.endedAt;
+    EXPECT_EQ(run.panel.style, kDefaultStyle);
+    EXPECT_EQ(run.panel.styleCaption, "显示键盘-字母和数字");
+    EXPECT_EQ(run.panel.total, 10);
+    EXPECT_EQ(run.panel.level, engine().level());
+    // Exactly the panel's captions once it settled.
+    EXPECT_EQ(run.panel.countShown, shown(kCountValue));
+    EXPECT_EQ(run.panel.hitsShown, shown(kHitsValue));
+    EXPECT_EQ(run.panel.accuracyShown, shown(kAccuracyValue));
+    EXPECT_EQ(run.panel.speedShown, shown(kSpeedValue));
+    EXPECT_EQ(run.panel.hits, 9);
+    EXPECT_EQ(run.panel.accuracy, 90);
+    EXPECT_GT(run.panel.speed, 0);
+    EXPECT_EQ(run.runMs, std::llround((clock.now() - 0.2 - began) * 1000));
+    ASSERT_EQ(run.targets.size(), 1U);
+    const TargetFigures& a = run.targets[0];
+    EXPECT_EQ(a.target, 'A');
+    EXPECT_EQ(a.shown, 9); // none drawn after the last hit
+    EXPECT_EQ(a.hits, 9);
+    EXPECT_EQ(a.misses, 1);
+    EXPECT_EQ(a.reactionCount, 9);
+    EXPECT_EQ(a.reactionMsSum, reactionMs);
+    EXPECT_EQ(a.wrongKeys, (std::map<int, long long>{{'S', 1}}));
+}
+
+TEST_F(History, StoppedRunsAreRecordedWithHowTheyEndedOnlyOnceAKeyWasJudged)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> play;
+        std::vector<RunEnd> recorded;
+    };
+    const std::vector<Case> cases = {
+        {"停止 after a key",
+         [this] {
+             startRun();
+             press('A');
+             controls().jijiantingzhi->trigger();
+         },
+         {RunEnd::Stop}},
+        {"停止 before any key",
+         [this] {
+             startRun();
+             tick();
+             controls().jijiantingzhi->trigger();
+         },
+         {}},
+        {"closed during the countdown",
+         [this] {
+             controls().jijiankaishi->trigger();
+             clock.advance(2);
+             engine().countdownTick();
+             window().close();
+         },
+         {}},
+        {"a new Start after keys stops the run",
+         [this] {
+             startRun();
+             press('B');
+             controls().jijiankaishi->trigger();
+             clock.advance(2);
+             window().close(); // the new run is still counting down
+         },
+         {RunEnd::Stop}},
+        {"the close box after a key",
+         [this] {
+             startRun();
+             press('A');
+             window().close();
+             window().close(); // asked twice: still one record
+         },
+         {RunEnd::Close}},
+        {"退出 after a key",
+         [this] {
+             startRun();
+             press('A');
+             controls().tuichu->trigger();
+             clock.advance(0.2);
+             window().exitSequence().exitPumpTick();
+         },
+         {RunEnd::Exit}},
+        {"停止 and then the close box",
+         [this] {
+             startRun();
+             press('A');
+             controls().jijiantingzhi->trigger();
+             window().close();
+         },
+         {RunEnd::Stop}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rebuild();
+        history.runs.clear();
+        random.setFallback(drawFor(kDefaultStyle, 'A'));
+        window();
+        c.play();
+        std::vector<RunEnd> ends;
+        for (const RunRecord& run : history.runs) {
+            ends.push_back(run.endedBy);
+        }
+        EXPECT_EQ(ends, c.recorded);
+    }
+}
+
+TEST_F(History, AFallOutIsAMissOfItsTargetWithoutAWrongKey)
+{
+    constexpr int kFallingDigits = 8; // 下落字符-10个数字
+    window();
+    controls().fengge1[kFallingDigits]->trigger();
+    random.setFallback(drawFor(kFallingDigits, '7'));
+    startRun();
+    while (engine().state().count == 1 && clock.now() < 3000) {
+        tick();
+    }
+    ASSERT_EQ(engine().state().count, 2) << "fell out";
+    press('7');
+    controls().jijiantingzhi->trigger();
+    ASSERT_EQ(history.runs.size(), 1U);
+    ASSERT_EQ(history.runs[0].targets.size(), 1U);
+    const TargetFigures& seven = history.runs[0].targets[0];
+    EXPECT_EQ(seven.shown, 3); // first, after the fall out, after the hit
+    EXPECT_EQ(seven.misses, 1);
+    EXPECT_EQ(seven.hits, 1);
+    EXPECT_TRUE(seven.wrongKeys.empty());
+}
+
+TEST_F(History, WeakKeyItemIsOffByDefaultRememberedInItsOwnFileAndOffAfterRestore)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
+    const QString switchFile = folder.path() + QStringLiteral("/数据库/weakkeys");
+    auto switchLine = [&switchFile] {
+        QFile file(switchFile);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("none");
+    };
+    window();
+    EXPECT_TRUE(controls().boruojian->isCheckable());
+    EXPECT_FALSE(controls().boruojian->isChecked());
+    EXPECT_EQ(switchLine(), "none") << "nothing written at start";
+
+    controls().boruojian->trigger();
+    EXPECT_TRUE(controls().boruojian->isChecked());
+    EXPECT_EQ(switchLine(), "1\r\n");
+    rebuild();
+    window();
+    EXPECT_TRUE(controls().boruojian->isChecked()) << "remembered across starts";
+
+    controls().huifu->trigger();
+    EXPECT_FALSE(controls().boruojian->isChecked());
+    EXPECT_EQ(switchLine(), "0\r\n");
+    rebuild();
+    window();
+    EXPECT_FALSE(controls().boruojian->isChecked());
+}
+
+TEST_F(History, WeakKeyDrawWeighsTheSetOnceTheFiguresArriveAndIsTodaysDrawOtherwise)
+{
+    constexpr int kDigits = 2; // 显示键盘-10个数字: '0'..'9'
+    window();
+    controls().fengge1[kDigits]->trigger();
+    const std::vector<int> set = styleSet(kDigits);
+    ASSERT_EQ(set.size(), 10U);
+    // '9' missed nine times in ten, every other digit never.
+    std::vector<KeyFigures> figures;
+    for (int code : set) {
+        figures.push_back({.target = code,
+                           .shown = 10,
+                           .hits = code == '9' ? 1 : 10,
+                           .misses = code == '9' ? 9 : 0,
+                           .reactionMsSum = code == '9' ? 500 : 5000,
+                           .reactionCount = code == '9' ? 1 : 10});
+    }
+    // A draw of 0.85 picks '8' from ten alike; weighted, '9' takes the top
+    // share (weight 1 + 4 * 9/12 = 4 of 13), from 9/13 = 0.69 up.
+    const double u = 0.85;
+    auto targetAfterStart = [&](bool answer) {
+        random.script({u});
+        controls().jijiankaishi->trigger();
+        if (answer) {
+            history.answer(figures);
+        }
+        clock.advance(5.01);
+        engine().countdownTick();
+        return engine().state().targetCode;
+    };
+
+    EXPECT_EQ(targetAfterStart(false), '8');
+    EXPECT_TRUE(history.asked.empty()) << "unticked: the history is not asked";
+
+    controls().boruojian->trigger();
+    EXPECT_EQ(targetAfterStart(false), '8') << "until the figures arrive, the draw is uniform";
+    ASSERT_EQ(history.asked.size(), 1U);
+    history.asked.clear();
+    EXPECT_EQ(targetAfterStart(true), '9');
+    // Every further draw of the run is weighted too: 0.7 picks '7' from ten
+    // alike, '9' when weighted.
+    random.script({0.7, 0.5});
+    press(expectedKey('9'));
+    EXPECT_EQ(engine().state().targetCode, '9');
+
+    controls().boruojian->trigger(); // off again: today's draw at once
+    random.script({u, 0.5});
+    press(expectedKey('9'));
+    EXPECT_EQ(engine().state().targetCode, '8');
+}
+
+} // namespace
+} // namespace kelvane::test
