@@ -1,5 +1,6 @@
 #include "app/form1.h"
 
+#include "platform/files.h"
 #include "platform/keymapping.h"
 #include "platform/memory.h"
 #include "platform/pictures.h"
@@ -333,6 +334,21 @@ std::unique_ptr<Form1> Form1::showAtStart(Services services,
     return form;
 }
 
+void Form1::chengjijilu_Click()
+{
+    if (m_services.history == nullptr) {
+        m_services.dialogs->message(this, QStringLiteral("成绩记录"),
+                                    QStringLiteral("没有能保存成绩记录的文件夹，成绩记录不可用。"));
+        return;
+    }
+    HistoryWindowServices services;
+    services.dialogs = m_services.dialogs;
+    services.saveFile = [](const QString& path, const QByteArray& bytes) {
+        return saveFile(path, bytes);
+    };
+    m_services.history->showWindow(this, services);
+}
+
 void Form1::connectMenus()
 {
     Controls& c = *m_controls;
@@ -341,6 +357,7 @@ void Form1::connectMenus()
         m_weakKeys->runStarting();
     });
     c.onChosen(c.jijiantingzhi, [this] { m_engine->jijiantingzhi_Click(); });
+    c.onChosen(c.chengjijilu, [this] { chengjijilu_Click(); });
     c.onChosen(c.tuichu, [this] { m_exit->tuichu_Click(); });
     for (int i = 0; i < static_cast<int>(c.fengge1.size()); ++i) {
         c.onChosen(c.fengge1[i], [this, i] { m_keyboard->fengge1_Click(i); });

@@ -181,7 +181,12 @@ class FakeHistory final : public RunHistory {
 public:
     void record(const RunRecord& run) override { runs.push_back(run); }
     void recentFigures(FiguresReady ready) override { asked.push_back(std::move(ready)); }
-    void showWindow(QWidget*) override { ++windowsShown; }
+    void showWindow(QWidget* parent, const HistoryWindowServices& services) override
+    {
+        ++windowsShown;
+        windowParent = parent;
+        windowServices = services;
+    }
     void close() override {}
     // Answers every request so far with `figures`.
     void answer(const std::vector<KeyFigures>& figures)
@@ -196,6 +201,8 @@ public:
     std::vector<RunRecord> runs;
     std::vector<FiguresReady> asked;
     int windowsShown = 0;
+    QWidget* windowParent = nullptr;
+    HistoryWindowServices windowServices;
 };
 
 // A main window with fake services on a temporary program folder.

@@ -344,3 +344,34 @@ TEST(HistoryWindowHealth, SaysInOneLineThatADamagedFileWasMovedAside)
 
 } // namespace
 } // namespace kelvane
+
+namespace kelvane::test {
+namespace {
+
+// 成绩记录(&R)… sits in the File menu between 停止 and the line above 退出,
+// and hands the history the main window, its dialogs and the safe save.
+TEST_F(WindowTest, TheFileMenuOpensTheHistoryWindow)
+{
+    QStringList items;
+    for (const QAction* action : controls().wenjian->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("开始(&S)"), QStringLiteral("停止(&C)"),
+                                  QStringLiteral("成绩记录(&R)…"), QStringLiteral("-"),
+                                  QStringLiteral("退出(&X)")}));
+    controls().chengjijilu->trigger();
+    ASSERT_EQ(history.windowsShown, 1);
+    EXPECT_EQ(history.windowParent, &window());
+    EXPECT_EQ(history.windowServices.dialogs, &dialogs);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(history.windowServices.saveFile);
+    EXPECT_TRUE(history.windowServices.saveFile(path, "a,b\r\n"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("a,b\r\n"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+} // namespace
+} // namespace kelvane::test
