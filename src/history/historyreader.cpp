@@ -139,8 +139,7 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
              QStringLiteral("SELECT r.id, r.started_at, r.style, r.style_caption, r.level, "
                             "r.total, r.hits, r.accuracy, r.speed, %1, %2, r.run_ms FROM runs r")
                      .arg(QLatin1String(kAccuracyValue), QLatin1String(kSpeedValue)) +
-                 where.clause +
-                 QStringLiteral(" ORDER BY julianday(r.started_at) DESC, r.id DESC"),
+                 where.clause,
              where.values)) {
         return rows;
     }

@@ -65,7 +65,7 @@ public:
     bool isOpen() const { return m_open; }
 
     HistorySummary summary(const QDateTime& now) const;
-    // Newest first.
+    // In no particular order (the window sorts them as it shows them).
     std::vector<RunRow> runs(const RunFilter& filter) const;
     // Summed per target over the runs of `filter`, by target code.
     std::vector<KeyFigures> keyFigures(const RunFilter& filter) const;

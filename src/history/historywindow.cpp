@@ -456,6 +456,12 @@ void HistoryWindow::showStyles()
 void HistoryWindow::showRuns()
 {
     std::vector<RunRow> rows = m_reader ? m_reader->runs(filter()) : std::vector<RunRow>{};
+    // Newest first, by the moment each began whatever its UTC offset.
+    std::sort(rows.begin(), rows.end(), [](const RunRow& a, const RunRow& b) {
+        const qint64 ta = a.started.toMSecsSinceEpoch();
+        const qint64 tb = b.started.toMSecsSinceEpoch();
+        return ta != tb ? ta > tb : a.id > b.id;
+    });
     // The chart runs left to right, oldest first.
     QList<QPointF> speed;
     QList<QPointF> accuracy;
@@ -484,7 +490,7 @@ void HistoryWindow::showRuns()
         first = first.addSecs(-1800);
         last = last.addSecs(1800);
     }
-    m_timeAxis->setFormat(first.daysTo(last) < 2 ? QStringLiteral("MM-dd HH:mm")
+    m_timeAxis->setFormat(first.daysTo(last) < 7 ? QStringLiteral("MM-dd HH:mm")
                                                  : QStringLiteral("yyyy-MM-dd"));
     m_timeAxis->setRange(first, last);
     m_speedAxis->setRange(0, std::max(10.0, fastest * 1.1));
