@@ -23,6 +23,7 @@
 #include "engine/judging.h"
 #include "platform/qtservices.h"
 #include "quietservices.h"
+#include "window/faces.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "engine/numbers.h"
 #include "engine/statistics.h"
 #include "engine/stylesets.h"
-#include "history/figures.h"
+#include "engine/targetdraw.h"
 
 #include <cmath>
 

@@ -1,7 +1,8 @@
 #pragma once
 // Per-key figures summed over a range of recorded runs, and the rules read
 // from them: miss rate, mean reaction time, how weak a key is, the weakest
-// keys, and the weights the weak-key practice draws its targets with.
+// keys, and the weights the weak-key practice draws its targets with
+// (engine/targetdraw.h draws with them).
 
 #include <cstddef>
 #include <optional>
@@ -55,10 +56,5 @@ std::vector<int> weakestKeys(std::span<const KeyFigures> figures, std::size_t co
 // taken over the members' figures. Empty when no member of the set has been
 // attempted or hit: the draw is then the plain uniform one.
 std::vector<double> drawWeights(std::span<const int> set, std::span<const KeyFigures> figures);
-
-// The index into a set of `size` members that the draw `u` in [0, 1) picks.
-// With no weights this is the uniform draw floor(u * size); with weights,
-// each index is picked with its weight's share of their sum.
-std::size_t pickIndex(std::size_t size, std::span<const double> weights, double u);
 
 } // namespace kelvane

@@ -2,9 +2,7 @@
 
 #include "engine/stylesets.h"
 #include "history/figures.h"
-
-#include <QFile>
-#include <QSaveFile>
+#include "platform/files.h"
 
 namespace kelvane {
 
@@ -15,12 +13,9 @@ WeakKeyPractice::WeakKeyPractice(Context context) : m_context(std::move(context)
 void WeakKeyPractice::load()
 {
     const QString path = m_context.locations.readPath(kSwitchFile);
-    QFile file(path);
-    bool on = false;
-    if (!path.isEmpty() && file.open(QIODevice::ReadOnly)) {
-        on = file.readLine(8).trimmed() == "1";
-    }
-    m_context.item->setChecked(on);
+    const std::optional<QByteArray> line =
+        path.isEmpty() ? std::nullopt : readRegularFile(path, 16);
+    m_context.item->setChecked(line && line->trimmed() == "1");
 }
 
 void WeakKeyPractice::itemChosen()
@@ -50,11 +45,8 @@ void WeakKeyPractice::save()
     if (path.isEmpty()) {
         return;
     }
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(isOn() ? "1\r\n" : "0\r\n");
-        file.commit(); // a failure leaves the old tick: nothing else to do
-    }
+    // A failure leaves the old tick: nothing else to do.
+    saveFile(path, isOn() ? QByteArrayLiteral("1\r\n") : QByteArrayLiteral("0\r\n"));
 }
 
 void WeakKeyPractice::runStarting()

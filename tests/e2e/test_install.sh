@@ -4,8 +4,8 @@
 # temporary prefix, made read-only, runs as an ordinary user (made here, with
 # a home folder whose path holds a blank and Chinese characters): a level
 # chosen through the real menu comes back after a restart, the user's
-# settings file holds the eight CR LF lines, and nothing below the prefix
-# changed. Then the Debian package: lintian reports nothing, apt-get installs
+# settings file holds the eight CR LF lines, a run lands in the user's
+# history in ~/.local/share/Kelvane, and nothing below the prefix changed. Then the Debian package: lintian reports nothing, apt-get installs
 # it, the desktop entry's command starts the program from the PATH as that
 # user, the entry and the icons are where a desktop looks, and apt-get purge
 # leaves none of its files behind. Needs root (as CI runs); skipped otherwise.
@@ -57,10 +57,11 @@ mkdir -m 700 "$USER_RUNTIME"
 chown "$USER_NAME:" "$USER_RUNTIME"
 
 # Runs a command as the user with the user's own surroundings: no
-# XDG_CONFIG_HOME, so the program uses ~/.config. setpriv and env replace
-# themselves with the command, so E2E_PID is the program's own process.
+# XDG_CONFIG_HOME nor XDG_DATA_HOME, so the program uses ~/.config and
+# ~/.local/share. setpriv and env replace themselves with the command, so
+# E2E_PID is the program's own process.
 AS_USER=(setpriv --reuid="$USER_ID" --regid="$(id -g "$USER_NAME")" --init-groups
-    env -u XDG_CONFIG_HOME HOME="$USER_HOME" USER="$USER_NAME" LOGNAME="$USER_NAME"
+    env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$USER_HOME" USER="$USER_NAME" LOGNAME="$USER_NAME"
     XDG_RUNTIME_DIR="$USER_RUNTIME" PATH="$E2E_WORK/bin:/usr/local/bin:/usr/bin:/bin")
 
 # The desktop's opener, replaced by one that notes what it is given.
@@ -154,7 +155,16 @@ done
 url="$(tail -n 1 "$OPENED" 2>/dev/null || true)"
 [ "$(printf '%b' "${url//%/\\x}")" = "file://$PREFIX/share/kelvane/《Kelvane》功能介绍.txt" ] ||
     fail "the feature description opened as '$url'"
+# A run ended by Exit: its history is the user's, in the user's data folder.
+start_run
+await_target
+xdotool key "$(key_name "$LIT")"
 exit_program
+USER_HISTORY="$USER_HOME/.local/share/Kelvane/history.sqlite"
+[ -f "$USER_HISTORY" ] || fail "no history in ~/.local/share/Kelvane: $(find "$USER_HOME" -name 'history*')"
+[ "$(stat -c %U "$USER_HISTORY")" = "$USER_NAME" ] || fail "the history is not the user's"
+[ "$("${AS_USER[@]}" sqlite3 -readonly "$USER_HISTORY" 'SELECT COUNT(*) FROM runs')" = 1 ] ||
+    fail "the history holds $("${AS_USER[@]}" sqlite3 -readonly "$USER_HISTORY" 'SELECT COUNT(*) FROM runs') runs"
 cmp -s "$USER_SETTINGS" <(printf '%s' "$LEVEL_7_BYTES") ||
     fail "the settings file: $(od -An -c "$USER_SETTINGS")"
 [ "$(stat -c %U "$USER_SETTINGS")" = "$USER_NAME" ] || fail "the settings file is not the user's"

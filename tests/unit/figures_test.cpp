@@ -1,4 +1,6 @@
 #include "history/figures.h"
+
+#include "engine/targetdraw.h"
 #include "platform/random.h"
 
 #include <map>

@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "engine/judging.h"
 #include "fakes.h"
 #include "window/addresses.h"
@@ -137,7 +138,7 @@ TEST_F(Lifecycle, WindowShownBeforeBuildingShowsWhatItWouldBuiltFirst)
     const QFont before = QGuiApplication::font();
     QFont changed = before;
     changed.setFamilies({QStringLiteral("Kelvane Test Face"), before.family()});
-    std::unique_ptr<Form1> started = Form1::showAtStart(services(), [&] {
+    std::unique_ptr<Form1> started = showAtStart(services(), [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->objectName() == QLatin1String("Form1") &&
                 top->findChildren<QWidget*>().isEmpty()) {
