@@ -209,6 +209,7 @@ HistoryWindow::HistoryWindow(HistoryWindowContext context, QWidget* parent)
     build();
     if (m_context.store != nullptr) {
         connect(m_context.store, &HistoryStore::recorded, this, &HistoryWindow::reload);
+        connect(m_context.store, &HistoryStore::healthChanged, this, &HistoryWindow::showHealth);
     }
     reload();
 }

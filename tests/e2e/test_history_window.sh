@@ -62,7 +62,6 @@ HITS=0
 for _ in 1 2 3; do
     hit_target
 done
-OTHER="$LIT"
 HITS2="$HITS"
 file_item c
 
@@ -97,13 +96,18 @@ key_colour()
 }
 e2e_shot "$E2E_WORK/history.png"
 cp "$E2E_WORK/history.png" "$E2E_SHOTS/history-window.png" 2>/dev/null || true
+# The figures behind the colours, from the file: in the letters' style a
+# target's code is its key's.
+query() { sqlite3 -readonly "$HISTORY" "$1"; }
+weak_rate="$(query "SELECT SUM(misses) * 100 / (SUM(hits) + SUM(misses)) FROM key_stats WHERE target = $WEAK")"
+[ "$weak_rate" -ge 25 ] || fail "key $WEAK was missed at only $weak_rate %"
 weak_colour="$(key_colour "$WEAK")"
-# Three misses or more against one hit is far past the full-red rate.
 [ "$weak_colour" = "235,66,66" ] || fail "the missed key $WEAK shows $weak_colour, not red"
-if [ "$OTHER" != "$WEAK" ]; then
-    other_colour="$(key_colour "$OTHER")"
-    [ "$other_colour" = "66,235,66" ] || fail "key $OTHER, only hit, shows $other_colour, not green"
-fi
+# A key only ever hit is green.
+clean="$(query "SELECT target FROM key_stats GROUP BY target HAVING SUM(misses) = 0 AND SUM(hits) > 0 LIMIT 1")"
+[ -n "$clean" ] || fail "no key was only hit"
+clean_colour="$(key_colour "$clean")"
+[ "$clean_colour" = "66,235,66" ] || fail "key $clean, only hit, shows $clean_colour, not green"
 # A key no run drew (a digit, in the letters' style) stays grey.
 [ "$(key_colour 49)" = "216,216,216" ] || fail "the 1 key, never shown, shows $(key_colour 49)"
 
