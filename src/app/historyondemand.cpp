@@ -4,8 +4,10 @@
 
 namespace kelvane {
 
-HistoryOnDemand::HistoryOnDemand(QString databasePath, FindModule find, RunLoading run)
-    : m_path(std::move(databasePath)), m_find(std::move(find)), m_run(std::move(run))
+HistoryOnDemand::HistoryOnDemand(QString databasePath, bool makesFolder, FindModule find,
+                                 RunLoading run)
+    : m_path(std::move(databasePath)), m_makesFolder(makesFolder), m_find(std::move(find)),
+      m_run(std::move(run))
 {
     if (!m_run) {
         m_run = [this](std::function<void()> job) { m_thread = std::thread(std::move(job)); };
@@ -87,7 +89,7 @@ void HistoryOnDemand::attach()
     }
     m_attached = true;
     if (m_found != nullptr) {
-        m_backend.reset(m_found(m_path.toUtf8().constData()));
+        m_backend.reset(m_found(m_path.toUtf8().constData(), m_makesFolder));
     }
     std::vector<RunRecord> held = std::move(m_held);
     std::vector<FiguresReady> waiting = std::move(m_waiting);

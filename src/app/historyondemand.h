@@ -26,7 +26,8 @@ public:
     // in tests. The job hands its result back through the event loop.
     using RunLoading = std::function<void(std::function<void()> job)>;
 
-    HistoryOnDemand(QString databasePath, FindModule find, RunLoading run = {});
+    // `makesFolder`: the file's folder is made when missing (installed).
+    HistoryOnDemand(QString databasePath, bool makesFolder, FindModule find, RunLoading run = {});
     ~HistoryOnDemand() override;
     HistoryOnDemand(const HistoryOnDemand&) = delete;
     HistoryOnDemand& operator=(const HistoryOnDemand&) = delete;
@@ -44,6 +45,7 @@ private:
     void attach();
 
     QString m_path;
+    bool m_makesFolder;
     FindModule m_find;
     RunLoading m_run;
     std::thread m_thread;

@@ -144,7 +144,7 @@ int runProgram(int argc, char* argv[])
     });
     // The run history's module, and with it Qt SQL, comes with the first
     // run recorded or the first Start that asks for the weak keys.
-    HistoryOnDemand history(locations.historyPath, [folders] {
+    HistoryOnDemand history(locations.historyPath, locations.makesFolders, [folders] {
         return reinterpret_cast<OpenHistory>(
             moduleEntry(folders, QStringLiteral("kelvane-history"), kOpenHistorySymbol));
     });

@@ -12,7 +12,7 @@ namespace {
 
 class ModuleHistory final : public RunHistory {
 public:
-    explicit ModuleHistory(const QString& path) : m_store(path) {}
+    ModuleHistory(const QString& path, bool makesFolder) : m_store(path, nullptr, makesFolder) {}
     ~ModuleHistory() override { delete m_window; } // it reads m_store
 
     void record(const RunRecord& run) override { m_store.record(run); }
@@ -50,7 +50,8 @@ private:
 } // namespace
 } // namespace kelvane
 
-extern "C" Q_DECL_EXPORT kelvane::RunHistory* kelvane_open_history(const char* databasePath)
+extern "C" Q_DECL_EXPORT kelvane::RunHistory* kelvane_open_history(const char* databasePath,
+                                                                   bool makesFolder)
 {
-    return new kelvane::ModuleHistory(QString::fromUtf8(databasePath));
+    return new kelvane::ModuleHistory(QString::fromUtf8(databasePath), makesFolder);
 }

@@ -282,7 +282,9 @@ private:
     void openFile()
     {
         closeFile();
-        QDir().mkpath(QFileInfo(m_path).absolutePath());
+        if (m_store.m_makesFolder) {
+            QDir().mkpath(QFileInfo(m_path).absolutePath());
+        }
         bool movedAside = false;
         if (isForeignFile(m_path)) {
             if (!moveAside()) {
@@ -491,9 +493,9 @@ private:
     bool m_movedAside = false;
 };
 
-HistoryStore::HistoryStore(QString databasePath, QObject* parent)
-    : QObject(parent), m_path(std::move(databasePath)), m_thread(new QThread),
-      m_threadObject(new QObject)
+HistoryStore::HistoryStore(QString databasePath, QObject* parent, bool makesFolder)
+    : QObject(parent), m_path(std::move(databasePath)), m_makesFolder(makesFolder),
+      m_thread(new QThread), m_threadObject(new QObject)
 {
     m_thread->setObjectName(QStringLiteral("history"));
     m_threadObject->moveToThread(m_thread);

@@ -37,7 +37,9 @@ public:
     static constexpr int kSchemaVersion = 1;
 
     // Starts opening `databasePath` on the store's thread and returns at once.
-    explicit HistoryStore(QString databasePath, QObject* parent = nullptr);
+    // The file's folder is made where `makesFolder` (the installed layout);
+    // a portable program folder makes none.
+    explicit HistoryStore(QString databasePath, QObject* parent = nullptr, bool makesFolder = true);
     // Tries once more to write the runs still held, then stops the thread.
     ~HistoryStore() override;
 
@@ -74,6 +76,7 @@ private:
     void postBlocking(std::function<void()> job);
 
     QString m_path;
+    bool m_makesFolder = true;
     mutable std::mutex m_mutex; // guards m_movedAside
     QString m_movedAside;
     std::atomic<Health> m_health{Health::Ok};

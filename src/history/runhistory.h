@@ -48,8 +48,9 @@ public:
 inline constexpr int kRecentRuns = 50;
 
 // The module's entry point: a history on the file `databasePath` (UTF-8),
-// owned by the caller. The module is kelvane-history.
-using OpenHistory = RunHistory* (*)(const char* databasePath);
+// owned by the caller; its folder is made where `makesFolder`. The module
+// is kelvane-history.
+using OpenHistory = RunHistory* (*)(const char* databasePath, bool makesFolder);
 inline constexpr char kOpenHistorySymbol[] = "kelvane_open_history";
 
 } // namespace kelvane

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The run history of the real program: nothing of Qt SQL is mapped at start;
+# The run history of the real program: the executable links no Qt SQL nor
+# Qt Charts, and nothing of Qt SQL is mapped at start;
 # a run stopped after wrong keys and the right one is in history.sqlite
 # beside the settings file soon after, with the wrong keys against its
 # target; a second run ended by Exit is written before the process ends; the
@@ -13,6 +14,7 @@ query() { sqlite3 -readonly "$DB" "$1"; }
 mapped() { grep -cE "$1" "/proc/$E2E_PID/maps" || true; }
 runs_written() { [ -f "$DB" ] && [ "$(query 'SELECT COUNT(*) FROM runs' 2>/dev/null)" = "$1" ]; }
 
+! ldd "$E2E_EXE" | grep -qE 'Qt6Sql|Qt6Charts' || fail "the executable links Qt SQL or Qt Charts"
 e2e_start
 [ "$(mapped 'libQt6Sql|libkelvane-history|libsqlite3')" = 0 ] ||
     fail "mapped at start: $(grep -E 'Sql|history|sqlite' "/proc/$E2E_PID/maps" | awk '{print $6}' | sort -u)"

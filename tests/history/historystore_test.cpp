@@ -176,6 +176,16 @@ TEST_F(HistoryStoreTest, AFreshFileGetsTheSchemaInWalAndEachRunWholeInOneGo)
               QStringLiteral("83x2"));
 }
 
+TEST_F(HistoryStoreTest, APortableFolderIsNeverMadeTheRunsAreHeldInstead)
+{
+    HistoryStore store(path(), nullptr, false);
+    store.record(sampleRun(1));
+    settle(store);
+    EXPECT_EQ(store.health(), Health::NotSaving);
+    EXPECT_EQ(store.heldRuns(), 1);
+    EXPECT_FALSE(QDir(folder()).exists());
+}
+
 TEST_F(HistoryStoreTest, FilesOfTheFirstVersionAreMigratedOrKeptWithTheirRuns)
 {
     struct Case {

@@ -32,7 +32,7 @@ private:
 
 FakeHistory g_module;
 
-RunHistory* openFake(const char* path)
+RunHistory* openFake(const char* path, bool)
 {
     g_path = path;
     g_opened = &g_module;
@@ -77,7 +77,8 @@ protected:
 
 TEST_F(HistoryOnDemandTest, NothingLoadsUntilARunIsRecordedThenHeldRunsArriveInOrder)
 {
-    HistoryOnDemand history(QStringLiteral("/tmp/数据库/history.sqlite"), &findFake, &runAtOnce);
+    HistoryOnDemand history(QStringLiteral("/tmp/数据库/history.sqlite"), false, &findFake,
+                            &runAtOnce);
     settle();
     EXPECT_EQ(g_found, 0) << "loaded before any need";
     history.record(run(1));
@@ -98,7 +99,7 @@ TEST_F(HistoryOnDemandTest, NothingLoadsUntilARunIsRecordedThenHeldRunsArriveInO
 
 TEST_F(HistoryOnDemandTest, FiguresAndTheWindowWaitForTheModule)
 {
-    HistoryOnDemand history(QString(), &findFake, &runAtOnce);
+    HistoryOnDemand history(QString(), false, &findFake, &runAtOnce);
     int answered = 0;
     history.recentFigures([&answered](std::vector<KeyFigures>) { ++answered; });
     FakeDialogs dialogs;
@@ -115,7 +116,7 @@ TEST_F(HistoryOnDemandTest, FiguresAndTheWindowWaitForTheModule)
 
 TEST_F(HistoryOnDemandTest, ARunRecordedAsTheProgramEndsIsWrittenBeforeTheEventLoopRuns)
 {
-    HistoryOnDemand history(QString(), &findFake, &runAtOnce);
+    HistoryOnDemand history(QString(), false, &findFake, &runAtOnce);
     history.record(run(7));
     history.close(); // no event loop turn in between, as at exit
     ASSERT_EQ(g_module.runs.size(), 1U);
@@ -124,7 +125,7 @@ TEST_F(HistoryOnDemandTest, ARunRecordedAsTheProgramEndsIsWrittenBeforeTheEventL
 
 TEST_F(HistoryOnDemandTest, WithoutTheModuleTheFiguresComeBackEmpty)
 {
-    HistoryOnDemand history(QString(), &findNothing, &runAtOnce);
+    HistoryOnDemand history(QString(), false, &findNothing, &runAtOnce);
     history.record(run(1));
     settle();
     std::optional<std::vector<KeyFigures>> figures;
