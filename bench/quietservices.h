@@ -30,6 +30,12 @@ public:
         return std::nullopt;
     }
     void message(QWidget*, const QString&, const QString&) override {}
+    bool question(QWidget*, const QString&, const QString&) override { return false; }
+    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&,
+                                        const QString&) override
+    {
+        return std::nullopt;
+    }
     void popupMenu(QMenu*, QPoint) override {}
 };
 

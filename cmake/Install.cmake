@@ -120,13 +120,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "Kelvane maintainers <maintainers@users.noreply.c-seed-23f9b3ac.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/")
 # Libraries from dpkg-shlibdeps, and what is loaded at run time: the Qt
-# platform plugins and Qt SQL's SQLite driver (the run history). The program draws every character it shows with the faces in 字体 and
+# platform plugins, Qt SQL's SQLite driver (the run history) and Qt Charts (the
+# 成绩记录 window). The program draws every character it shows with the faces in 字体 and
 # holds in Chinese the few Qt texts its dialogs show, so the installed CJK
 # faces and Qt's own translations are only recommended: they serve what lies
 # beyond the program's own texts (a character pasted into the custom-total
 # field).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, libqt6charts6")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

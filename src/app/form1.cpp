@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/startup.h"
+#include "platform/files.h"
 #include "platform/keymapping.h"
 #include "window/version.h"
 
@@ -266,6 +267,21 @@ Qt::WindowState Form1::initialWindowState() const
     return m_services.screen->geometry().width() > 800 ? Qt::WindowNoState : Qt::WindowMaximized;
 }
 
+void Form1::chengjijilu_Click()
+{
+    if (m_services.history == nullptr) {
+        m_services.dialogs->message(this, QStringLiteral("成绩记录"),
+                                    QStringLiteral("没有能保存成绩记录的文件夹，成绩记录不可用。"));
+        return;
+    }
+    HistoryWindowServices services;
+    services.dialogs = m_services.dialogs;
+    services.saveFile = [](const QString& path, const QByteArray& bytes) {
+        return saveFile(path, bytes);
+    };
+    m_services.history->showWindow(this, services);
+}
+
 void Form1::connectMenus()
 {
     Controls& c = *m_controls;
@@ -277,6 +293,7 @@ void Form1::connectMenus()
         m_engine->jijiantingzhi_Click();
         m_news->runMayHaveEnded();
     });
+    c.onChosen(c.chengjijilu, [this] { chengjijilu_Click(); });
     c.onChosen(c.tuichu, [this] { m_exit->tuichu_Click(); });
     for (int i = 0; i < static_cast<int>(c.fengge1.size()); ++i) {
         c.onChosen(c.fengge1[i], [this, i] { m_keyboard->fengge1_Click(i); });

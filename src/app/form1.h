@@ -104,6 +104,7 @@ private:
     void restIfQuiet();
     void wakeTicks();
     void connectMenus();
+    void chengjijilu_Click(); // "score record": shows the 成绩记录 window
     void watchControls();
     bool mouseMove(const QString& name, int index);
     // `clicked`: the release ends a left click on the same control.

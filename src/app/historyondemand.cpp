@@ -51,16 +51,17 @@ void HistoryOnDemand::recentFigures(FiguresReady ready)
     load();
 }
 
-void HistoryOnDemand::showWindow(QWidget* parent)
+void HistoryOnDemand::showWindow(QWidget* parent, const HistoryWindowServices& services)
 {
     if (m_closed) {
         return;
     }
     if (m_backend) {
-        m_backend->showWindow(parent);
+        m_backend->showWindow(parent, services);
         return;
     }
     m_windowParent = parent;
+    m_windowServices = services;
     m_windowWanted = true;
     load();
 }
@@ -100,7 +101,7 @@ void HistoryOnDemand::attach()
     }
     if (m_windowWanted && m_backend) {
         m_windowWanted = false;
-        m_backend->showWindow(m_windowParent);
+        m_backend->showWindow(m_windowParent, m_windowServices);
     }
 }
 

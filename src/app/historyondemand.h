@@ -34,7 +34,7 @@ public:
 
     void record(const RunRecord& run) override;
     void recentFigures(FiguresReady ready) override;
-    void showWindow(QWidget* parent) override;
+    void showWindow(QWidget* parent, const HistoryWindowServices& services) override;
     // Waits for a module still loading, then lets it write what it holds.
     void close() override;
 
@@ -57,6 +57,7 @@ private:
     std::vector<RunRecord> m_held;
     std::vector<FiguresReady> m_waiting;
     QPointer<QWidget> m_windowParent;
+    HistoryWindowServices m_windowServices;
     bool m_windowWanted = false;
 };
 

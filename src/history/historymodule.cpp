@@ -2,7 +2,10 @@
 // program when a run is first recorded, the 成绩记录 window first opened, or
 // a run first started with the weak-key practice ticked.
 #include "history/historystore.h"
+#include "history/historywindow.h"
 #include "history/runhistory.h"
+
+#include <QPointer>
 
 namespace kelvane {
 namespace {
@@ -10,17 +13,38 @@ namespace {
 class ModuleHistory final : public RunHistory {
 public:
     ModuleHistory(const QString& path, bool makesFolder) : m_store(path, nullptr, makesFolder) {}
+    ~ModuleHistory() override { delete m_window; } // it reads m_store
 
     void record(const RunRecord& run) override { m_store.record(run); }
     void recentFigures(FiguresReady ready) override
     {
         m_store.recentFigures(kRecentRuns, std::move(ready));
     }
-    void showWindow(QWidget*) override {}
+    void showWindow(QWidget* parent, const HistoryWindowServices& services) override
+    {
+        if (m_window == nullptr || m_window->parentWidget() != parent) {
+            HistoryWindowContext context;
+            context.store = &m_store;
+            context.dialogs = services.dialogs;
+            context.saveFile = services.saveFile;
+            context.exportFolder = services.exportFolder;
+            context.sumKeysInBackground = true;
+            delete m_window;
+            m_window = new HistoryWindow(std::move(context), parent);
+        } else {
+            m_window->reload();
+        }
+        m_window->show();
+        m_window->raise();
+        m_window->activateWindow();
+    }
     void close() override { m_store.flush(); }
 
 private:
     HistoryStore m_store;
+    // Owned by its parent, the main window, which outlives this history;
+    // gone with it otherwise.
+    QPointer<HistoryWindow> m_window;
 };
 
 } // namespace

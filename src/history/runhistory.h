@@ -7,12 +7,25 @@
 #include "history/figures.h"
 #include "history/runrecord.h"
 
+#include <QByteArray>
+#include <QString>
 #include <functional>
 #include <vector>
 
 class QWidget;
 
 namespace kelvane {
+
+class Dialogs;
+
+// What the 成绩记录 window asks of the program: its dialogs (the question
+// before clearing, the file to export to, a failure to report), its safe
+// save, and the folder an export is first offered in.
+struct HistoryWindowServices {
+    Dialogs* dialogs = nullptr;
+    std::function<bool(const QString& path, const QByteArray& bytes)> saveFile;
+    QString exportFolder;
+};
 
 class RunHistory {
 public:
@@ -25,7 +38,8 @@ public:
     // on the window's thread, later, or never if the history is closed first.
     virtual void recentFigures(FiguresReady ready) = 0;
     // Shows the 成绩记录 window, non-modal, `parent` being the main window.
-    virtual void showWindow(QWidget* parent) = 0;
+    // Shown again, it is brought to the front and read afresh.
+    virtual void showWindow(QWidget* parent, const HistoryWindowServices& services) = 0;
     // The last chance to write runs still held; blocks until done.
     virtual void close() = 0;
 };

@@ -55,6 +55,9 @@ public:
     std::optional<QString> textInput(QWidget* parent, const QString& title,
                                      const QString& prompt) override;
     void message(QWidget* parent, const QString& title, const QString& text) override;
+    bool question(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> saveFileName(QWidget* parent, const QString& title,
+                                        const QString& suggested, const QString& filter) override;
     void popupMenu(QMenu* menu, QPoint globalPos) override;
 };
 

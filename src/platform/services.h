@@ -46,6 +46,13 @@ public:
                                              const QString& prompt) = 0;
     // Modal message box with an exclamation icon and one OK button.
     virtual void message(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Modal question with 确定 and 取消, 取消 the default; true on 确定.
+    virtual bool question(QWidget* parent, const QString& title, const QString& text) = 0;
+    // Modal choice of a file to write, starting at `suggested`; nullopt on
+    // Cancel. `filter` as Qt's file dialogs take it ("CSV 文件 (*.csv)").
+    virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
+                                                const QString& suggested,
+                                                const QString& filter) = 0;
     // Shows a menu as a pop-up at a global position; a chosen item's handler
     // has run when this returns.
     virtual void popupMenu(QMenu* menu, QPoint globalPos) = 0;

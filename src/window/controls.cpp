@@ -172,6 +172,7 @@ void Controls::buildMenus()
     qel_tuopan = menu("qel_tuopan");
     jijiankaishi = action("jijiankaishi");
     jijiantingzhi = action("jijiantingzhi");
+    chengjijilu = action("chengjijilu");
     tuichu = action("tuichu");
     zhifa = action("zhifa");
     cuowushengyin = action("cuowushengyin");

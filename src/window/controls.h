@@ -82,6 +82,7 @@ struct Controls {
     QMenu* qel_tuopan = nullptr;                      // "tray": the tray icon's menu, hidden
     QAction* jijiankaishi = nullptr;                  // "typing start": Start
     QAction* jijiantingzhi = nullptr;                 // "typing stop": Stop
+    QAction* chengjijilu = nullptr;                   // "score record": the 成绩记录 window
     QAction* tuichu = nullptr;                        // "exit"
     QAction* zhifa = nullptr;                         // "fingering": show the finger hints
     QAction* cuowushengyin = nullptr;                 // "error sound"

@@ -368,6 +368,7 @@ constexpr auto kMenusBeforeStyles = std::to_array<MenuItemDescription>({
     {.name = "wenjian",        .index = -1, .parent = "",               .caption = "文件(&F)"},
     {.name = "jijiankaishi",   .index = -1, .parent = "wenjian",        .caption = "开始(&S)"},
     {.name = "jijiantingzhi",  .index = -1, .parent = "wenjian",        .caption = "停止(&C)"},
+    {.name = "chengjijilu",    .index = -1, .parent = "wenjian",        .caption = "成绩记录(&R)…"},
     {.name = "xian1",          .index = -1, .parent = "wenjian",        .caption = "-"},
     {.name = "tuichu",         .index = -1, .parent = "wenjian",        .caption = "退出(&X)"},
 

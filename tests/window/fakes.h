@@ -142,6 +142,27 @@ public:
     {
         messages.push_back({title, text});
     }
+    bool question(QWidget*, const QString& title, const QString& text) override
+    {
+        questions.push_back({title, text});
+        const bool yes = !questionAnswers.empty() && questionAnswers.front();
+        if (!questionAnswers.empty()) {
+            questionAnswers.pop_front();
+        }
+        return yes;
+    }
+    std::optional<QString> saveFileName(QWidget*, const QString& title, const QString& suggested,
+                                        const QString&) override
+    {
+        fileQuestions.push_back({title, suggested});
+        if (fileAnswers.empty()) {
+            return std::nullopt;
+        }
+        std::optional<QString> answer;
+        answer.swap(fileAnswers.front());
+        fileAnswers.pop_front();
+        return answer;
+    }
     void popupMenu(QMenu* menu, QPoint globalPos) override
     {
         popups.push_back({menu, globalPos});
@@ -153,6 +174,10 @@ public:
     std::deque<std::optional<QString>> answers;
     std::vector<std::pair<QString, QString>> inputs;
     std::vector<std::pair<QString, QString>> messages;
+    std::deque<bool> questionAnswers; // 确定 or 取消, in turn; 取消 when none is left
+    std::vector<std::pair<QString, QString>> questions;
+    std::deque<std::optional<QString>> fileAnswers; // nullopt: 取消
+    std::vector<std::pair<QString, QString>> fileQuestions; // title, suggested path
     std::vector<PopupCall> popups;
     // Lets a test choose an item while the menu is "open".
     std::function<void(QMenu*)> onPopup;
@@ -217,7 +242,12 @@ class FakeHistory final : public RunHistory {
 public:
     void record(const RunRecord& run) override { runs.push_back(run); }
     void recentFigures(FiguresReady ready) override { asked.push_back(std::move(ready)); }
-    void showWindow(QWidget*) override { ++windowsShown; }
+    void showWindow(QWidget* parent, const HistoryWindowServices& services) override
+    {
+        ++windowsShown;
+        windowParent = parent;
+        windowServices = services;
+    }
     void close() override {}
     // Answers every request so far with `figures`.
     void answer(const std::vector<KeyFigures>& figures)
@@ -232,6 +262,8 @@ public:
     std::vector<RunRecord> runs;
     std::vector<FiguresReady> asked;
     int windowsShown = 0;
+    QWidget* windowParent = nullptr;
+    HistoryWindowServices windowServices;
 };
 
 // A main window with fake services on a temporary program folder.

@@ -20,7 +20,10 @@ public:
     explicit ClosingHistory(FakeHistory& fake) : m_fake(fake) {}
     void record(const RunRecord& run) override { m_fake.record(run); }
     void recentFigures(FiguresReady ready) override { m_fake.recentFigures(std::move(ready)); }
-    void showWindow(QWidget* parent) override { m_fake.showWindow(parent); }
+    void showWindow(QWidget* parent, const HistoryWindowServices& services) override
+    {
+        m_fake.showWindow(parent, services);
+    }
     void close() override { ++g_closed; }
 
 private:
@@ -99,10 +102,14 @@ TEST_F(HistoryOnDemandTest, FiguresAndTheWindowWaitForTheModule)
     HistoryOnDemand history(QString(), false, &findFake, &runAtOnce);
     int answered = 0;
     history.recentFigures([&answered](std::vector<KeyFigures>) { ++answered; });
-    history.showWindow(nullptr);
+    FakeDialogs dialogs;
+    HistoryWindowServices services;
+    services.dialogs = &dialogs;
+    history.showWindow(nullptr, services);
     settle();
     ASSERT_EQ(g_module.asked.size(), 1U);
     EXPECT_EQ(g_module.windowsShown, 1);
+    EXPECT_EQ(g_module.windowServices.dialogs, &dialogs); // held while the module loaded
     g_module.answer({});
     EXPECT_EQ(answered, 1);
 }

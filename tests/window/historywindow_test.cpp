@@ -1,0 +1,377 @@
+#include "history/heatmap.h"
+#include "history/historystore.h"
+#include "history/historytable.h"
+#include "history/historywindow.h"
+#include "platform/files.h"
+
+#include "fakes.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineSeries>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+// "Now" for every test: Sunday 13 December 2026, 20:00 in UTC+8.
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-12-13T20:00:00+08:00"),
+                                             Qt::ISODate);
+
+struct Target {
+    int code;
+    long long shown, hits, misses, reactionMsSum, reactionCount;
+    std::map<int, long long> wrongKeys;
+};
+
+RunRecord run(const char* started, int style, const char* caption, const char* accuracy,
+              const char* speed, long long runMs, std::vector<Target> targets)
+{
+    RunRecord record;
+    record.startedAt = started;
+    record.endedAt = started;
+    record.endedBy = RunEnd::Total;
+    record.panel.style = style;
+    record.panel.styleCaption = caption;
+    record.panel.level = 3;
+    record.panel.total = 40;
+    record.panel.countShown = " 40";
+    record.panel.hitsShown = " 36";
+    record.panel.count = 40;
+    record.panel.hits = 36;
+    record.panel.accuracyShown = accuracy;
+    record.panel.accuracy = std::atof(accuracy);
+    record.panel.speedShown = speed;
+    record.panel.speed = std::atof(speed);
+    record.runMs = runMs;
+    for (const Target& t : targets) {
+        TargetFigures figures;
+        figures.target = t.code;
+        figures.shown = t.shown;
+        figures.hits = t.hits;
+        figures.misses = t.misses;
+        figures.reactionMsSum = t.reactionMsSum;
+        figures.reactionCount = t.reactionCount;
+        figures.wrongKeys = t.wrongKeys;
+        record.targets.push_back(figures);
+    }
+    return record;
+}
+
+// Three runs: two this week in 字母数字 (the older one slower), one twelve
+// days ago in a style whose caption needs quoting in CSV. The key f is
+// missed half the time and pressed as G and D instead; j is never missed
+// and is the slowest; a is fast and never missed.
+std::vector<RunRecord> seededRuns()
+{
+    return {
+        run("2026-12-01T09:00:00+08:00", 2, "大写, \"带引号\"", " 50", " 20", 90000,
+            {{'a', 5, 5, 0, 1500, 5, {}}}),
+        run("2026-12-12T10:30:00+08:00", 0, "字母数字", " 80", " 30", 61500,
+            {{'f', 10, 5, 5, 5000, 5, {{'G', 3}, {'D', 2}}}, {'j', 10, 10, 0, 9000, 10, {}}}),
+        run("2026-12-13T19:15:00+08:00", 0, "字母数字", " 90", " 42", 120000,
+            {{'a', 10, 10, 0, 3000, 10, {}}, {'f', 4, 2, 2, 2000, 2, {{'G', 1}}}}),
+    };
+}
+
+class HistoryWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        store = std::make_unique<HistoryStore>(folder.filePath(QStringLiteral("history.sqlite")));
+        for (const RunRecord& record : seededRuns()) {
+            store->record(record);
+        }
+        store->flush();
+        QCoreApplication::processEvents();
+    }
+
+    HistoryWindow& window()
+    {
+        if (!m_window) {
+            HistoryWindowContext context;
+            context.store = store.get();
+            context.dialogs = &dialogs;
+            context.saveFile = [](const QString& path, const QByteArray& bytes) {
+                return saveFile(path, bytes);
+            };
+            context.now = [] { return kNow; };
+            context.exportFolder = folder.path();
+            context.sumKeysInBackground = inBackground;
+            m_window = std::make_unique<HistoryWindow>(std::move(context));
+        }
+        return *m_window;
+    }
+
+    QString cell(int row, int column)
+    {
+        const QAbstractItemModel* model = window().table()->model();
+        return model->data(model->index(row, column)).toString();
+    }
+    QStringList column(int c)
+    {
+        QStringList texts;
+        for (int row = 0; row < window().table()->model()->rowCount(); ++row) {
+            texts << cell(row, c);
+        }
+        return texts;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<HistoryStore> store;
+    test::FakeDialogs dialogs;
+    bool inBackground = false;
+
+private:
+    std::unique_ptr<HistoryWindow> m_window;
+};
+
+TEST_F(HistoryWindowTest, ListsTheRunsNewestFirstAndSortsByAnyColumn)
+{
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Kelvane - 成绩记录"));
+    ASSERT_EQ(window().table()->model()->rowCount(), 3);
+    // The time of day the run was typed at, whatever the zone here.
+    const QStringList first = {QStringLiteral("2026-12-13 19:15"),
+        QStringLiteral("字母数字"), QStringLiteral("3"), QStringLiteral("40"),
+        QStringLiteral("36"), QStringLiteral("90%"), QStringLiteral("2分00.0秒"),
+        QStringLiteral("42")};
+    for (int c = 0; c < first.size(); ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(cell(0, c), first[c]);
+    }
+    EXPECT_EQ(column(7), (QStringList{"42", "30", "20"}));
+    EXPECT_EQ(column(6), (QStringList{"2分00.0秒", "1分01.5秒", "1分30.0秒"}));
+
+    window().table()->sortByColumn(6, Qt::AscendingOrder); // 用时
+    EXPECT_EQ(column(6), (QStringList{"1分01.5秒", "1分30.0秒", "2分00.0秒"}));
+    window().table()->sortByColumn(5, Qt::DescendingOrder); // 正确率
+    EXPECT_EQ(column(5), (QStringList{"90%", "80%", "50%"}));
+    window().table()->sortByColumn(0, Qt::AscendingOrder);
+    EXPECT_EQ(column(7), (QStringList{"20", "30", "42"}));
+}
+
+TEST_F(HistoryWindowTest, SummarisesEveryRunAndTheLastSevenDays)
+{
+    const QString summary = window().summaryLabel()->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("共练习 3 次"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("练习时间 4分31秒"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("最好速度 42 个/分"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("最近一次 42 个/分"))) << summary.toStdString();
+    // The run of twelve days ago is left out of the week's accuracy.
+    EXPECT_TRUE(summary.contains(QStringLiteral("最近7天平均正确率 85%"))) << summary.toStdString();
+    EXPECT_FALSE(window().noticeLabel()->isVisibleTo(&window()));
+}
+
+TEST_F(HistoryWindowTest, ChartsSpeedAndAccuracyPerRunOverTheChosenRunsOnly)
+{
+    const auto values = [](const QLineSeries* series) {
+        std::vector<std::pair<QDateTime, double>> points;
+        for (const QPointF& p : series->points()) {
+            points.emplace_back(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(p.x())),
+                                p.y());
+        }
+        return points;
+    };
+    const QDateTime dec1 = QDateTime::fromString(QStringLiteral("2026-12-01T01:00:00Z"), Qt::ISODate);
+    const QDateTime dec12 = QDateTime::fromString(QStringLiteral("2026-12-12T02:30:00Z"), Qt::ISODate);
+    const QDateTime dec13 = QDateTime::fromString(QStringLiteral("2026-12-13T11:15:00Z"), Qt::ISODate);
+    using Points = std::vector<std::pair<QDateTime, double>>;
+    EXPECT_EQ(values(window().speedSeries()), (Points{{dec1, 20}, {dec12, 30}, {dec13, 42}}));
+    EXPECT_EQ(values(window().accuracySeries()), (Points{{dec1, 50}, {dec12, 80}, {dec13, 90}}));
+
+    window().setRange(HistoryWindow::Range::Week);
+    EXPECT_EQ(values(window().speedSeries()), (Points{{dec12, 30}, {dec13, 42}}));
+    EXPECT_EQ(window().table()->model()->rowCount(), 2);
+
+    window().setRange(HistoryWindow::Range::All);
+    window().setStyleFilter(2);
+    EXPECT_EQ(values(window().speedSeries()), (Points{{dec1, 20}}));
+    EXPECT_EQ(column(1), (QStringList{QStringLiteral("大写, \"带引号\"")}));
+    // The style list offers every style recorded, and all of them.
+    QStringList styles;
+    for (int i = 0; i < window().styleBox()->count(); ++i) {
+        styles << window().styleBox()->itemText(i);
+    }
+    EXPECT_EQ(styles, (QStringList{QStringLiteral("全部风格"), QStringLiteral("字母数字"),
+                                   QStringLiteral("大写, \"带引号\"")}));
+}
+
+TEST_F(HistoryWindowTest, HeatMapColoursTheWeakKeyRedAndExplainsItsFigures)
+{
+    const HeatMap& map = *window().heatMap();
+    const auto hue = [](const QColor& c) { return c.hsvHue(); };
+    // f: 7 misses in 14 attempts, far above the full-red rate: red.
+    EXPECT_EQ(map.keyColor('F'), QColor::fromRgb(heatColor(1)));
+    // a and j were never missed: green.
+    EXPECT_EQ(map.keyColor('A'), QColor::fromRgb(heatColor(0)));
+    EXPECT_EQ(map.keyColor('J'), QColor::fromRgb(heatColor(0)));
+    // Never shown: neutral.
+    EXPECT_EQ(map.keyColor('Q'), QColor::fromRgb(kHeatNeutralColor));
+    EXPECT_LT(hue(map.keyColor('F')), 10);
+
+    EXPECT_EQ(map.toolTipText('F'), QStringLiteral("F：出现 14 次\n"
+                                                   "击中 7 次，失误 7 次，失误率 50.0%\n"
+                                                   "平均反应时间 1000 毫秒\n"
+                                                   "常误按：G（4 次）、D（2 次）"));
+    EXPECT_EQ(map.toolTipText('Q'), QStringLiteral("Q：所选记录中未出现"));
+
+    // By reaction time: j (900 ms) is the slowest, a (300 ms over this
+    // week) the fastest.
+    window().setRange(HistoryWindow::Range::Week);
+    window().setHeatMeasureReaction(true);
+    EXPECT_EQ(map.keyColor('A'), QColor::fromRgb(heatColor(0)));
+    EXPECT_EQ(map.keyColor('F'), QColor::fromRgb(heatColor(1)));
+    EXPECT_EQ(map.keyColor('J'), QColor::fromRgb(heatColor((900.0 - 300) / (1000 - 300))));
+
+    // The weakest keys, weakest first; f leads.
+    EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f　失误率 50%")))
+        << window().weakestLabel()->text().toStdString();
+}
+
+// As the program runs it: the per-key sums come from a thread of their own;
+// only the answer to the latest question is shown.
+TEST_F(HistoryWindowTest, SumsKeysInTheBackgroundAndShowsTheLatestAnswer)
+{
+    inBackground = true;
+    window().setStyleFilter(2); // only a, never missed
+    window().setStyleFilter(-1);
+    QTRY_COMPARE(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
+    EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f")));
+    // Later answers to earlier questions would have turned F grey again.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
+}
+
+TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
+{
+    const QString path = folder.filePath(QStringLiteral("导出"));
+    dialogs.fileAnswers.push_back(path); // no suffix: .csv is added
+    window().exportCsv();
+    ASSERT_EQ(dialogs.fileQuestions.size(), 1u);
+    EXPECT_EQ(dialogs.fileQuestions[0].second, folder.filePath(QStringLiteral("成绩记录.csv")));
+    QFile file(path + QStringLiteral(".csv"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes, window().csv());
+    ASSERT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    const QList<QByteArray> lines = bytes.mid(3).split('\n');
+    // Every record ends in CR LF and has as many fields as the widest table.
+    EXPECT_EQ(lines[0], QStringLiteral("编号,开始时间,结束时间,结束方式,风格序号,风格,级别,总数,"
+                                       "已打,击中,正确率,速度,用时（毫秒）\r")
+                            .toUtf8());
+    // The oldest run first; its caption quoted, the quotes inside doubled.
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,2026-12-01T09:00:00+08:00,"
+                                                   "2026-12-01T09:00:00+08:00,到达总数,2,"
+                                                   "\"大写, \"\"带引号\"\"\",3,40,")
+                                        .toUtf8()))
+        << lines[1].toStdString();
+    EXPECT_EQ(lines[4], QByteArray(",,,,,,,,,,,,\r")); // between the two tables
+    EXPECT_EQ(lines[5], QStringLiteral("目标,目标代码,出现,击中,失误,失误率（%）,平均反应（毫秒）,"
+                                       "常误按,,,,,\r")
+                            .toUtf8());
+    EXPECT_TRUE(bytes.contains(QStringLiteral("f,102,14,7,7,50.0,1000,G×4 D×2,,,,,\r\n").toUtf8()));
+
+    // A file that cannot be written is reported, not passed over.
+    dialogs.fileAnswers.push_back(folder.filePath(QStringLiteral("no such folder/x.csv")));
+    window().exportCsv();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_TRUE(dialogs.messages[0].second.startsWith(QStringLiteral("无法写入文件")));
+    // Cancelled: nothing written, nothing said.
+    window().exportCsv();
+    EXPECT_EQ(dialogs.messages.size(), 1u);
+}
+
+TEST_F(HistoryWindowTest, ClearsOnlyAfterConfirming)
+{
+    dialogs.questionAnswers = {false};
+    window().clearHistory();
+    ASSERT_EQ(dialogs.questions.size(), 1u);
+    EXPECT_EQ(dialogs.questions[0].first, QStringLiteral("清除记录"));
+    EXPECT_EQ(window().table()->model()->rowCount(), 3);
+
+    dialogs.questionAnswers = {true};
+    window().clearHistory();
+    EXPECT_EQ(window().table()->model()->rowCount(), 0);
+    EXPECT_TRUE(window().speedSeries()->points().isEmpty());
+    EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(kHeatNeutralColor));
+    EXPECT_TRUE(window().summaryLabel()->text().startsWith(QStringLiteral("还没有练习记录")));
+    // Gone from the file too, not just from the window.
+    HistoryReader reader(store->databasePath());
+    EXPECT_TRUE(reader.runs({}).empty());
+    EXPECT_TRUE(reader.keyFigures({}).empty());
+}
+
+TEST_F(HistoryWindowTest, ShowsARunRecordedWhileItIsOpen)
+{
+    window().show();
+    ASSERT_EQ(window().table()->model()->rowCount(), 3);
+    store->record(run("2026-12-13T19:50:00+08:00", 0, "字母数字", " 95", " 50", 30000,
+                      {{'q', 3, 1, 2, 900, 1, {{'W', 2}}}}));
+    QTRY_COMPARE(window().table()->model()->rowCount(), 4);
+    EXPECT_EQ(cell(0, 7), QStringLiteral("50"));
+    EXPECT_NE(window().heatMap()->keyColor('Q'), QColor::fromRgb(kHeatNeutralColor));
+    EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 4 次")));
+}
+
+TEST(HistoryWindowHealth, SaysInOneLineThatADamagedFileWasMovedAside)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    {
+        QFile garbage(path);
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(4096, '\x5a'));
+    }
+    HistoryStore store(path);
+    store.flush();
+    HistoryWindowContext context;
+    context.store = &store;
+    context.now = [] { return kNow; };
+    HistoryWindow window(std::move(context));
+    ASSERT_NE(store.health(), HistoryStore::Health::Ok);
+    EXPECT_TRUE(window.noticeLabel()->isVisibleTo(&window));
+    EXPECT_EQ(window.noticeLabel()->text(), store.healthText());
+    EXPECT_FALSE(store.healthText().contains(QLatin1Char('\n')));
+    EXPECT_EQ(window.table()->model()->rowCount(), 0);
+}
+
+} // namespace
+} // namespace kelvane
+
+namespace kelvane::test {
+namespace {
+
+// 成绩记录(&R)… sits in the File menu between 停止 and the line above 退出,
+// and hands the history the main window, its dialogs and the safe save.
+TEST_F(WindowTest, TheFileMenuOpensTheHistoryWindow)
+{
+    QStringList items;
+    for (const QAction* action : controls().wenjian->actions()) {
+        items << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    }
+    EXPECT_EQ(items, (QStringList{QStringLiteral("开始(&S)"), QStringLiteral("停止(&C)"),
+                                  QStringLiteral("成绩记录(&R)…"), QStringLiteral("-"),
+                                  QStringLiteral("退出(&X)")}));
+    controls().chengjijilu->trigger();
+    ASSERT_EQ(history.windowsShown, 1);
+    EXPECT_EQ(history.windowParent, &window());
+    EXPECT_EQ(history.windowServices.dialogs, &dialogs);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("out.csv"));
+    ASSERT_TRUE(history.windowServices.saveFile);
+    EXPECT_TRUE(history.windowServices.saveFile(path, "a,b\r\n"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("a,b\r\n"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
+
+} // namespace
+} // namespace kelvane::test
