@@ -92,7 +92,7 @@ std::uint32_t heatColor(double t)
 
 int keyOfTarget(int code)
 {
-    const int own = keyIndexForTarget(code);
+    const int own = keyIndexForTarget(TargetCode{code});
     if (own >= 0) {
         return own;
     }
