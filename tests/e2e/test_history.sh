@@ -23,6 +23,10 @@ e2e_start
 # First run: two wrong keys, then the blinking one; 停止.
 start_run
 await_target
+# The same key in two pictures in a row: the first may still show the
+# countdown's last frame.
+steady_target() { local seen="$LIT"; lit_now && [ "$LIT" = "$seen" ]; }
+e2e_until 5 "the target key did not hold still" steady_target
 target="$LIT"
 wrong_keys=()
 for key in 81 87 69; do # Q W E
@@ -40,7 +44,13 @@ e2e_until 10 "the stopped run was not written" runs_written 1
 [ "$(query 'PRAGMA journal_mode')" = wal ] || fail "journal_mode: $(query 'PRAGMA journal_mode')"
 # In this style a target's code is its key's: the capital letter or digit.
 row="$(query "SELECT shown, hits, misses, reaction_count FROM key_stats WHERE target = $target")"
-[ "$row" = "1|1|2|1" ] || fail "the target $target: shown|hits|misses|reactions '$row'; all: $(query 'SELECT * FROM key_stats')"
+case "$row" in
+"1|1|2|1") ;;
+# The same key drawn again after the hit: the Alt press that opens the File
+# menu is then a wrong key against it too.
+"2|1|3|1") wrong_keys+=(18) ;;
+*) fail "the target $target: shown|hits|misses|reactions '$row'; all: $(query 'SELECT * FROM key_stats')" ;;
+esac
 wrong="$(query "SELECT group_concat(pressed || 'x' || times) FROM (SELECT * FROM wrong_keys WHERE target = $target ORDER BY pressed)")"
 expected="$(printf '%s\n' "${wrong_keys[@]}" | sort -n | awk '{ printf "%s%sx1", (NR > 1 ? "," : ""), $1 }')"
 [ "$wrong" = "$expected" ] || fail "wrong keys of $target: $wrong, not $expected"
