@@ -293,9 +293,20 @@ std::unique_ptr<Form1> Form1::showAtStart(Services services,
     const QRect area = form->m_services.screen->geometry();
     form->move(area.center() - form->rect().center());
     form->setWindowState(form->initialWindowState());
-    // The frame's size is known only once the window manager has framed the
-    // window; then the window is centred by its outer frame (moveEvent).
-    form->m_centreByFrame = form->initialWindowState() == Qt::WindowNoState;
+    if (form->initialWindowState() == Qt::WindowNoState) {
+        // Placed by its outer frame before it is mapped, where the window
+        // manager tells the frame in time; otherwise it is centred by the
+        // frame once framed (moveEvent).
+        const std::optional<QMargins> frame = form->m_services.screen->frameBeforeShowing(*form);
+        if (frame) {
+            QRect framed = form->rect().marginsAdded(*frame);
+            framed.moveCenter(area.center());
+            // The client area's place: the window manager puts the frame
+            // around it where it is.
+            form->setGeometry(framed.marginsRemoved(*frame));
+        }
+        form->m_centreByFrame = !frame;
+    }
     form->show();
     form->activateWindow();
     form->setFocus();
