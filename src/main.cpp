@@ -58,6 +58,12 @@ int main(int argc, char* argv[])
     // while the window system maps it.
     std::unique_ptr<kelvane::Form1> form = kelvane::Form1::showAtStart(
         services, [&locations] { kelvane::useCutFaces(locations.dataFolder); });
+    // Remembered background music starts with the restore, soon after the
+    // first paint: its sound module loads meanwhile. Without it the module
+    // still waits for the first sound or key.
+    if (form->settings().isMusicRemembered()) {
+        sound.loadAhead();
+    }
 
     const int result = app.exec();
     sound.close();

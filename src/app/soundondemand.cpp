@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+#include <utility>
 
 namespace kelvane {
 
@@ -47,9 +48,14 @@ bool SoundOnDemand::eventFilter(QObject*, QEvent* event)
     case QEvent::Paint:
         if (!m_painted) {
             m_painted = true;
-            if (m_wanted) {
-                // After the frame this paint belongs to is on screen.
+            // After the frame this paint belongs to is on screen.
+            if (m_loaded != nullptr) {
+                QTimer::singleShot(0, this, [this] { attach(std::exchange(m_loaded, nullptr)); });
+            } else if (m_wanted) {
                 QTimer::singleShot(0, this, [this] { startLoading(); });
+            }
+            if (m_loading) {
+                QCoreApplication::instance()->removeEventFilter(this);
             }
         }
         break;
@@ -72,17 +78,39 @@ void SoundOnDemand::want()
     }
 }
 
+void SoundOnDemand::loadAhead()
+{
+    startLoading();
+}
+
 void SoundOnDemand::startLoading()
 {
     if (m_loading || m_closed) {
         return;
     }
     m_loading = true;
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (m_painted) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
     m_run([this] {
         const OpenSound open = m_find ? m_find() : nullptr;
-        QMetaObject::invokeMethod(this, [this, open] { attach(open); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this, open] { loaded(open); }, Qt::QueuedConnection);
     });
+}
+
+void SoundOnDemand::loaded(OpenSound open)
+{
+    if (m_painted) {
+        attach(open);
+        return;
+    }
+    // Loaded ahead: attached after the first paint (opening the back end
+    // checks the sound device, which is no part of the first frame).
+    if (m_thread.joinable()) {
+        m_thread.join(); // its job is done: it posted this call last
+    }
+    m_loaded = open;
 }
 
 void SoundOnDemand::attach(OpenSound open)

@@ -51,19 +51,27 @@ void SettingsMemory::shujukucaidan()
     if (!m_context.locations.userFolder.isEmpty()) {
         removeLeftoverSaves(inFolder(m_context.locations.userFolder, kSettingsFile));
     }
-    SettingsValues values; // the defaults, for a missing file
-    const std::optional<QByteArray> bytes =
-        readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes);
-    const bool hasFile = bytes.has_value();
-    if (hasFile) {
-        values =
-            decode(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
-    }
-
-    apply(values);
+    const std::optional<SettingsValues> remembered = readRemembered();
+    const bool hasFile = remembered.has_value();
+    apply(remembered.value_or(SettingsValues{})); // the defaults, for a missing file
     if (!hasFile) {
         jiyicaidan(); // the first start writes the defaults
     }
+}
+
+std::optional<SettingsValues> SettingsMemory::readRemembered() const
+{
+    const std::optional<QByteArray> bytes =
+        readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return decode(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+}
+
+bool SettingsMemory::isMusicRemembered() const
+{
+    return readRemembered().value_or(SettingsValues{}).music;
 }
 
 void SettingsMemory::apply(const SettingsValues& values)

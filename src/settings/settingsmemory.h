@@ -9,6 +9,8 @@
 #include "settings/settingsfile.h"
 #include "window/controls.h"
 
+#include <optional>
+
 namespace kelvane {
 
 class SettingsMemory {
@@ -30,8 +32,13 @@ public:
     // The start-up step on the first tick of Timer5: restore the remembered
     // choices and start remembered background music.
     void restoreAtStart();
+    // Whether the settings file holds the background music on: read ahead
+    // of the restore, so that the sound module can be on its way by then.
+    bool isMusicRemembered() const;
 
 private:
+    // The remembered choices, or nullopt where there is no file to read.
+    std::optional<SettingsValues> readRemembered() const;
     // Sets every remembered choice through its menu handler, without saving:
     // the one path of both the start-up restore and the restore of defaults.
     void apply(const SettingsValues& values);

@@ -123,6 +123,31 @@ TEST_F(SettingsMemoryTest, RememberedMusicOffStaysSilent)
     }
 }
 
+// Read ahead of the restore so the sound module can load in time for it;
+// the answer must be the restore's own.
+TEST_F(SettingsMemoryTest, MusicRememberedIsReadAheadAsTheRestoreWouldRead)
+{
+    const std::vector<std::pair<const char*, std::optional<QByteArray>>> cases = {
+        {"on", " 0\r\n 1\r\n 2\r\n 4\r\n-1\r\n-1\r\n-1\r\n0\r\n"},
+        {"off", kDefaultsFile},
+        {"no file: the default", std::nullopt},
+        {"damaged line: its default", " 0\r\n 1\r\n 2\r\n 4\r\n-1\r\n-1\r\nyes\r\n0\r\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        QFile::remove(settingsFile());
+        if (bytes) {
+            writeFile(*bytes);
+        }
+        rebuild();
+        players[kMusicChannel].calls.clear();
+        const bool ahead = window().settings().isMusicRemembered();
+        window().Timer5_Timer();
+        EXPECT_EQ(ahead, controls().beijingyinyue->isChecked());
+        EXPECT_EQ(ahead, !players[kMusicChannel].played().empty());
+    }
+}
+
 TEST_F(SettingsMemoryTest, CustomTotalComesBackAs99WithoutADialog)
 {
     window().Timer5_Timer();
