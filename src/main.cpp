@@ -5,6 +5,7 @@
 #include "platform/locations.h"
 #include "platform/modules.h"
 #include "platform/qtservices.h"
+#include "platform/sessionplatform.h"
 #include "platform/systemconnectivity.h"
 #include "window/groupboxstyle.h"
 #include "window/widgets.h"
@@ -13,14 +14,40 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <utility>
+
+namespace {
+
+std::string_view environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     // The name makes the user's configuration folder ~/.config/Kelvane.
     QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
     const kelvane::Locations locations = kelvane::programLocations();
+    // On a Wayland desktop the windows are placed through X (XWayland). Asked
+    // of this program's toolkit only: the programs it starts choose their own.
+    const std::string_view platform = kelvane::preferredPlatform({
+        .waylandDisplay = environment("WAYLAND_DISPLAY"),
+        .sessionType = environment("XDG_SESSION_TYPE"),
+        .xDisplay = environment("DISPLAY"),
+        .userPlatform = environment("QT_QPA_PLATFORM"),
+    });
+    if (!platform.empty()) {
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray(platform.data(), static_cast<qsizetype>(platform.size())));
+    }
     QApplication app(argc, argv);
+    if (!platform.empty()) {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
     // The desktop file name lets a dock group the window with its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     // The platform's style; under Fusion the group boxes' frame is read

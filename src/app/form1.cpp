@@ -295,16 +295,16 @@ std::unique_ptr<Form1> Form1::showAtStart(Services services,
     form->setWindowState(form->initialWindowState());
     if (form->initialWindowState() == Qt::WindowNoState) {
         // Placed by its outer frame before it is mapped, where the window
-        // manager tells the frame in time; otherwise it is centred by the
-        // frame once framed (moveEvent).
+        // manager tells the frame in time. Otherwise by its client area, and
+        // centred by the frame once framed (moveEvent), where the window
+        // manager lets a window move itself.
         const std::optional<QMargins> frame = form->m_services.screen->frameBeforeShowing(*form);
-        if (frame) {
-            QRect framed = form->rect().marginsAdded(*frame);
-            framed.moveCenter(area.center());
-            // The client area's place: the window manager puts the frame
-            // around it where it is.
-            form->setGeometry(framed.marginsRemoved(*frame));
-        }
+        const QMargins margins = frame.value_or(QMargins());
+        QRect outer = form->rect().marginsAdded(margins);
+        outer.moveCenter(area.center());
+        // The client area's place: the window manager puts the frame around
+        // it where it is.
+        form->setGeometry(outer.marginsRemoved(margins));
         form->m_centreByFrame = !frame;
     }
     form->show();

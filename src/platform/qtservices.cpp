@@ -68,8 +68,8 @@ constexpr std::chrono::milliseconds kFramePatience{90};
 std::optional<QMargins> QtScreen::frameBeforeShowing(QWidget& window)
 {
     const FrameQuery query = frameBeforeMapping(window, kFramePatience);
-    static constexpr const char* kAnswers[] = {"not asked", "no window manager", "answered",
-                                               "no answer"};
+    static constexpr const char* kAnswers[] = {"not asked", "no window manager", "not supported",
+                                               "answered", "no answer"};
     qCDebug(frameLog, "frame extents: %s after %lld ms", kAnswers[static_cast<int>(query.answer)],
             static_cast<long long>(query.waited.count()));
     return query.margins;

@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -64,8 +65,9 @@ FrameQuery frameBeforeMapping(QWidget& window, std::chrono::milliseconds patienc
     xcb_connection_t* connection = x11->connection();
     const auto id = static_cast<xcb_window_t>(window.winId()); // made now, not mapped
 
-    constexpr std::array<const char*, 3> kNames = {
-        "_NET_SUPPORTING_WM_CHECK", "_NET_REQUEST_FRAME_EXTENTS", "_NET_FRAME_EXTENTS"};
+    constexpr std::array<const char*, 4> kNames = {"_NET_SUPPORTING_WM_CHECK", "_NET_SUPPORTED",
+                                                   "_NET_REQUEST_FRAME_EXTENTS",
+                                                   "_NET_FRAME_EXTENTS"};
     std::array<xcb_intern_atom_cookie_t, kNames.size()> cookies{};
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         cookies[i] =
@@ -81,13 +83,20 @@ FrameQuery frameBeforeMapping(QWidget& window, std::chrono::milliseconds patienc
     xcb_query_tree_reply_t* tree = xcb_query_tree_reply(connection, treeCookie, nullptr);
     const xcb_window_t root = tree != nullptr ? tree->root : xcb_window_t{XCB_WINDOW_NONE};
     std::free(tree);
-    const auto [check, request, extents] = atoms;
-    if (root == XCB_WINDOW_NONE || check == XCB_ATOM_NONE || request == XCB_ATOM_NONE ||
-        extents == XCB_ATOM_NONE) {
+    const auto [check, supported, request, extents] = atoms;
+    if (root == XCB_WINDOW_NONE || check == XCB_ATOM_NONE || supported == XCB_ATOM_NONE ||
+        request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE) {
         return query;
     }
     if (!hasWindowManager(connection, root, check)) {
         query.answer = FrameAnswer::NoWindowManager;
+        query.waited = since(start);
+        return query;
+    }
+    const std::vector<quint32> features =
+        cardinals(connection, root, supported, XCB_ATOM_ATOM, 4096);
+    if (std::find(features.begin(), features.end(), request) == features.end()) {
+        query.answer = FrameAnswer::NotSupported; // nothing to wait for
         query.waited = since(start);
         return query;
     }

@@ -15,6 +15,7 @@ namespace kelvane {
 enum class FrameAnswer {
     NotAsked,        // not an X11 session (the offscreen platform, Wayland)
     NoWindowManager, // nobody to ask: the window will have no frame
+    NotSupported,    // a window manager that does not take the question
     Answered,
     NoAnswer, // a window manager that did not answer in time
 };

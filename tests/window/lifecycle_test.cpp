@@ -171,8 +171,8 @@ TEST_F(Lifecycle, WindowShownBeforeBuildingShowsWhatItWouldBuiltFirst)
 }
 
 // The window is placed by its outer frame before it is first shown, so it
-// never jumps once framed (without an answer it is centred once framed:
-// test_frame.sh).
+// never jumps once framed (without an answer it is centred by its client
+// area, then by its frame once framed: test_frame.sh).
 TEST_F(Lifecycle, StartingWindowIsCentredByTheFrameTheWindowManagerAnnounces)
 {
     struct Case {
@@ -185,6 +185,7 @@ TEST_F(Lifecycle, StartingWindowIsCentredByTheFrameTheWindowManagerAnnounces)
         {"a title bar and thin borders", {0, 0, 1280, 1024}, QMargins(1, 21, 1, 5), true},
         {"a lopsided frame", {0, 0, 1024, 768}, QMargins(0, 40, 10, 0), true},
         {"a second screen's origin", {1280, 0, 1920, 1080}, QMargins(2, 30, 2, 2), true},
+        {"no answer: the client area for now", {0, 0, 1280, 1024}, std::nullopt, true},
         {"maximised on a small screen: nothing to ask",
          {0, 0, 800, 600},
          QMargins(1, 21, 1, 5),
@@ -200,7 +201,7 @@ TEST_F(Lifecycle, StartingWindowIsCentredByTheFrameTheWindowManagerAnnounces)
         if (!c.asked) {
             continue;
         }
-        const QRect outer = started->geometry().marginsAdded(*c.frame);
+        const QRect outer = started->geometry().marginsAdded(c.frame.value_or(QMargins()));
         const auto where = [&] {
             return testing::Message() << outer.x() << "," << outer.y() << " " << outer.width()
                                       << "x" << outer.height();
