@@ -26,8 +26,8 @@ file(RELATIVE_PATH KELVANE_INSTALLED_DATA
 set_source_files_properties(${CMAKE_SOURCE_DIR}/src/platform/locations.cpp
     TARGET_DIRECTORY kelvane_ui
     PROPERTIES COMPILE_DEFINITIONS "KELVANE_INSTALLED_DATA=\"${KELVANE_INSTALLED_DATA}\"")
-set_source_files_properties(${CMAKE_SOURCE_DIR}/src/main.cpp
-    TARGET_DIRECTORY kelvane
+set_source_files_properties(${CMAKE_SOURCE_DIR}/src/app/startup.cpp
+    TARGET_DIRECTORY kelvane_ui
     PROPERTIES COMPILE_DEFINITIONS "KELVANE_APP_ID=\"${KELVANE_APP_ID}\"")
 
 # The program folder's executable is Kelvane; on the PATH it is kelvane.

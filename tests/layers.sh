@@ -1,31 +1,60 @@
 #!/usr/bin/env bash
-# The source folders read top-down: app, then the subsystems, then the
-# window foundation, then platform. A file may include its own layer and the
-# layers below it, never one above: this lists every include that points up.
+# The source folders read top-down, one floor after another. A file may
+# include its own folder and the floors below its own, never a floor above
+# (an upward include) nor another folder on its own floor (a sideways one):
+# so no two folders can include each other, even by way of others. This
+# lists every include that breaks the order, and every folder no floor holds.
 set -euo pipefail
 src="$1/src"
 
-rank()
+# Top to bottom. Each subsystem sits above the ones it uses: settings
+# restores the sound and keyboard choices, the mnemonics follow the keyboard
+# panel, the keyboard panel and the news pop-up work with the practice
+# engine, the Help menu opens the news window. A new folder goes on the
+# floor just above the lowest folder it includes.
+floors=(
+    app
+    settings
+    "audio shell"
+    "keyboard news"
+    engine
+    window
+    platform
+)
+
+# The floor of folder $1, counted from the top; an unknown folder ends the
+# check, saying where it belongs.
+floor()
 {
-    case "$1" in
-    app) echo 0 ;;
-    engine | keyboard | audio | settings | shell | news) echo 1 ;;
-    window) echo 2 ;;
-    platform) echo 3 ;;
-    *) echo "unknown folder $1" >&2; exit 2 ;;
-    esac
+    local i
+    for i in "${!floors[@]}"; do
+        for name in ${floors[$i]}; do
+            if [ "$name" = "$1" ]; then
+                echo "$i"
+                return
+            fi
+        done
+    done
+    echo "unknown folder src/$1 (${2:-}): add it to a floor of the list in tests/layers.sh" >&2
+    exit 2
 }
 
 bad=0
 for dir in "$src"/*/; do
     from="$(basename "$dir")"
-    own=$(rank "$from")
+    own=$(floor "$from" "a folder of src")
     while IFS=: read -r file target; do
         to="${target%%/*}"
-        if [ "$(rank "$to")" -lt "$own" ]; then
+        [ "$to" = "$from" ] && continue
+        other=$(floor "$to" "included by ${file#"$src"/}")
+        if [ "$other" -lt "$own" ]; then
             echo "upward include: ${file#"$src"/} includes $target"
             bad=1
+        elif [ "$other" -eq "$own" ]; then
+            echo "sideways include: ${file#"$src"/} includes $target, on the same floor"
+            bad=1
         fi
-    done < <(grep -HoE '^#include "[a-z]+/[^"]+"' "$dir"* | sed -E 's/:#include "/:/; s/"$//')
+    done < <(grep -rHoE '^#include "[a-z]+/[^"]+"' --include='*.h' --include='*.cpp' "$dir" |
+        sed -E 's/:#include "/:/; s/"$//')
 done
 exit "$bad"

@@ -23,6 +23,7 @@
 #include "engine/judging.h"
 #include "platform/qtservices.h"
 #include "quietservices.h"
+#include "window/faces.h"
 
 #include <QApplication>
 #include <QDir>
@@ -241,7 +242,7 @@ public:
     {
         int key = Qt::Key_Tab;
         if (right) {
-            key = expectedKey(m_form->engine().state().targetCode);
+            key = number(expectedKey(m_form->engine().state().targetCode));
         }
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier);
         QApplication::sendEvent(m_form.get(), &down);

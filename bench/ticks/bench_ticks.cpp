@@ -12,6 +12,7 @@
 #include "app/form1.h"
 #include "platform/qtservices.h"
 #include "quietservices.h"
+#include "window/faces.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,81 +1,23 @@
 #include "app/form1.h"
 
+#include "app/startup.h"
 #include "platform/keymapping.h"
-#include "platform/memory.h"
-#include "platform/pictures.h"
 #include "window/version.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDirIterator>
-#include <QIcon>
-#include <QIconEngine>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResource>
-#include <QTimer>
 #include <QtMath>
 #include <algorithm>
 #include <limits>
-#include <map>
 
 namespace kelvane {
 namespace {
-
-// The window icon, drawn from its files at every size they come in. A
-// size is read from its file when asked for (the window system asks once,
-// when the icon is set) rather than kept decoded at every size for the
-// life of the window: a third of a megabyte.
-class IconFiles final : public QIconEngine {
-public:
-    void add(const QString& file)
-    {
-        const QSize size = pngSize(file);
-        if (size.isValid()) {
-            m_files[{size.width(), size.height()}] = file;
-        }
-    }
-    bool isEmpty() const { return m_files.empty(); }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
-    {
-        if (m_files.empty()) {
-            return {};
-        }
-        // The smallest file as large as asked, else the largest.
-        auto file = std::find_if(m_files.begin(), m_files.end(), [&](const auto& entry) {
-            return entry.first.first >= size.width() && entry.first.second >= size.height();
-        });
-        if (file == m_files.end()) {
-            file = std::prev(m_files.end());
-        }
-        QImage image = readPng(file->second);
-        if (!image.isNull() && image.size() != size) {
-            image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        }
-        return QPixmap::fromImage(std::move(image));
-    }
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
-    {
-        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
-    }
-    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
-    {
-        QList<QSize> sizes;
-        for (const auto& entry : m_files) {
-            sizes.append(QSize(entry.first.first, entry.first.second));
-        }
-        return sizes;
-    }
-    QIconEngine* clone() const override { return new IconFiles(*this); }
-
-private:
-    std::map<std::pair<int, int>, QString> m_files; // by width and height
-};
 
 // The menu labels are 13 pixels tall, made for a 12-pixel Song face. The CJK
 // faces found here have a taller line, which puts the captions' ink partly
@@ -154,48 +96,16 @@ private:
 // caption and colour they keep has been brought up to date.
 constexpr int kQuietTicksBeforeRest = 3;
 
-// Every size of the installed icon theme, so the icon is sharp at every scale.
-QIcon programIcon()
-{
-    auto iconFiles = std::make_unique<IconFiles>();
-    // (No name filter: Qt would compile it to a regular expression, which
-    // maps and fills half a megabyte of its engine for this one walk.)
-    QDirIterator icons(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
-    while (icons.hasNext()) {
-        const QString file = icons.next();
-        if (file.endsWith(QLatin1String(".png"))) {
-            iconFiles->add(file);
-        }
-    }
-    if (iconFiles->isEmpty()) {
-        return {};
-    }
-    return QIcon(iconFiles.release()); // the icon owns its engine
-}
-
-// Shows what was built into a window already shown, as showing it would
-// have done had it been built first: every widget neither hidden on purpose
-// nor a window of its own (the pop-up menus). A widget made in a shown
-// parent stays hidden until it is shown; one made in a hidden parent shows
-// with it.
-void showContents(QWidget& parent)
-{
-    for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (child->isWindow()) {
-            continue;
-        }
-        if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
-            child->show();
-        }
-        showContents(*child);
-    }
-}
-
 } // namespace
 
 Form1::Form1(Services services, QWidget* parent) : Form1(std::move(services), Empty{}, parent)
 {
     buildContents();
+}
+
+std::unique_ptr<Form1> Form1::withoutContents(Services services)
+{
+    return std::unique_ptr<Form1>(new Form1(std::move(services), Empty{}));
 }
 
 Form1::Form1(Services services, Empty, QWidget* parent)
@@ -220,10 +130,26 @@ void Form1::buildContents()
     const Services& sv = m_services;
     auto save = [this] { m_settings->jiyicaidan(); };
 
-    m_menuBar = std::make_unique<MenuBar>(c, *sv.dialogs);
-    m_sounds =
-        std::make_unique<Sounds>(Sounds::Context{c, sv.players, *sv.clock, sv.locations.dataFolder,
-                                                 save, [this] { return m_engine->isRunning(); }});
+    // Each subsystem is handed the controls it touches, and no others.
+    m_menuBar = std::make_unique<MenuBar>(MenuBarControls{.form = c.form,
+                                                          .Lab_caidan = c.Lab_caidan,
+                                                          .Shape1 = c.Shape1,
+                                                          .wenjian = c.wenjian,
+                                                          .xuanxiang = c.xuanxiang,
+                                                          .bangzhu = c.bangzhu},
+                                          *sv.dialogs);
+    m_sounds = std::make_unique<Sounds>(Sounds::Context{
+        .controls = {.shengyin1 = c.shengyin1,
+                     .cuowushengyin = c.cuowushengyin,
+                     .beijingyinyue = c.beijingyinyue,
+                     .bofangwubi = c.bofangwubi,
+                     .banci1 = c.banci1},
+        .players = sv.players,
+        .clock = *sv.clock,
+        .programFolder = sv.locations.dataFolder,
+        .save = save,
+        .isRunCounting = [this] { return m_engine->isRunning(); },
+    });
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         c,
         *sv.clock,
@@ -234,18 +160,25 @@ void Form1::buildContents()
     });
     m_keyboard =
         std::make_unique<KeyboardPanel>(c, *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
-    m_mnemonics = std::make_unique<MnemonicDisplay>(c, *m_keyboard, *sv.players[kMnemonicChannel],
-                                                    *sv.clock, sv.locations.dataFolder);
-    m_levels = std::make_unique<LevelMenus>(c, *sv.dialogs, save);
+    m_mnemonics = std::make_unique<MnemonicDisplay>(
+        MnemonicControls{.Label8 = c.Label8, .bofangwubi = c.bofangwubi, .banci1 = c.banci1},
+        *m_keyboard, *sv.players[kMnemonicChannel], *sv.clock, sv.locations.dataFolder);
+    m_levels = std::make_unique<LevelMenus>(LevelControls{.form = c.form,
+                                                          .jibie = c.jibie,
+                                                          .zongshu = c.zongshu,
+                                                          .level = c.Label3[kLevelValue],
+                                                          .total = c.Label3[kTotalValue]},
+                                            *sv.dialogs, save);
     m_settings = std::make_unique<SettingsMemory>(
         SettingsMemory::Context{c, *m_keyboard, *m_sounds, *m_levels, sv.players, sv.locations});
-    m_news = std::make_unique<NewsPopup>(NewsPopup::Context{c, *sv.clock, *sv.random, *sv.screen,
-                                                            *sv.connectivity, *sv.shell,
+    QAction* newsSwitch = c.bangzhu1[kHelpNewsSwitch];
+    m_news = std::make_unique<NewsPopup>(NewsPopup::Context{newsSwitch, *sv.clock, *sv.random,
+                                                            *sv.screen, *sv.connectivity, *sv.shell,
                                                             sv.locations, sv.liveTimers});
     m_help = std::make_unique<HelpMenu>(
-        HelpMenu::Context{c, *sv.shell, *sv.dialogs, *m_news, sv.locations});
+        HelpMenu::Context{c.form, newsSwitch, *sv.shell, *sv.dialogs, *m_news, sv.locations});
     m_exit = std::make_unique<ExitSequence>(ExitSequence::Context{
-        c,
+        c.form,
         *sv.clock,
         sv.liveTimers,
         sv.terminate,
@@ -284,47 +217,6 @@ void Form1::Form_Load()
 Qt::WindowState Form1::initialWindowState() const
 {
     return m_services.screen->geometry().width() > 800 ? Qt::WindowNoState : Qt::WindowMaximized;
-}
-
-std::unique_ptr<Form1> Form1::showAtStart(Services services,
-                                          const std::function<void()>& beforeBuilding)
-{
-    std::unique_ptr<Form1> form(new Form1(std::move(services), Empty{}));
-    const QRect area = form->m_services.screen->geometry();
-    form->move(area.center() - form->rect().center());
-    form->setWindowState(form->initialWindowState());
-    if (form->initialWindowState() == Qt::WindowNoState) {
-        // Placed by its outer frame before it is mapped, where the window
-        // manager tells the frame in time. Otherwise by its client area, and
-        // centred by the frame once framed (moveEvent), where the window
-        // manager lets a window move itself.
-        const std::optional<QMargins> frame = form->m_services.screen->frameBeforeShowing(*form);
-        const QMargins margins = frame.value_or(QMargins());
-        QRect outer = form->rect().marginsAdded(margins);
-        outer.moveCenter(area.center());
-        // The client area's place: the window manager puts the frame around
-        // it where it is.
-        form->setGeometry(outer.marginsRemoved(margins));
-        form->m_centreByFrame = !frame;
-    }
-    form->show();
-    form->activateWindow();
-    form->setFocus();
-    // Qt hands a window to the window system as it shows it: the window is
-    // mapped and framed while the fonts load and the controls are built.
-    // They are all in place before the first paint, which comes from the
-    // event loop and draws the window whole.
-    if (beforeBuilding) {
-        beforeBuilding();
-        // A default font set there reaches the window made before it too:
-        // the toolkit's default alone tells no widget of its change, and
-        // the window's contents take their fonts from the window.
-        QEvent fontChange(QEvent::ApplicationFontChange);
-        QCoreApplication::sendEvent(form.get(), &fontChange);
-    }
-    form->buildContents();
-    showContents(*form);
-    return form;
 }
 
 void Form1::connectMenus()
@@ -558,16 +450,7 @@ void Form1::paintEvent(QPaintEvent* event)
         // Read on the first paint, not while the window is being built.
         const QResource rows(QStringLiteral(":/images/background.rows"));
         m_background = RepeatedRowsPicture::fromBytes(rows.uncompressedData());
-        // The icon is no part of the first frame: the window system reads
-        // every size of it at once (2 ms of decoding, most of it the
-        // largest), so it is handed over once that frame is drawn.
-        QTimer::singleShot(0, this, [this] {
-            const QIcon icon = programIcon();
-            if (!icon.isNull()) {
-                setWindowIcon(icon);
-                returnFreedMemory();
-            }
-        });
+        setIconAfterThisFrame(*this);
     }
     QPainter painter(this);
     m_background.draw(painter, event->rect()); // unscaled, from the top-left

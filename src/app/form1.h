@@ -64,13 +64,16 @@ public:
     void Timer3_Timer();
     void Timer5_Timer();
 
+    // The window alone: its caption, size and focus, with no contents, for
+    // the start-up to show before it builds them (app/startup.h).
+    static std::unique_ptr<Form1> withoutContents(Services services);
+    // The controls, the subsystems handling them and the timers; once.
+    void buildContents();
     // Normal above 800 pixels of screen width, maximised at 800 or less.
     Qt::WindowState initialWindowState() const;
-    // The window as the program starts it: shown centred on the screen, in
-    // the state chosen at load, and built once shown; `beforeBuilding` runs
-    // in between.
-    static std::unique_ptr<Form1> showAtStart(Services services,
-                                              const std::function<void()>& beforeBuilding = {});
+    // Once the window manager has framed the window, centres it by its
+    // outer frame.
+    void centreWhenFramed() { m_centreByFrame = true; }
 
     // Mouse buttons as the handlers number them: 1 left, 2 right, 4 middle.
     static int buttonNumber(Qt::MouseButton button);
@@ -88,8 +91,6 @@ private:
     struct Empty {};
     // The window alone: its caption, size and focus, with no contents.
     Form1(Services services, Empty, QWidget* parent = nullptr);
-    // The controls, the subsystems handling them and the timers.
-    void buildContents();
     void Form_Load();
     // Outside a run and its countdown, Timer2 and Timer3 rest after a few
     // ticks that found nothing to do; any input wakes them.

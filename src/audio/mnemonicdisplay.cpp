@@ -20,7 +20,7 @@ bool isMnemonicKey(int index)
 
 } // namespace
 
-MnemonicDisplay::MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboard,
+MnemonicDisplay::MnemonicDisplay(MnemonicControls controls, const KeyboardPanel& keyboard,
                                  Mp3Play& channel, const Clock& clock, QString programFolder)
     : m_c(controls), m_keyboard(keyboard), m_channel(channel), m_clock(clock),
       m_programFolder(std::move(programFolder))

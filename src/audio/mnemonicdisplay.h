@@ -16,9 +16,16 @@ enum class MnemonicUse {
     ShowTip, // the pointer over the key (Label4_MouseMove): the tip shows it
 };
 
+// The tip it shows and the menu items it follows.
+struct MnemonicControls {
+    Label* Label8 = nullptr;                      // the mnemonic tip over a letter key
+    QAction* bofangwubi = nullptr;                // "play Wubi": no tip while it recites
+    std::array<QAction*, kEditionItems> banci1{}; // "edition": 86 or 98
+};
+
 class MnemonicDisplay {
 public:
-    MnemonicDisplay(Controls& controls, const KeyboardPanel& keyboard, Mp3Play& channel,
+    MnemonicDisplay(MnemonicControls controls, const KeyboardPanel& keyboard, Mp3Play& channel,
                     const Clock& clock, QString programFolder);
 
     // "Wubi mnemonic": recites or shows the mnemonic of key index `shu`
@@ -34,7 +41,7 @@ private:
     // receives the edition's recording folder below the program folder.
     QString entryOf(int shu, QString* folder) const;
 
-    Controls& m_c;
+    MnemonicControls m_c;
     const KeyboardPanel& m_keyboard;
     Mp3Play& m_channel;
     const Clock& m_clock;

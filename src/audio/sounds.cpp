@@ -39,7 +39,7 @@ void Sounds::save()
 
 void Sounds::shengyin1_Click(int index)
 {
-    Controls& c = m_context.controls;
+    const SoundControls& c = m_context.controls;
     checkOnly(c.shengyin1, index);
     if (index == kKeySoundNone) {
         stopChannel(kKeyChannel);
@@ -90,7 +90,7 @@ void Sounds::bofangwubi_Click()
     if (m_context.isRunCounting && m_context.isRunCounting()) {
         return;
     }
-    Controls& c = m_context.controls;
+    const SoundControls& c = m_context.controls;
     if (c.bofangwubi->text() == kPlayRecital) {
         c.bofangwubi->setText(kStopRecital);
         QString recital;
@@ -134,7 +134,7 @@ void Sounds::runStarting()
     }
 }
 
-void Sounds::newTarget(int targetCode)
+void Sounds::newTarget(TargetCode targetCode)
 {
     Mp3Play* key = m_context.players[kKeyChannel];
     if (key != nullptr && checkedIndex(m_context.controls.shengyin1) == kKeySoundSpoken) {

@@ -13,10 +13,19 @@
 
 namespace kelvane {
 
+// The menu items the sounds answer to.
+struct SoundControls {
+    std::array<QAction*, kKeySoundItems> shengyin1{}; // "sound": the keystroke sound
+    QAction* cuowushengyin = nullptr;                 // "error sound"
+    QAction* beijingyinyue = nullptr;                 // "background music"
+    QAction* bofangwubi = nullptr;                    // "play Wubi": the recital on/off
+    std::array<QAction*, kEditionItems> banci1{};     // "edition": 86 or 98
+};
+
 class Sounds final : public RunSounds {
 public:
     struct Context {
-        Controls& controls;
+        SoundControls controls;
         std::array<Mp3Play*, 4> players; // Mp3Play1..Mp3Play4
         const Clock& clock;
         QString programFolder;
@@ -43,7 +52,7 @@ public:
     // its spoken name, a hit plays the keystroke effect and a miss the error
     // sound, each when its menu choice asks for it.
     void runStarting() override;
-    void newTarget(int targetCode) override;
+    void newTarget(TargetCode targetCode) override;
     void hit() override;
     void miss() override;
 

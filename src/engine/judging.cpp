@@ -1,53 +1,41 @@
 #include "engine/judging.h"
 
 #include "engine/stylesets.h"
-#include "platform/uslayout.h"
+#include "engine/targets.h"
 
 namespace kelvane {
 
-bool isIgnoredPress(int style, int keyCode)
+bool judgesShift(int style)
 {
-    return style == kAllCharactersStyle && (keyCode == kKeyShift || keyCode == kKeyCapsLock);
+    return practiceStyle(style).judging == Judging::KeyAndShift;
 }
 
-int expectedKey(int targetCode)
+bool isIgnoredPress(int style, KeyCode keyCode)
 {
-    if ((targetCode >= 48 && targetCode <= 57) || (targetCode >= 65 && targetCode <= 90)) {
-        return targetCode;
-    }
-    if (targetCode >= 97 && targetCode <= 122) {
-        return targetCode - 32;
-    }
-    switch (targetCode) {
-    case 8:
-    case 13:
-    case 16:
-    case 17:
-    case 18:
-    case 20:
-    case 32:
-        return targetCode;
-    case 26:
-    case 27:
-    case 28:
-        return targetCode - 10;
-    default:
-        return usPunctuationKey(targetCode);
-    }
+    return judgesShift(style) && (keyCode == kKeyShift || keyCode == kKeyCapsLock);
 }
 
-bool isCorrectPress(int style, int targetCode, int keyCode, int modifiers)
+KeyCode expectedKey(TargetCode targetCode)
 {
-    if (style == kAllCharactersStyle) {
-        if (targetCode < 33 || targetCode > 126) {
-            return false;
-        }
-        const UsStroke stroke = usStroke(targetCode);
-        return stroke.keyCode != 0 && keyCode == stroke.keyCode &&
-               modifiers == (stroke.shift ? ShiftBit : 0);
+    const Target* target = findTarget(targetCode);
+    if (target == nullptr) {
+        return kNoKey;
     }
-    const int key = expectedKey(targetCode);
-    return key != 0 && keyCode == key;
+    // A capital is its letter's key: the case is only shown.
+    const bool ownKey = !target->shift || overlaps(target->sets, CharacterSet::Capitals);
+    return ownKey ? target->key : kNoKey;
+}
+
+bool isCorrectPress(int style, TargetCode targetCode, KeyCode keyCode, int modifiers)
+{
+    if (judgesShift(style)) {
+        const Target* target = findTarget(targetCode);
+        // Only a character has a Shift state to get right.
+        return target != nullptr && overlaps(target->sets, CharacterSet::AllCharacters) &&
+               keyCode == target->key && modifiers == (target->shift ? ShiftBit : 0);
+    }
+    const KeyCode key = expectedKey(targetCode);
+    return key != kNoKey && keyCode == key;
 }
 
 } // namespace kelvane

@@ -1,33 +1,39 @@
 #pragma once
-// Whether a key press hits the target. Key codes are the virtual-key codes of
-// a US keyboard (letters 65..90, digits 48..57, punctuation 186..192 and
-// 219..222); modifiers are the bits below.
+// Whether a key press hits the target, by the judging rule of the display
+// style (see Judging) and the key and Shift state of the target's record.
+// Modifiers are the bits below.
+
+#include "platform/codes.h"
 
 namespace kelvane {
 
 enum Modifier : int { ShiftBit = 1, CtrlBit = 2, AltBit = 4 };
 
-inline constexpr int kKeyShift = 16;
-inline constexpr int kKeyCtrl = 17;
-inline constexpr int kKeyAlt = 18;
-inline constexpr int kKeyCapsLock = 20;
-inline constexpr int kKeyA = 65;
+inline constexpr KeyCode kKeyShift{16};
+inline constexpr KeyCode kKeyCtrl{17};
+inline constexpr KeyCode kKeyAlt{18};
+inline constexpr KeyCode kKeyCapsLock{20};
+inline constexpr KeyCode kKeyA{65};
 
 // Alt alone with A opens the File menu and is never judged.
-inline bool isMenuShortcut(int keyCode, int modifiers)
+inline bool isMenuShortcut(KeyCode keyCode, int modifiers)
 {
     return modifiers == AltBit && keyCode == kKeyA;
 }
 
-// In the all-characters style Shift and Caps Lock only prepare the next
-// character, so pressing them is not an attempt.
-bool isIgnoredPress(int style, int keyCode);
+// Where the style judges the Shift state, Shift and Caps Lock only prepare
+// the next character, so pressing them is not an attempt.
+bool isIgnoredPress(int style, KeyCode keyCode);
 
 // Whether the press (key code and modifier bits) is the right one for the
 // target in the given display style.
-bool isCorrectPress(int style, int targetCode, int keyCode, int modifiers);
+bool isCorrectPress(int style, TargetCode targetCode, KeyCode keyCode, int modifiers);
 
-// The key the general table expects for a target, or 0 when none does.
-int expectedKey(int targetCode);
+// The key that hits a target where the key alone is judged, or kNoKey when
+// none does (shifted symbols, codes never drawn).
+KeyCode expectedKey(TargetCode targetCode);
+
+// Whether the style judges the Shift state along with the key.
+bool judgesShift(int style);
 
 } // namespace kelvane

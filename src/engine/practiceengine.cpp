@@ -116,7 +116,7 @@ void PracticeEngine::zifu()
         return; // the run has no further target
     }
     // A direct uniform choice from the style set: every member equally likely.
-    const std::vector<int> set = styleSet(displayStyle());
+    const std::vector<TargetCode> set = styleSet(displayStyle());
     const auto pick = static_cast<std::size_t>(std::floor(m_context.random.next() * set.size()));
     m_state.targetCode = set[std::min(pick, set.size() - 1)];
 
@@ -135,7 +135,7 @@ void PracticeEngine::zifu()
     m_context.sounds.newTarget(m_state.targetCode);
 }
 
-void PracticeEngine::Form_KeyDown(int keyCode, int modifiers)
+void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
 {
     if (isMenuShortcut(keyCode, modifiers)) {
         if (m_context.popupFileMenu) {

@@ -5,6 +5,7 @@
 
 #include "engine/runsounds.h"
 #include "platform/clock.h"
+#include "platform/codes.h"
 #include "platform/random.h"
 #include "platform/ticker.h"
 #include "window/controls.h"
@@ -14,7 +15,7 @@
 namespace kelvane {
 
 struct PracticeState {
-    int targetCode = 0;
+    TargetCode targetCode{};
     double fallX = 0; // twips
     int fallStep = 0;
     int count = 0;
@@ -49,7 +50,7 @@ public:
     void zifu();
     // A key went down: `keyCode` is its virtual-key code, `modifiers` every
     // modifier bit held with it (ShiftBit | CtrlBit | AltBit).
-    void Form_KeyDown(int keyCode, int modifiers);
+    void Form_KeyDown(KeyCode keyCode, int modifiers);
     // The run clock: the time shown and one step of the falling character.
     void Timer1_Timer();
     // First part of every Timer2 tick.

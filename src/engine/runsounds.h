@@ -3,6 +3,8 @@
 // nothing itself; whoever implements this decides what each moment sounds
 // like (the Sounds of the main window, a recording double in tests).
 
+#include "platform/codes.h"
+
 namespace kelvane {
 
 class RunSounds {
@@ -10,8 +12,8 @@ public:
     virtual ~RunSounds() = default;
     // Start was chosen; the countdown is about to begin.
     virtual void runStarting() = 0;
-    // A new target was drawn (its character code).
-    virtual void newTarget(int targetCode) = 0;
+    // A new target was drawn.
+    virtual void newTarget(TargetCode targetCode) = 0;
     // A press hit the target; the next target is already drawn.
     virtual void hit() = 0;
     // A press missed the target.

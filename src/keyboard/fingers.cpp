@@ -1,6 +1,6 @@
 #include "keyboard/fingers.h"
 
-#include "platform/uslayout.h"
+#include "engine/targets.h"
 
 #include <array>
 #include <cstdint>
@@ -63,14 +63,16 @@ static_assert(eachCodeHasOneFinger(), "a target code is listed for two fingers")
 
 } // namespace
 
-int fingerForTarget(int code)
+int fingerForTarget(TargetCode code)
 {
-    return code >= 0 && code < kCodeCount ? kFingerByCode[code] : -1;
+    const int n = number(code);
+    return n >= 0 && n < kCodeCount ? kFingerByCode[static_cast<std::size_t>(n)] : -1;
 }
 
-bool isShiftedCharacter(int code)
+bool isShiftedCharacter(TargetCode code)
 {
-    return usStroke(code).shift;
+    const Target* target = findTarget(code);
+    return target != nullptr && target->shift;
 }
 
 } // namespace kelvane

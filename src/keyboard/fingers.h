@@ -2,6 +2,8 @@
 // Which finger strikes a target, which targets need Shift, and the blink
 // rhythm shared by the target key and the finger bar.
 
+#include "platform/codes.h"
+
 namespace kelvane {
 
 // Finger numbers are the indices of the finger buttons: 0 left little ..
@@ -9,10 +11,10 @@ namespace kelvane {
 inline constexpr int kFingerCount = 8;
 
 // Finger for a target code, or -1 (Space, codes never drawn).
-int fingerForTarget(int code);
+int fingerForTarget(TargetCode code);
 
 // Whether a target is typed with Shift on a US layout (capitals included).
-bool isShiftedCharacter(int code);
+bool isShiftedCharacter(TargetCode code);
 
 // The blink phase counts 1, 2 (lit), 3, 4 (dark), 0, 1, 2 (lit), ... while a
 // run is counting, and is held at 0 while none is: a run opens with two lit

@@ -1,5 +1,6 @@
 #include "keyboard/keyboardpanel.h"
 
+#include "engine/judging.h"
 #include "engine/stylesets.h"
 
 #include <QPainter>
@@ -193,7 +194,7 @@ void KeyboardPanel::fingerHintsTick()
         return;
     }
 
-    const int target = m_engine.state().targetCode;
+    const TargetCode target = m_engine.state().targetCode;
     const int finger = fingerForTarget(target);
     const bool running = m_engine.isRunning();
     m_fingerPhase.advance(running);
@@ -202,12 +203,10 @@ void KeyboardPanel::fingerHintsTick()
         paint(m_c.Command2[i], lit ? kHighlightColor : kFingerNormalColor);
     }
 
-    // In the all-characters style the other hand's Shift lights steadily.
-    QAction* allCharacters = m_c.fengge1[kAllCharactersStyle];
+    // Where the style judges Shift, the other hand's Shift lights steadily.
     VbColor leftShift = kFingerNormalColor;
     VbColor rightShift = kFingerNormalColor;
-    if (allCharacters != nullptr && allCharacters->isChecked() && isShiftedCharacter(target) &&
-        running) {
+    if (judgesShift(m_engine.displayStyle()) && isShiftedCharacter(target) && running) {
         if (finger >= 0 && finger <= 3) {
             rightShift = kHighlightColor;
         } else if (finger >= 4 && finger <= 7) {
@@ -231,8 +230,9 @@ void KeyboardPanel::fengge1_Click(int index)
     checkOnly(m_c.fengge1, index);
     if (m_c.Label1 != nullptr) {
         QAction* item = m_c.fengge1[index];
-        const std::string caption = item != nullptr ? item->text().toStdString()
-                                                    : std::string(kDisplayStyles[index].caption);
+        const std::string caption =
+            item != nullptr ? item->text().toStdString()
+                            : std::string(kDisplayStyles[static_cast<std::size_t>(index)].caption);
         m_c.Label1->setCaption(QString::fromStdString(styleTitle(caption)));
     }
     if (m_save) {

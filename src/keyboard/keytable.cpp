@@ -1,6 +1,6 @@
 #include "keyboard/keytable.h"
 
-#include "platform/uslayout.h"
+#include "engine/targets.h"
 
 #include <algorithm>
 #include <array>
@@ -210,28 +210,10 @@ std::span<const int> keyIndices()
     return kKeyIndices;
 }
 
-int keyIndexForTarget(int code)
+int keyIndexForTarget(TargetCode code)
 {
-    if ((code >= 48 && code <= 57) || (code >= 65 && code <= 90)) {
-        return code;
-    }
-    switch (code) {
-    case 8:  // Backspace
-    case 13: // Enter
-    case 16: // left Shift, Ctrl, Alt
-    case 17:
-    case 18:
-    case 20: // Caps Lock
-    case 26: // right Shift, Ctrl, Alt
-    case 27:
-    case 28:
-    case 32: // Space
-        return code;
-    default:
-        break;
-    }
-    const int key = usPunctuationKey(code);
-    return key != 0 ? key : -1;
+    const Target* target = findTarget(code);
+    return target != nullptr ? target->lights : -1;
 }
 
 } // namespace kelvane

@@ -4,6 +4,7 @@
 // segments that draw the Enter outline and a few legends, and which key a
 // target code lights.
 
+#include "platform/codes.h"
 #include "window/windowdescription.h"
 
 #include <span>
@@ -61,7 +62,8 @@ std::span<const KeyLine> keyLines();
 std::span<const int> keyIndices();
 
 // Key index lit for a target code, or -1 when the target has no key of its
-// own (small letters, shifted characters, codes never drawn).
-int keyIndexForTarget(int code);
+// own (small letters, shifted characters, codes never drawn): the target
+// record's `lights`.
+int keyIndexForTarget(TargetCode code);
 
 } // namespace kelvane

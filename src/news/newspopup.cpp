@@ -23,7 +23,7 @@ NewsPopup::~NewsPopup()
 
 void NewsPopup::readSwitch()
 {
-    QAction* item = m_context.controls.bangzhu1[kHelpNewsSwitch];
+    QAction* item = m_context.newsSwitch;
     const QString path = m_context.locations.readPath(QStringLiteral("v.sz"));
     if (!m_context.locations.userFolder.isEmpty()) { // where saves go
         removeLeftoverSaves(inFolder(m_context.locations.userFolder, QStringLiteral("v.sz")));
@@ -47,7 +47,7 @@ void NewsPopup::readSwitch()
 
 void NewsPopup::Timer_tan_Timer()
 {
-    const QAction* item = m_context.controls.bangzhu1[kHelpNewsSwitch];
+    const QAction* item = m_context.newsSwitch;
     if (item != nullptr && item->isChecked()) {
         return; // switched off: the count pauses
     }

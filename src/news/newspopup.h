@@ -18,7 +18,9 @@ namespace kelvane {
 class NewsPopup {
 public:
     struct Context {
-        Controls& controls;
+        // bangzhu1(kHelpNewsSwitch), 禁止弹出新闻资讯: its tick keeps the
+        // news window away.
+        QAction* newsSwitch;
         const Clock& clock;
         Random& random;
         Screen& screen;

@@ -116,24 +116,26 @@ KeyPress keyPressFromQt(int qtKey, quint32 qtModifiers, quint32 nativeVirtualKey
 {
     const auto modifiers = Qt::KeyboardModifiers::fromInt(static_cast<int>(qtModifiers));
     KeyPress press;
+    int code = 0;
 #ifdef Q_OS_WIN
     if (nativeVirtualKey != 0 && nativeVirtualKey < 256) {
-        press.keyCode = static_cast<int>(nativeVirtualKey);
+        code = static_cast<int>(nativeVirtualKey);
         // Windows reports the sided modifier codes; the program knows one of each.
-        if (press.keyCode == 160 || press.keyCode == 161) {
-            press.keyCode = 16;
-        } else if (press.keyCode == 162 || press.keyCode == 163) {
-            press.keyCode = 17;
-        } else if (press.keyCode == 164 || press.keyCode == 165) {
-            press.keyCode = 18;
+        if (code == 160 || code == 161) {
+            code = 16;
+        } else if (code == 162 || code == 163) {
+            code = 17;
+        } else if (code == 164 || code == 165) {
+            code = 18;
         }
     } else {
-        press.keyCode = keyCodeFromQt(qtKey, modifiers.testFlag(Qt::KeypadModifier));
+        code = keyCodeFromQt(qtKey, modifiers.testFlag(Qt::KeypadModifier));
     }
 #else
     Q_UNUSED(nativeVirtualKey);
-    press.keyCode = keyCodeFromQt(qtKey, modifiers.testFlag(Qt::KeypadModifier));
+    code = keyCodeFromQt(qtKey, modifiers.testFlag(Qt::KeypadModifier));
 #endif
+    press.keyCode = KeyCode{code};
     if (modifiers.testFlag(Qt::ShiftModifier)) {
         press.modifiers |= 1;
     }
@@ -145,11 +147,11 @@ KeyPress keyPressFromQt(int qtKey, quint32 qtModifiers, quint32 nativeVirtualKey
     }
     // A modifier key's own press carries its bit, whether or not the
     // platform has already added it to the event's modifiers.
-    if (press.keyCode == 16) {
+    if (code == 16) {
         press.modifiers |= 1;
-    } else if (press.keyCode == 17) {
+    } else if (code == 17) {
         press.modifiers |= 2;
-    } else if (press.keyCode == 18) {
+    } else if (code == 18) {
         press.modifiers |= 4;
     }
     return press;

@@ -4,12 +4,14 @@
 // the case, digits 48..57, punctuation 186..192 and 219..222, Shift 16,
 // Ctrl 17, Alt 18, Caps Lock 20) and the bits 1 Shift, 2 Ctrl, 4 Alt.
 
+#include "platform/codes.h"
+
 #include <QtGlobal>
 
 namespace kelvane {
 
 struct KeyPress {
-    int keyCode = 0;
+    KeyCode keyCode = kNoKey;
     int modifiers = 0;
     friend bool operator==(const KeyPress&, const KeyPress&) = default;
 };

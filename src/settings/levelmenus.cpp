@@ -4,7 +4,7 @@
 
 namespace kelvane {
 
-LevelMenus::LevelMenus(Controls& controls, Dialogs& dialogs, std::function<void()> save)
+LevelMenus::LevelMenus(LevelControls controls, Dialogs& dialogs, std::function<void()> save)
     : m_c(controls), m_dialogs(dialogs), m_save(std::move(save))
 {
 }
@@ -13,7 +13,7 @@ void LevelMenus::jibie_Click(int index)
 {
     checkOnly(m_c.jibie, index);
     if (index >= 0 && index < static_cast<int>(m_c.jibie.size()) && m_c.jibie[index] != nullptr) {
-        m_c.Label3[kLevelValue]->setCaption(m_c.jibie[index]->text());
+        m_c.level->setCaption(m_c.jibie[index]->text());
     }
     if (m_save) {
         m_save();
@@ -44,9 +44,9 @@ void LevelMenus::zongshu_Click(int index)
         if (!entry) {
             return; // OK on an empty field, as Cancel
         }
-        m_c.Label3[kTotalValue]->setCaption(QString::fromStdString(*entry));
+        m_c.total->setCaption(QString::fromStdString(*entry));
     } else if (index >= 0 && index < custom && m_c.zongshu[index] != nullptr) {
-        m_c.Label3[kTotalValue]->setCaption(m_c.zongshu[index]->text());
+        m_c.total->setCaption(m_c.zongshu[index]->text());
     }
     checkOnly(m_c.zongshu, index);
     if (m_save) {

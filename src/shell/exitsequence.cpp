@@ -50,7 +50,7 @@ void ExitSequence::exitPumpTick()
         return;
     }
     m_exitPump.setEnabled(false);
-    m_context.controls.form->close();
+    m_context.form->close();
 }
 
 bool ExitSequence::Form_Unload()

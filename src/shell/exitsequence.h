@@ -13,7 +13,7 @@ namespace kelvane {
 class ExitSequence {
 public:
     struct Context {
-        Controls& controls;
+        QWidget* form; // the window whose close the exit timer sends
         const Clock& clock;
         bool liveTimers = true;
         std::function<void()> terminate;   // ends the process at once

@@ -51,7 +51,7 @@ void HelpMenu::openFeatureDescription()
 
 void HelpMenu::switchNews()
 {
-    QAction* item = m_context.controls.bangzhu1[kHelpNewsSwitch];
+    QAction* item = m_context.newsSwitch;
     if (item == nullptr) {
         return;
     }
@@ -74,7 +74,7 @@ QString HelpMenu::aboutText()
 void HelpMenu::about()
 {
     const QString title = QStringLiteral("关于%1...").arg(QLatin1String(kProductName));
-    m_context.dialogs.message(m_context.controls.form, title, aboutText());
+    m_context.dialogs.message(m_context.form, title, aboutText());
 }
 
 } // namespace kelvane

@@ -12,7 +12,8 @@ namespace kelvane {
 class HelpMenu {
 public:
     struct Context {
-        Controls& controls;
+        QWidget* form;       // the About box's owner
+        QAction* newsSwitch; // bangzhu1(kHelpNewsSwitch)
         Shell& shell;
         Dialogs& dialogs;
         NewsPopup& news;

@@ -4,7 +4,7 @@
 
 namespace kelvane {
 
-MenuBar::MenuBar(Controls& controls, Dialogs& dialogs) : m_c(controls), m_dialogs(dialogs) {}
+MenuBar::MenuBar(MenuBarControls controls, Dialogs& dialogs) : m_c(controls), m_dialogs(dialogs) {}
 
 QRect MenuBar::highlightGeometry(int index) const
 {

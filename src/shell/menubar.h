@@ -7,12 +7,22 @@
 
 namespace kelvane {
 
+// The menu labels, their highlight and the menus they open.
+struct MenuBarControls {
+    QWidget* form = nullptr;            // the window: menus open at its labels
+    std::array<Label*, 3> Lab_caidan{}; // "menu" labels: 0 File, 1 Options, 2 Help
+    Shape* Shape1 = nullptr;            // the highlight
+    QMenu* wenjian = nullptr;           // "file"
+    QMenu* xuanxiang = nullptr;         // "options"
+    QMenu* bangzhu = nullptr;           // "help"
+};
+
 class MenuBar {
 public:
     static constexpr VbColor kHoverColor = 0x00EED2C1;
     static constexpr VbColor kPressedColor = 0x00D6BEB5;
 
-    MenuBar(Controls& controls, Dialogs& dialogs);
+    MenuBar(MenuBarControls controls, Dialogs& dialogs);
 
     // "menu" label `index` (0 File, 1 Options, 2 Help) under the pointer.
     void Lab_caidan_MouseMove(int index);
@@ -28,7 +38,7 @@ private:
     QRect highlightGeometry(int index) const;
     void placeHighlight(int index, VbColor color);
 
-    Controls& m_c;
+    MenuBarControls m_c;
     Dialogs& m_dialogs;
 };
 

@@ -292,7 +292,8 @@ constexpr MenuItemDescription item(std::string_view name, int index, std::string
 // jijianshengyin "keystroke sound", lianxijibie "practice level",
 // zifuzongshu "character total", banci "edition", xian "line" (a separator).
 // The items' names are glossed where Controls declares them.
-constexpr std::array kMenus{
+// Up to and including the style submenu; its items come from the style table.
+constexpr std::array kMenusBeforeStyles{
     item("wenjian", -1, "", "文件(&F)"),
     item("jijiankaishi", -1, "wenjian", "开始(&S)"),
     item("jijiantingzhi", -1, "wenjian", "停止(&C)"),
@@ -301,18 +302,18 @@ constexpr std::array kMenus{
 
     item("xuanxiang", -1, "", "选项"),
     item("fengge", -1, "xuanxiang", "桌面风格(&F)"),
-    item("fengge1", 0, "fengge", kStyleCaptions[0]),
-    item("fengge1", 1, "fengge", kStyleCaptions[1]),
-    item("fengge1", 2, "fengge", kStyleCaptions[2]),
-    item("fengge1", 3, "fengge", kStyleCaptions[3]),
-    item("fengge1", 4, "fengge", kStyleCaptions[4]),
-    item("fengge1", 5, "fengge", kStyleCaptions[5]),
-    item("fengge1", 6, "fengge", kStyleCaptions[6]),
-    item("fengge1", 7, "fengge", kStyleCaptions[7]),
-    item("fengge1", 8, "fengge", kStyleCaptions[8]),
-    item("fengge1", 9, "fengge", kStyleCaptions[9]),
-    item("fengge1", 10, "fengge", kStyleCaptions[10]),
-    item("fengge1", 11, "fengge", kStyleCaptions[11]),
+};
+
+constexpr std::array<MenuItemDescription, kDisplayStyles.size()> styleItems()
+{
+    std::array<MenuItemDescription, kDisplayStyles.size()> rows{};
+    for (std::size_t i = 0; i < kDisplayStyles.size(); ++i) {
+        rows[i] = item("fengge1", static_cast<int>(i), "fengge", kDisplayStyles[i].caption);
+    }
+    return rows;
+}
+
+constexpr std::array kMenusAfterStyles{
     item("jijianshengyin", -1, "xuanxiang", "击键声音(&V)"),
     item("shengyin1", 0, "jijianshengyin", "无(&N)"),
     item("shengyin1", 1, "jijianshengyin", "语音报键(&Y)"),
@@ -395,6 +396,27 @@ constexpr std::array kMenus{
     item("qel_tuopan1", 6, "qel_tuopan", "退出(&F)"),
 };
 
+template <std::size_t A, std::size_t B, std::size_t C>
+constexpr std::array<MenuItemDescription, A + B + C>
+joined(const std::array<MenuItemDescription, A>& a, const std::array<MenuItemDescription, B>& b,
+       const std::array<MenuItemDescription, C>& c)
+{
+    std::array<MenuItemDescription, A + B + C> rows{};
+    std::size_t n = 0;
+    for (const auto& row : a) {
+        rows[n++] = row;
+    }
+    for (const auto& row : b) {
+        rows[n++] = row;
+    }
+    for (const auto& row : c) {
+        rows[n++] = row;
+    }
+    return rows;
+}
+
+constexpr std::array kMenus = joined(kMenusBeforeStyles, styleItems(), kMenusAfterStyles);
+
 // The designed ticks, written once in the header, marked in the table.
 template <std::size_t N>
 constexpr std::array<MenuItemDescription, N>
@@ -436,7 +458,6 @@ static_assert(itemCount("shengyin1") == kKeySoundItems);
 static_assert(itemCount("jibie") == kLevelItems);
 static_assert(itemCount("zongshu") == kTotalItems);
 static_assert(itemCount("banci1") == kEditionItems);
-static_assert(kStyleCaptions[kStyleSeparator] == "-");
 
 } // namespace
 

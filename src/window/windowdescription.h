@@ -3,6 +3,8 @@
 // twips, caption, font and colours, and the menu tree with its design-time
 // check marks. The window is assembled from these tables and nothing else.
 
+#include "window/displaystyles.h"
+
 #include <array>
 #include <cstdint>
 #include <span>
@@ -58,28 +60,11 @@ struct MenuItemDescription {
 };
 
 // The lengths of the menu lists; the menu table holds exactly these items.
-inline constexpr int kStyleItems = 12;    // fengge1, with its separator
-inline constexpr int kKeySoundItems = 9;  // shengyin1
-inline constexpr int kLevelItems = 20;    // jibie
-inline constexpr int kTotalItems = 18;    // zongshu, the custom total last
-inline constexpr int kEditionItems = 2;   // banci1
-inline constexpr int kStyleSeparator = 4; // fengge1(4)
-
-// The display styles' captions, fengge1(0..11); "-" is the separator.
-inline constexpr std::array<std::string_view, kStyleItems> kStyleCaptions{
-    "显示键盘-字母和数字(&A)",
-    "显示键盘-26个字母(&B)",
-    "显示键盘-10个数字(&C)",
-    "显示键盘-全部按键(&D)",
-    "-",
-    "下落字符-数字和字母(大写显示)(&E)",
-    "下落字符-数字和字母(小写显示)(&F)",
-    "下落字符-26个字母(&G)",
-    "下落字符-10个数字(&H)",
-    "下落字符-全部按键(大写显示)(&H)",
-    "下落字符-全部按键(小写显示)(&J)",
-    "下落字符-全部字符(&K)",
-};
+// The style list is as long as the style table (kStyleItems).
+inline constexpr int kKeySoundItems = 9; // shengyin1
+inline constexpr int kLevelItems = 20;   // jibie
+inline constexpr int kTotalItems = 18;   // zongshu, the custom total last
+inline constexpr int kEditionItems = 2;  // banci1
 
 // The menus' ticks as the window is designed. They are also the defaults:
 // what a missing or damaged settings line falls back to and what

@@ -28,6 +28,24 @@ std::vector<int> join(std::initializer_list<std::vector<int>> parts)
     return {all.begin(), all.end()};
 }
 
+std::vector<int> numbers(const std::vector<TargetCode>& codes)
+{
+    std::vector<int> result;
+    for (TargetCode code : codes) {
+        result.push_back(number(code));
+    }
+    return result;
+}
+
+constexpr TargetCode target(int code)
+{
+    return TargetCode{code};
+}
+constexpr KeyCode key(int code)
+{
+    return KeyCode{code};
+}
+
 const std::vector<int> kExtras{8,  13, 16, 17, 18, 20, 26, 27, 28, 32, 39,
                                44, 45, 46, 47, 59, 61, 91, 92, 93, 96};
 
@@ -54,7 +72,7 @@ TEST(StyleSets, EachStyleDrawsExactlyItsSet)
     };
     for (const auto& [style, expected] : cases) {
         SCOPED_TRACE(style);
-        EXPECT_EQ(styleSet(style), expected);
+        EXPECT_EQ(numbers(styleSet(style)), expected);
     }
 }
 
@@ -82,16 +100,16 @@ TEST(StyleSets, TitlesCutPrefixAndAcceleratorByCharacter)
 
 TEST(StyleSets, EveryDrawableTargetHasACaptionAndASpokenName)
 {
-    for (int code : drawableCodes()) {
-        SCOPED_TRACE(code);
+    for (TargetCode code : drawableCodes()) {
+        SCOPED_TRACE(number(code));
         EXPECT_FALSE(fallingCaption(code).empty());
         const std::string name = spokenName(code);
         ASSERT_FALSE(name.empty());
         // Usable as a file name on every system the program runs on.
         EXPECT_EQ(name.find_first_of("/\\:*?\"<>|"), std::string::npos);
     }
-    EXPECT_EQ(spokenName(0), "");
-    EXPECT_EQ(spokenName(9), "");
+    EXPECT_EQ(spokenName(target(0)), "");
+    EXPECT_EQ(spokenName(target(9)), "");
 }
 
 TEST(StyleSets, FallingCaptionsAndSpokenNames)
@@ -120,8 +138,8 @@ TEST(StyleSets, FallingCaptionsAndSpokenNames)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
-        EXPECT_EQ(fallingCaption(c.code), c.caption);
-        EXPECT_EQ(spokenName(c.code), c.spoken);
+        EXPECT_EQ(fallingCaption(target(c.code)), c.caption);
+        EXPECT_EQ(spokenName(target(c.code)), c.spoken);
     }
 }
 
@@ -129,7 +147,7 @@ TEST(StyleSets, LongNameCodesAreTheControlKeys)
 {
     std::vector<int> longNames;
     for (int code = 0; code <= 126; ++code) {
-        if (isLongNameCode(code)) {
+        if (isLongNameCode(target(code))) {
             longNames.push_back(code);
         }
     }
@@ -152,16 +170,16 @@ TEST(Judging, GeneralTableIgnoresModifiers)
         for (const auto& c : cases) {
             SCOPED_TRACE(testing::Message() << "style " << style << " target " << c.target);
             for (int modifiers : {0, 1, 2, 4, 7}) {
-                EXPECT_TRUE(isCorrectPress(style, c.target, c.key, modifiers));
+                EXPECT_TRUE(isCorrectPress(style, target(c.target), key(c.key), modifiers));
             }
-            EXPECT_FALSE(isCorrectPress(style, c.target, c.key + 1, 0));
+            EXPECT_FALSE(isCorrectPress(style, target(c.target), key(c.key + 1), 0));
         }
     }
     // Shifted characters and never-drawn codes have no key in the general table.
-    for (int target : {33, 58, 64, 123, 126, 0, 9}) {
-        SCOPED_TRACE(target);
-        for (int key = 0; key < 256; ++key) {
-            EXPECT_FALSE(isCorrectPress(0, target, key, 1));
+    for (int code : {33, 58, 64, 123, 126, 0, 9}) {
+        SCOPED_TRACE(code);
+        for (int k = 0; k < 256; ++k) {
+            EXPECT_FALSE(isCorrectPress(0, target(code), key(k), 1));
         }
     }
 }
@@ -186,39 +204,40 @@ TEST(Judging, AllCharactersStyleNeedsTheExactShiftState)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.target);
         const int right = c.shift ? ShiftBit : 0;
-        EXPECT_TRUE(isCorrectPress(11, c.target, c.key, right));
-        EXPECT_FALSE(isCorrectPress(11, c.target, c.key, c.shift ? 0 : ShiftBit));
-        EXPECT_FALSE(isCorrectPress(11, c.target, c.key, right | CtrlBit));
-        EXPECT_FALSE(isCorrectPress(11, c.target, c.key, right | AltBit));
+        const TargetCode t = target(c.target);
+        EXPECT_TRUE(isCorrectPress(11, t, key(c.key), right));
+        EXPECT_FALSE(isCorrectPress(11, t, key(c.key), c.shift ? 0 : ShiftBit));
+        EXPECT_FALSE(isCorrectPress(11, t, key(c.key), right | CtrlBit));
+        EXPECT_FALSE(isCorrectPress(11, t, key(c.key), right | AltBit));
     }
     // Every printable target has exactly one right stroke.
-    for (int target = 33; target <= 126; ++target) {
+    for (int code = 33; code <= 126; ++code) {
         int strokes = 0;
-        for (int key = 0; key < 256; ++key) {
+        for (int k = 0; k < 256; ++k) {
             for (int modifiers = 0; modifiers < 8; ++modifiers) {
-                strokes += isCorrectPress(11, target, key, modifiers) ? 1 : 0;
+                strokes += isCorrectPress(11, target(code), key(k), modifiers) ? 1 : 0;
             }
         }
-        EXPECT_EQ(strokes, 1) << "target " << target;
+        EXPECT_EQ(strokes, 1) << "target " << code;
     }
 }
 
 TEST(Judging, ShiftAndCapsLockAreNotAttemptsInTheAllCharactersStyleOnly)
 {
-    EXPECT_TRUE(isIgnoredPress(11, 16));
-    EXPECT_TRUE(isIgnoredPress(11, 20));
-    EXPECT_FALSE(isIgnoredPress(11, 17));
-    EXPECT_FALSE(isIgnoredPress(11, 18));
-    EXPECT_FALSE(isIgnoredPress(0, 16));
-    EXPECT_FALSE(isIgnoredPress(9, 20));
+    EXPECT_TRUE(isIgnoredPress(11, key(16)));
+    EXPECT_TRUE(isIgnoredPress(11, key(20)));
+    EXPECT_FALSE(isIgnoredPress(11, key(17)));
+    EXPECT_FALSE(isIgnoredPress(11, key(18)));
+    EXPECT_FALSE(isIgnoredPress(0, key(16)));
+    EXPECT_FALSE(isIgnoredPress(9, key(20)));
 }
 
 TEST(Judging, AltAOnlyOpensTheMenu)
 {
-    EXPECT_TRUE(isMenuShortcut(65, AltBit));
-    EXPECT_FALSE(isMenuShortcut(65, AltBit | ShiftBit));
-    EXPECT_FALSE(isMenuShortcut(65, 0));
-    EXPECT_FALSE(isMenuShortcut(66, AltBit));
+    EXPECT_TRUE(isMenuShortcut(key(65), AltBit));
+    EXPECT_FALSE(isMenuShortcut(key(65), AltBit | ShiftBit));
+    EXPECT_FALSE(isMenuShortcut(key(65), 0));
+    EXPECT_FALSE(isMenuShortcut(key(66), AltBit));
 }
 
 } // namespace

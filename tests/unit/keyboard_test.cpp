@@ -15,6 +15,11 @@
 namespace kelvane {
 namespace {
 
+constexpr TargetCode target(int code)
+{
+    return TargetCode{code};
+}
+
 // Which key each target lights; every code not listed lights nothing.
 std::map<int, int> keyForTarget()
 {
@@ -44,15 +49,15 @@ TEST(KeyTable, TargetLightsItsKey)
     for (int code = -3; code <= 260; ++code) {
         SCOPED_TRACE(code);
         const auto it = expected.find(code);
-        EXPECT_EQ(keyIndexForTarget(code), it == expected.end() ? -1 : it->second);
+        EXPECT_EQ(keyIndexForTarget(target(code)), it == expected.end() ? -1 : it->second);
     }
     // Symbols that share a code with a key index never reach that key.
-    EXPECT_EQ(keyIndexForTarget(91), 219); // "[", not the left Windows key
-    EXPECT_EQ(keyIndexForTarget(92), 220); // backslash, not the right Windows key
-    EXPECT_EQ(keyIndexForTarget(93), 221); // "]", not the Menu key
-    EXPECT_EQ(keyIndexForTarget(97), -1);  // "a"
-    EXPECT_EQ(keyIndexForTarget(33), -1);  // "!"
-    EXPECT_EQ(keyIndexForTarget(123), -1); // "{"
+    EXPECT_EQ(keyIndexForTarget(target(91)), 219); // "[", not the left Windows key
+    EXPECT_EQ(keyIndexForTarget(target(92)), 220); // backslash, not the right Windows key
+    EXPECT_EQ(keyIndexForTarget(target(93)), 221); // "]", not the Menu key
+    EXPECT_EQ(keyIndexForTarget(target(97)), -1);  // "a"
+    EXPECT_EQ(keyIndexForTarget(target(33)), -1);  // "!"
+    EXPECT_EQ(keyIndexForTarget(target(123)), -1); // "{"
 }
 
 const KeyLabel* findLabel(KeyPart part, int index)
@@ -106,8 +111,8 @@ TEST(KeyTable, SixtyOneKeysMadeOfEightySevenLabels)
 TEST(KeyTable, EveryKeyboardTargetLightsAKeyWithACap)
 {
     for (int style : {0, 1, 2, 3}) {
-        for (int code : styleSet(style)) {
-            SCOPED_TRACE(testing::Message() << "style " << style << ", target " << code);
+        for (TargetCode code : styleSet(style)) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", target " << number(code));
             const int key = keyIndexForTarget(code);
             ASSERT_NE(key, -1);
             EXPECT_NE(findLabel(KeyPart::Cap, key), nullptr);
@@ -122,7 +127,7 @@ TEST(KeyTable, LetterAndDigitCapsShowTheirCharacter)
         if (!isCharKey) {
             continue;
         }
-        const KeyLabel* cap = findLabel(KeyPart::Cap, keyIndexForTarget(code));
+        const KeyLabel* cap = findLabel(KeyPart::Cap, keyIndexForTarget(target(code)));
         ASSERT_NE(cap, nullptr) << code;
         EXPECT_EQ(std::string(cap->caption), std::string(" ") + static_cast<char>(code));
     }
@@ -226,16 +231,16 @@ TEST(Fingers, EveryTargetHasItsFinger)
     for (int code = -2; code <= 200; ++code) {
         SCOPED_TRACE(code);
         const auto it = expected.find(code);
-        EXPECT_EQ(fingerForTarget(code), it == expected.end() ? -1 : it->second);
+        EXPECT_EQ(fingerForTarget(target(code)), it == expected.end() ? -1 : it->second);
     }
-    EXPECT_EQ(fingerForTarget(32), -1); // Space: the thumbs have no button
+    EXPECT_EQ(fingerForTarget(target(32)), -1); // Space: the thumbs have no button
 }
 
 TEST(Fingers, EveryDrawableTargetButSpaceHasAFinger)
 {
-    for (int code : drawableCodes()) {
-        SCOPED_TRACE(code);
-        if (code == 32) {
+    for (TargetCode code : drawableCodes()) {
+        SCOPED_TRACE(number(code));
+        if (code == target(32)) {
             EXPECT_EQ(fingerForTarget(code), -1);
         } else {
             EXPECT_GE(fingerForTarget(code), 0);
@@ -253,14 +258,15 @@ TEST(Fingers, ShiftedCharactersAreCapitalsAndSymbolsWithoutAKeyOfTheirOwn)
         const bool printable = code >= 33 && code <= 126;
         const bool capital = code >= 65 && code <= 90;
         const bool small = code >= 97 && code <= 122;
-        const bool expected = printable && (capital || (!small && keyIndexForTarget(code) == -1));
-        EXPECT_EQ(isShiftedCharacter(code), expected);
+        const bool expected =
+            printable && (capital || (!small && keyIndexForTarget(target(code)) == -1));
+        EXPECT_EQ(isShiftedCharacter(target(code)), expected);
     }
     for (int code : {65, 63, 33, 126, 95, 34}) {
-        EXPECT_TRUE(isShiftedCharacter(code)) << code;
+        EXPECT_TRUE(isShiftedCharacter(target(code))) << code;
     }
     for (int code : {47, 97, 39, 49, 32, 13, 16}) {
-        EXPECT_FALSE(isShiftedCharacter(code)) << code;
+        EXPECT_FALSE(isShiftedCharacter(target(code))) << code;
     }
 }
 

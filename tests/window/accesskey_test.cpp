@@ -1,3 +1,4 @@
+#include "window/faces.h"
 #include "window/widgets.h"
 
 #include <QAccessible>

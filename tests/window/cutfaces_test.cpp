@@ -1,5 +1,5 @@
 #include "platform/systemfonts.h"
-#include "window/widgets.h"
+#include "window/faces.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -13,14 +13,14 @@ namespace {
 double drawFor(int style, int code)
 {
     const auto set = styleSet(style);
-    const auto it = std::find(set.begin(), set.end(), code);
+    const auto it = std::find(set.begin(), set.end(), TargetCode{code});
     return (static_cast<double>(it - set.begin()) + 0.5) / static_cast<double>(set.size());
 }
 
 class Engine : public WindowTest {
 protected:
     QString shown(int value) { return controls().Label3[value]->text(); }
-    void press(int keyCode, int modifiers = 0) { engine().Form_KeyDown(keyCode, modifiers); }
+    void press(KeyCode keyCode, int modifiers = 0) { engine().Form_KeyDown(keyCode, modifiers); }
     void pressTarget() { press(expectedKey(engine().state().targetCode)); }
     QString inProgram(const QString& relative) { return folder.path() + "/" + relative; }
 };
@@ -98,7 +98,7 @@ TEST_F(Engine, StartDuringARunResetsCountAndHits)
     for (int i = 0; i < 3; ++i) {
         pressTarget();
     }
-    press(0);
+    press(kNoKey);
     EXPECT_EQ(engine().state().count, 5);
     engine().jijiankaishi_Click();
     EXPECT_FALSE(engine().isRunning());
@@ -139,7 +139,7 @@ TEST_F(Engine, RunEndsByItselfAtTheTotal)
             ASSERT_TRUE(engine().isRunning()) << "ended early at attempt " << i;
         }
         pressTarget();
-        const int lastTarget = engine().state().targetCode;
+        const TargetCode lastTarget = engine().state().targetCode;
         tick();
         EXPECT_FALSE(engine().isRunning());
         EXPECT_EQ(controls().xialuozifu->text(), "");
@@ -153,7 +153,7 @@ TEST_F(Engine, LoweringTheTotalBelowTheCountEndsTheRunAtTheNextTick)
 {
     startRun();
     for (int i = 0; i < 20; ++i) {
-        press(0);
+        press(kNoKey);
     }
     controls().Label3[1]->setText("10");
     window().Timer3_Timer();
@@ -232,11 +232,11 @@ TEST_F(Engine, LongNameTargetsFallInTheSmallerFontOverANarrowerRange)
     checkOnly(controls().fengge1, 3);
     random.script({drawFor(3, 16), 0.999, drawFor(3, 'A'), 0.999});
     startRun();
-    EXPECT_EQ(engine().state().targetCode, 16);
+    EXPECT_EQ(engine().state().targetCode, TargetCode{16});
     EXPECT_EQ(controls().xialuozifu->font().pointSizeF(), 38);
     EXPECT_EQ(engine().state().fallX, 200 + 4195);
     pressTarget();
-    EXPECT_EQ(engine().state().targetCode, 'A');
+    EXPECT_EQ(engine().state().targetCode, TargetCode{'A'});
     EXPECT_EQ(controls().xialuozifu->font().pointSizeF(), 48);
     EXPECT_EQ(engine().state().fallX, 200 + 6393);
 }
@@ -294,7 +294,7 @@ TEST_F(Engine, KeysOutsideARunChangeNothing)
 {
     window();
     engine().jijiankaishi_Click();
-    press(65);
+    press(kKeyA);
     pressTarget();
     EXPECT_EQ(engine().state().count, 1) << "during the countdown";
     EXPECT_EQ(engine().state().hits, 0);
@@ -305,11 +305,11 @@ TEST_F(Engine, KeysOutsideARunChangeNothing)
     ASSERT_EQ(engine().state().hits, 1);
 
     engine().jijiantingzhi_Click();
-    const int target = engine().state().targetCode;
+    const TargetCode target = engine().state().targetCode;
     players[0].calls.clear();
     players[1].calls.clear();
     pressTarget();
-    press(expectedKey(target) == 65 ? 66 : 65);
+    press(expectedKey(target) == kKeyA ? KeyCode{66} : kKeyA);
     EXPECT_EQ(engine().state().count, 2) << "after Stop";
     EXPECT_EQ(engine().state().hits, 1);
     EXPECT_EQ(engine().state().targetCode, target);
@@ -337,7 +337,7 @@ TEST_F(Engine, AllCharactersStyleJudgesShiftExactly)
     checkOnly(controls().fengge1, 11);
     random.setFallback(drawFor(11, 'A'));
     startRun();
-    ASSERT_EQ(engine().state().targetCode, 'A');
+    ASSERT_EQ(engine().state().targetCode, TargetCode{'A'});
     press(kKeyShift, ShiftBit);
     press(kKeyCapsLock, 0);
     EXPECT_EQ(engine().state().count, 1) << "Shift and Caps Lock are not attempts";
@@ -421,7 +421,7 @@ TEST_F(Engine, MissingSoundFilesOnlyMeanSilence)
         player.openResult = 1;
     }
     startRun();
-    press(0);
+    press(kNoKey);
     pressTarget();
     EXPECT_EQ(engine().state().hits, 1);
     EXPECT_TRUE(players[0].played().empty());
@@ -456,7 +456,7 @@ TEST_F(Engine, HitsNeverExceedCountUnderAKeyStorm)
         seed = seed * 1664525u + 1013904223u;
         const int key = static_cast<int>(seed >> 24);
         const int modifiers = static_cast<int>((seed >> 8) & 7);
-        press(key, modifiers);
+        press(KeyCode{key}, modifiers);
         if (i % 7 == 0) {
             tick();
         }
@@ -470,7 +470,10 @@ TEST(EngineMoments, TheRunReportsStartTargetsHitsAndMisses)
 {
     struct RecordingSounds final : RunSounds {
         void runStarting() override { moments.push_back("start"); }
-        void newTarget(int code) override { moments.push_back("target " + std::to_string(code)); }
+        void newTarget(TargetCode code) override
+        {
+            moments.push_back("target " + std::to_string(number(code)));
+        }
         void hit() override { moments.push_back("hit"); }
         void miss() override { moments.push_back("miss"); }
         std::vector<std::string> moments;

@@ -1,3 +1,4 @@
+#include "window/faces.h"
 #include "window/groupboxstyle.h"
 #include "window/widgets.h"
 

@@ -57,7 +57,7 @@ protected:
         return bar;
     }
 
-    void setTarget(int code) { engine().state().targetCode = code; }
+    void setTarget(int code) { engine().state().targetCode = TargetCode{code}; }
 
     int checkedStyles()
     {
@@ -298,7 +298,7 @@ TEST_F(Keyboard, StyleSwitchDuringARunKeepsTheRunAndItsTarget)
     controls().fengge1[5]->trigger();
     EXPECT_TRUE(controls().Frame2->isHidden());
     EXPECT_TRUE(engine().isRunning());
-    EXPECT_EQ(engine().state().targetCode, 65);
+    EXPECT_EQ(engine().state().targetCode, TargetCode{65});
     // The colouring goes on unseen...
     tick();
     EXPECT_EQ(litLabels(), std::set<std::string>{"Label4(65)"});

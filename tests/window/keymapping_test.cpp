@@ -72,7 +72,7 @@ TEST(KeyMapping, QtKeysBecomeVirtualKeyCodes)
         SCOPED_TRACE(testing::Message()
                      << "key " << std::hex << c.key << " modifiers " << c.modifiers.toInt());
         const KeyPress press = keyPressFromQt(c.key, static_cast<quint32>(c.modifiers.toInt()));
-        EXPECT_EQ(press.keyCode, c.keyCode);
+        EXPECT_EQ(number(press.keyCode), c.keyCode);
         EXPECT_EQ(press.modifiers, c.bits);
     }
 }
@@ -82,8 +82,8 @@ TEST(KeyMapping, AnyKeyAndModifierCombinationGivesACodeInRange)
     for (int key = 0; key < 0x01300000; key += 0x1001) {
         for (quint32 modifiers : {0x0u, 0x02000000u, 0x0e000000u, 0x7e000000u}) {
             const KeyPress press = keyPressFromQt(key, modifiers);
-            ASSERT_GE(press.keyCode, 0);
-            ASSERT_LT(press.keyCode, 256);
+            ASSERT_GE(number(press.keyCode), 0);
+            ASSERT_LT(number(press.keyCode), 256);
             ASSERT_GE(press.modifiers, 0);
             ASSERT_LT(press.modifiers, 8);
         }

@@ -1,3 +1,4 @@
+#include "app/startup.h"
 #include "engine/judging.h"
 #include "fakes.h"
 #include "window/addresses.h"
@@ -137,7 +138,7 @@ TEST_F(Lifecycle, WindowShownBeforeBuildingShowsWhatItWouldBuiltFirst)
     const QFont before = QGuiApplication::font();
     QFont changed = before;
     changed.setFamilies({QStringLiteral("Kelvane Test Face"), before.family()});
-    std::unique_ptr<Form1> started = Form1::showAtStart(services(), [&] {
+    std::unique_ptr<Form1> started = showAtStart(services(), [&] {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (top->objectName() == QLatin1String("Form1") &&
                 top->findChildren<QWidget*>().isEmpty()) {
@@ -196,7 +197,7 @@ TEST_F(Lifecycle, StartingWindowIsCentredByTheFrameTheWindowManagerAnnounces)
         screen.screen = c.screen;
         screen.frame = c.frame;
         screen.frameQuestions = 0;
-        std::unique_ptr<Form1> started = Form1::showAtStart(services(), {});
+        std::unique_ptr<Form1> started = showAtStart(services(), {});
         EXPECT_EQ(screen.frameQuestions, c.asked ? 1 : 0);
         if (!c.asked) {
             continue;
@@ -375,7 +376,7 @@ TEST_F(Lifecycle, StopWhileIdleChangesNothing)
         engine().Form_KeyDown(expectedKey(engine().state().targetCode), 0);
         tick();
     }
-    engine().Form_KeyDown('~', 0); // no letter or digit: a miss
+    engine().Form_KeyDown(KeyCode{'~'}, 0); // no letter or digit: a miss
     for (int i = 0; i < 7; ++i) {
         tick();
     }
@@ -390,7 +391,7 @@ TEST_F(Lifecycle, StopWhileIdleChangesNothing)
               << QString::number(controls().xialuozifu->y());
         const PracticeState& st = engine().state();
         shown << QString::number(st.count) << QString::number(st.hits)
-              << QString::number(st.targetCode);
+              << QString::number(number(st.targetCode));
         return shown;
     };
     const QStringList before = snapshot();

@@ -1,5 +1,5 @@
 #include "platform/qtservices.h"
-#include "window/widgets.h"
+#include "window/faces.h"
 
 #include <QApplication>
 #include <QFontDatabase>

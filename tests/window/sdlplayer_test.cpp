@@ -255,9 +255,9 @@ TEST_F(SdlPlayer, EveryRecordingTheProgramNamesIsInTheProgramFolderAndOpens)
 {
     const QString folder = QStringLiteral(KELVANE_PROGRAM_DIR "/声音/");
     std::vector<std::pair<int, QString>> files;
-    for (int code : drawableCodes()) {
+    for (TargetCode code : drawableCodes()) {
         const std::string name = spokenName(code);
-        EXPECT_FALSE(name.empty()) << code;
+        EXPECT_FALSE(name.empty()) << number(code);
         files.emplace_back(SdlAudio::kKey,
                            QStringLiteral("字符声音/") + QString::fromStdString(name));
     }

@@ -1,0 +1,265 @@
+#include "app/startup.h"
+
+#include "app/form1.h"
+#include "app/soundondemand.h"
+#include "platform/backends.h"
+#include "platform/chinese.h"
+#include "platform/locations.h"
+#include "platform/memory.h"
+#include "platform/modules.h"
+#include "platform/pictures.h"
+#include "platform/qtservices.h"
+#include "platform/sessionplatform.h"
+#include "platform/systemconnectivity.h"
+#include "window/faces.h"
+#include "window/groupboxstyle.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QIcon>
+#include <QIconEngine>
+#include <QPainter>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace kelvane {
+namespace {
+
+// The window icon, drawn from its files at every size they come in. A
+// size is read from its file when asked for (the window system asks once,
+// when the icon is set) rather than kept decoded at every size for the
+// life of the window: a third of a megabyte.
+class IconFiles final : public QIconEngine {
+public:
+    void add(const QString& file)
+    {
+        const QSize size = pngSize(file);
+        if (size.isValid()) {
+            m_files[{size.width(), size.height()}] = file;
+        }
+    }
+    bool isEmpty() const { return m_files.empty(); }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        if (m_files.empty()) {
+            return {};
+        }
+        // The smallest file as large as asked, else the largest.
+        auto file = std::find_if(m_files.begin(), m_files.end(), [&](const auto& entry) {
+            return entry.first.first >= size.width() && entry.first.second >= size.height();
+        });
+        if (file == m_files.end()) {
+            file = std::prev(m_files.end());
+        }
+        QImage image = readPng(file->second);
+        if (!image.isNull() && image.size() != size) {
+            image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        }
+        return QPixmap::fromImage(std::move(image));
+    }
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        painter->drawPixmap(rect, pixmap(rect.size(), mode, state));
+    }
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const auto& entry : m_files) {
+            sizes.append(QSize(entry.first.first, entry.first.second));
+        }
+        return sizes;
+    }
+    QIconEngine* clone() const override { return new IconFiles(*this); }
+
+private:
+    std::map<std::pair<int, int>, QString> m_files; // by width and height
+};
+
+// Every size of the installed icon theme, so the icon is sharp at every scale.
+QIcon programIcon()
+{
+    auto iconFiles = std::make_unique<IconFiles>();
+    // (No name filter: Qt would compile it to a regular expression, which
+    // maps and fills half a megabyte of its engine for this one walk.)
+    QDirIterator icons(QStringLiteral(":/icons"), QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QString file = icons.next();
+        if (file.endsWith(QLatin1String(".png"))) {
+            iconFiles->add(file);
+        }
+    }
+    if (iconFiles->isEmpty()) {
+        return {};
+    }
+    return QIcon(iconFiles.release()); // the icon owns its engine
+}
+
+// Shows what was built into a window already shown, as showing it would
+// have done had it been built first: every widget neither hidden on purpose
+// nor a window of its own (the pop-up menus). A widget made in a shown
+// parent stays hidden until it is shown; one made in a hidden parent shows
+// with it.
+void showContents(QWidget& parent)
+{
+    for (QWidget* child : parent.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (child->isWindow()) {
+            continue;
+        }
+        if (child->isHidden() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide)) {
+            child->show();
+        }
+        showContents(*child);
+    }
+}
+
+std::string_view environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
+} // namespace
+
+int runProgram(int argc, char* argv[])
+{
+    // The name makes the user's configuration folder ~/.config/Kelvane.
+    QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
+    const Locations locations = programLocations();
+    // On a Wayland desktop the windows are placed through X (XWayland). Asked
+    // of this program's toolkit only: the programs it starts choose their own.
+    const std::string_view platform = preferredPlatform({
+        .waylandDisplay = environment("WAYLAND_DISPLAY"),
+        .sessionType = environment("XDG_SESSION_TYPE"),
+        .xDisplay = environment("DISPLAY"),
+        .userPlatform = environment("QT_QPA_PLATFORM"),
+    });
+    if (!platform.empty()) {
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray(platform.data(), static_cast<qsizetype>(platform.size())));
+    }
+    QApplication app(argc, argv);
+    if (!platform.empty()) {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
+    // The desktop file name lets a dock group the window with its menu entry.
+    QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
+    // The platform's style; under Fusion the group boxes' frame is read
+    // without loading the image-format plugins.
+    QApplication::setStyle(new GroupBoxFrameStyle);
+    const ChineseTranslations chinese;
+
+    SteadyClock clock;
+    SeededRandom random;
+    // The sound module, and with it the sound device, comes on first need;
+    // without it every channel stays silent.
+    const QStringList folders = moduleFolders();
+    SoundOnDemand sound([folders] {
+        return reinterpret_cast<OpenSound>(
+            moduleEntry(folders, QStringLiteral("kelvane-sound"), kOpenSoundSymbol));
+    });
+    QtShell shell;
+    QtScreen screen;
+    BackgroundConnectivity connectivity([]() -> Connectivity* { return new SystemConnectivity; });
+    QtDialogs dialogs;
+
+    Services services;
+    services.locations = locations;
+    services.clock = &clock;
+    services.random = &random;
+    services.players = sound.players();
+    services.shell = &shell;
+    services.screen = &screen;
+    services.connectivity = &connectivity;
+    services.dialogs = &dialogs;
+    services.terminate = [] { QCoreApplication::exit(0); };
+
+    // The window is shown first: the fonts load, and its controls are built,
+    // while the window system maps it.
+    std::unique_ptr<Form1> form =
+        showAtStart(services, [&locations] { useCutFaces(locations.dataFolder); });
+    // Remembered background music starts with the restore, soon after the
+    // first paint: its sound module loads meanwhile. Without it the module
+    // still waits for the first sound or key.
+    if (form->settings().isMusicRemembered()) {
+        sound.loadAhead();
+    }
+
+    const int result = app.exec();
+    sound.close();
+    form.reset();
+    if (!connectivity.stop(500)) {
+        // The connection check is held up by a system service that may
+        // answer only many seconds later. Everything chosen is saved; end
+        // now rather than wait for it.
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
+    return result;
+}
+
+std::unique_ptr<Form1> showAtStart(Services services, const std::function<void()>& beforeBuilding)
+{
+    Screen& screen = *services.screen;
+    const QRect area = screen.geometry();
+    std::unique_ptr<Form1> form = Form1::withoutContents(std::move(services));
+    form->move(area.center() - form->rect().center());
+    form->setWindowState(form->initialWindowState());
+    if (form->initialWindowState() == Qt::WindowNoState) {
+        // Placed by its outer frame before it is mapped, where the window
+        // manager tells the frame in time. Otherwise by its client area, and
+        // centred by the frame once framed (moveEvent), where the window
+        // manager lets a window move itself.
+        const std::optional<QMargins> frame = screen.frameBeforeShowing(*form);
+        const QMargins margins = frame.value_or(QMargins());
+        QRect outer = form->rect().marginsAdded(margins);
+        outer.moveCenter(area.center());
+        // The client area's place: the window manager puts the frame around
+        // it where it is.
+        form->setGeometry(outer.marginsRemoved(margins));
+        if (!frame) {
+            form->centreWhenFramed();
+        }
+    }
+    form->show();
+    form->activateWindow();
+    form->setFocus();
+    // Qt hands a window to the window system as it shows it: the window is
+    // mapped and framed while the fonts load and the controls are built.
+    // They are all in place before the first paint, which comes from the
+    // event loop and draws the window whole.
+    if (beforeBuilding) {
+        beforeBuilding();
+        // A default font set there reaches the window made before it too:
+        // the toolkit's default alone tells no widget of its change, and
+        // the window's contents take their fonts from the window.
+        QEvent fontChange(QEvent::ApplicationFontChange);
+        QCoreApplication::sendEvent(form.get(), &fontChange);
+    }
+    form->buildContents();
+    showContents(*form);
+    return form;
+}
+
+void setIconAfterThisFrame(QWidget& window)
+{
+    // The icon is no part of the first frame: the window system reads
+    // every size of it at once (2 ms of decoding, most of it the
+    // largest), so it is handed over once that frame is drawn.
+    QTimer::singleShot(0, &window, [&window] {
+        const QIcon icon = programIcon();
+        if (!icon.isNull()) {
+            window.setWindowIcon(icon);
+            returnFreedMemory();
+        }
+    });
+}
+
+} // namespace kelvane

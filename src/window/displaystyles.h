@@ -1,0 +1,113 @@
+#pragma once
+// The display styles as data: one record per item of the 桌面风格 menu
+// (fengge1, "style"), holding every fact about it. The menu rows, the window
+// title, the keyboard panel, the character sets and the judging rules all
+// read this table; adding a style is adding a row.
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+namespace kelvane {
+
+// The sets a target belongs to, as bits: a style draws every target that
+// belongs to one of the sets it names.
+enum class CharacterSet : unsigned {
+    None = 0,
+    Digits = 1,        // 0..9
+    Capitals = 2,      // A..Z
+    SmallLetters = 4,  // a..z
+    OtherKeys = 8,     // Space, the editing and modifier keys, unshifted punctuation
+    AllCharacters = 16 // every printable character, 33..126
+};
+
+constexpr CharacterSet operator|(CharacterSet a, CharacterSet b)
+{
+    return static_cast<CharacterSet>(static_cast<unsigned>(a) | static_cast<unsigned>(b));
+}
+// Whether the two share a set.
+constexpr bool overlaps(CharacterSet a, CharacterSet b)
+{
+    return (static_cast<unsigned>(a) & static_cast<unsigned>(b)) != 0;
+}
+
+enum class StyleKind {
+    Keyboard,  // the keyboard panel shows and the target's key blinks
+    Separator, // a line in the menu, never a style
+    Falling,   // the panel hides and the target falls
+};
+
+enum class Judging {
+    // The target's key is enough; case is only shown and modifiers are not
+    // looked at. A shifted symbol has no key of its own here.
+    KeyOnly,
+    // The key with the Shift state that types the character, and nothing
+    // else held. Shift and Caps Lock alone are not attempts, and the other
+    // hand's Shift lights in the finger bar.
+    KeyAndShift,
+};
+
+struct DisplayStyle {
+    // The menu caption with its access key, UTF-8: "显示键盘-" or "下落字符-",
+    // the name shown in the title, then "(&X)". "-" for the separator.
+    std::string_view caption;
+    StyleKind kind = StyleKind::Falling;
+    CharacterSet set = CharacterSet::None;
+    Judging judging = Judging::KeyOnly;
+};
+
+// The fengge1 items, in menu order: a row's position is its index.
+inline constexpr std::array kDisplayStyles{
+    DisplayStyle{.caption = "显示键盘-字母和数字(&A)",
+                 .kind = StyleKind::Keyboard,
+                 .set = CharacterSet::Digits | CharacterSet::Capitals},
+    DisplayStyle{.caption = "显示键盘-26个字母(&B)",
+                 .kind = StyleKind::Keyboard,
+                 .set = CharacterSet::Capitals},
+    DisplayStyle{.caption = "显示键盘-10个数字(&C)",
+                 .kind = StyleKind::Keyboard,
+                 .set = CharacterSet::Digits},
+    DisplayStyle{.caption = "显示键盘-全部按键(&D)",
+                 .kind = StyleKind::Keyboard,
+                 .set = CharacterSet::Digits | CharacterSet::Capitals | CharacterSet::OtherKeys},
+    DisplayStyle{.caption = "-", .kind = StyleKind::Separator},
+    DisplayStyle{.caption = "下落字符-数字和字母(大写显示)(&E)",
+                 .kind = StyleKind::Falling,
+                 .set = CharacterSet::Digits | CharacterSet::Capitals},
+    DisplayStyle{.caption = "下落字符-数字和字母(小写显示)(&F)",
+                 .kind = StyleKind::Falling,
+                 .set = CharacterSet::Digits | CharacterSet::SmallLetters},
+    DisplayStyle{.caption = "下落字符-26个字母(&G)",
+                 .kind = StyleKind::Falling,
+                 .set = CharacterSet::Capitals},
+    DisplayStyle{.caption = "下落字符-10个数字(&H)",
+                 .kind = StyleKind::Falling,
+                 .set = CharacterSet::Digits},
+    DisplayStyle{.caption = "下落字符-全部按键(大写显示)(&H)",
+                 .kind = StyleKind::Falling,
+                 .set = CharacterSet::Digits | CharacterSet::Capitals | CharacterSet::OtherKeys},
+    DisplayStyle{.caption = "下落字符-全部按键(小写显示)(&J)",
+                 .kind = StyleKind::Falling,
+                 .set =
+                     CharacterSet::Digits | CharacterSet::SmallLetters | CharacterSet::OtherKeys},
+    DisplayStyle{.caption = "下落字符-全部字符(&K)",
+                 .kind = StyleKind::Falling,
+                 .set = CharacterSet::AllCharacters,
+                 .judging = Judging::KeyAndShift},
+};
+
+inline constexpr int kStyleItems = static_cast<int>(kDisplayStyles.size()); // fengge1
+
+// The index of the separator; the settings file never stores it.
+constexpr int separatorIndex()
+{
+    for (int i = 0; i < kStyleItems; ++i) {
+        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Separator) {
+            return i;
+        }
+    }
+    return -1;
+}
+inline constexpr int kStyleSeparator = separatorIndex(); // fengge1(4)
+
+} // namespace kelvane

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# The layers check must catch what it is there for: each case copies src/,
+# breaks the order in the copy in one way, and expects tests/layers.sh to
+# fail with the message naming the fault. The untouched copy must pass.
+set -euo pipefail
+root="$1"
+check="$root/tests/layers.sh"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+
+# file to add a line to | the line | what the check must say
+cases=(
+    "engine/judging.cpp|#include \"keyboard/keytable.h\"|upward include: engine/judging.cpp includes keyboard/keytable.h"
+    "window/controls.h|#include \"engine/practiceengine.h\"|upward include: window/controls.h includes engine/practiceengine.h"
+    "platform/files.cpp|#include \"window/widgets.h\"|upward include: platform/files.cpp includes window/widgets.h"
+    "audio/sounds.h|#include \"shell/menubar.h\"|sideways include: audio/sounds.h includes shell/menubar.h"
+    "news/newspopup.cpp|#include \"keyboard/keyboardpanel.h\"|sideways include: news/newspopup.cpp includes keyboard/keyboardpanel.h"
+    "engine/judging.h|#include \"history/runs.h\"|unknown folder src/history (included by engine/judging.h): add it to a floor"
+    "history/runs.cpp|#include \"engine/judging.h\"|unknown folder src/history (a folder of src): add it to a floor"
+)
+
+failed=0
+copy()
+{
+    rm -rf "$work/tree"
+    mkdir -p "$work/tree"
+    cp -r "$root/src" "$work/tree/src"
+}
+
+copy
+if ! bash "$check" "$work/tree" >"$work/out" 2>&1; then
+    echo "FAIL: the untouched tree does not pass:"
+    cat "$work/out"
+    failed=1
+fi
+
+for row in "${cases[@]}"; do
+    IFS='|' read -r file line expected <<<"$row"
+    copy
+    mkdir -p "$(dirname "$work/tree/src/$file")"
+    echo "$line" >>"$work/tree/src/$file"
+    if bash "$check" "$work/tree" >"$work/out" 2>&1; then
+        echo "FAIL: $file with $line passes the check"
+        failed=1
+    elif ! grep -qF "$expected" "$work/out"; then
+        echo "FAIL: $file with $line: expected \"$expected\", got:"
+        cat "$work/out"
+        failed=1
+    fi
+done
+exit "$failed"

@@ -1,0 +1,141 @@
+// The style and target tables' promises, checked row by row: a new or
+// changed row that leaves a style without targets, a target no press can hit
+// or a caption the title rule cannot cut fails here.
+#include "engine/judging.h"
+#include "engine/stylesets.h"
+#include "engine/targets.h"
+#include "keyboard/keytable.h"
+#include "platform/uslayout.h"
+#include "settings/settingsfile.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+bool hasCap(int keyIndex)
+{
+    for (const KeyLabel& label : keyLabels()) {
+        if (label.part == KeyPart::Cap && label.index == keyIndex) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Every press (key and modifier bits) that hits `target` in `style`.
+std::vector<std::pair<int, int>> hittingPresses(int style, TargetCode target)
+{
+    std::vector<std::pair<int, int>> presses;
+    for (int key = 0; key < 256; ++key) {
+        for (int modifiers = 0; modifiers < 8; ++modifiers) {
+            if (isCorrectPress(style, target, KeyCode{key}, modifiers)) {
+                presses.emplace_back(key, modifiers);
+            }
+        }
+    }
+    return presses;
+}
+
+TEST(StyleTable, EveryStyleDrawsTargetsThatOnePressHits)
+{
+    for (int style = 0; style < kStyleItems; ++style) {
+        if (!isSelectableStyle(style)) {
+            continue;
+        }
+        const DisplayStyle& row = kDisplayStyles[static_cast<std::size_t>(style)];
+        SCOPED_TRACE(std::string(row.caption));
+        const std::vector<TargetCode> set = styleSet(style);
+        ASSERT_FALSE(set.empty());
+        for (TargetCode target : set) {
+            SCOPED_TRACE(number(target));
+            const auto presses = hittingPresses(style, target);
+            ASSERT_FALSE(presses.empty()) << "no press hits it";
+            // One key: where only the key is judged, any modifiers may be held
+            // with it; where Shift is judged, one modifier state alone.
+            const std::size_t states = row.judging == Judging::KeyOnly ? 8 : 1;
+            EXPECT_EQ(presses.size(), states);
+            for (const auto& [key, modifiers] : presses) {
+                EXPECT_EQ(key, presses.front().first) << "hit by two keys";
+                EXPECT_FALSE(isIgnoredPress(style, KeyCode{key})) << "its key is not an attempt";
+            }
+            if (row.kind == StyleKind::Keyboard) {
+                EXPECT_TRUE(hasCap(keyIndexForTarget(target))) << "no key cap blinks for it";
+            }
+        }
+    }
+}
+
+TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
+{
+    const std::string_view keyboardPrefix = "显示键盘-";
+    const std::string_view fallingPrefix = "下落字符-";
+    int separators = 0;
+    for (const DisplayStyle& row : kDisplayStyles) {
+        const std::string_view caption = row.caption;
+        SCOPED_TRACE(std::string(caption));
+        if (row.kind == StyleKind::Separator) {
+            EXPECT_EQ(caption, "-");
+            ++separators;
+            continue;
+        }
+        EXPECT_NE(row.set, CharacterSet::None);
+        // The prefix names the kind; the title keeps what lies between it
+        // and the access key "(&X)".
+        const std::string_view prefix =
+            row.kind == StyleKind::Keyboard ? keyboardPrefix : fallingPrefix;
+        EXPECT_TRUE(caption.starts_with(prefix));
+        const std::string_view accessKey = caption.substr(caption.size() - 4);
+        EXPECT_TRUE(accessKey.starts_with("(&") && accessKey.ends_with(")"));
+        EXPECT_TRUE(accessKey[2] >= 'A' && accessKey[2] <= 'Z') << "access key " << accessKey[2];
+        ASSERT_GE(caption.size(), prefix.size() + 4);
+        const std::string middle(caption.substr(prefix.size(), caption.size() - prefix.size() - 4));
+        EXPECT_FALSE(middle.empty());
+        EXPECT_EQ(styleTitle(caption), "Kelvane-" + middle);
+    }
+    EXPECT_EQ(separators, 1);
+    EXPECT_EQ(kStyleSeparator, 4);
+    EXPECT_TRUE(isSelectableStyle(kDesignedStyle));
+    EXPECT_EQ(kSettingsLines[0].count, kStyleItems);
+    EXPECT_EQ(kSettingsLines[0].gap, kStyleSeparator);
+}
+
+TEST(TargetTable, EveryRowIsDrawnShownSpokenAndTypedAsTheLayoutSays)
+{
+    for (const Target& row : targets()) {
+        SCOPED_TRACE(number(row.code));
+        EXPECT_FALSE(row.caption.empty());
+        EXPECT_FALSE(row.spoken.empty());
+        EXPECT_NE(row.key, kNoKey);
+        EXPECT_EQ(findTarget(row.code), &row);
+        bool drawn = false;
+        for (int style = 0; style < kStyleItems; ++style) {
+            drawn = drawn || (isSelectableStyle(style) && isInStyleSet(style, row.code));
+        }
+        EXPECT_TRUE(drawn) << "no style draws it";
+        EXPECT_TRUE(row.lights == -1 || hasCap(row.lights)) << "lights key " << row.lights;
+
+        const int code = number(row.code);
+        const bool printable = code >= 33 && code <= 126;
+        EXPECT_EQ(overlaps(row.sets, CharacterSet::AllCharacters), printable);
+        if (printable) {
+            // The layout is the source of every character's stroke.
+            EXPECT_EQ(number(row.key), usStroke(code).keyCode);
+            EXPECT_EQ(row.shift, usStroke(code).shift);
+            EXPECT_FALSE(row.longName) << "a character's caption is short";
+        } else {
+            EXPECT_FALSE(row.shift) << "a key without a character has no Shift state";
+        }
+    }
+    for (int code : {-1, 0, 9, 31, 127, 200}) {
+        EXPECT_EQ(findTarget(TargetCode{code}), nullptr) << code;
+    }
+}
+
+} // namespace
+} // namespace kelvane
