@@ -48,14 +48,9 @@ bool SoundOnDemand::eventFilter(QObject*, QEvent* event)
     case QEvent::Paint:
         if (!m_painted) {
             m_painted = true;
-            // After the frame this paint belongs to is on screen.
-            if (m_loaded != nullptr) {
-                QTimer::singleShot(0, this, [this] { attach(std::exchange(m_loaded, nullptr)); });
-            } else if (m_wanted) {
-                QTimer::singleShot(0, this, [this] { startLoading(); });
-            }
-            if (m_loading) {
-                QCoreApplication::instance()->removeEventFilter(this);
+            if (m_wanted) {
+                // After the frame this paint belongs to is on screen.
+                QTimer::singleShot(0, this, [this] { want(); });
             }
         }
         break;
@@ -73,7 +68,13 @@ bool SoundOnDemand::eventFilter(QObject*, QEvent* event)
 void SoundOnDemand::want()
 {
     m_wanted = true;
-    if (m_painted) {
+    if (!m_painted) {
+        return;
+    }
+    if (m_hasLoaded) {
+        m_hasLoaded = false;
+        attach(std::exchange(m_loaded, nullptr));
+    } else {
         startLoading();
     }
 }
@@ -101,16 +102,18 @@ void SoundOnDemand::startLoading()
 
 void SoundOnDemand::loaded(OpenSound open)
 {
-    if (m_painted) {
+    if (m_painted && m_wanted) {
         attach(open);
         return;
     }
-    // Loaded ahead: attached after the first paint (opening the back end
-    // checks the sound device, which is no part of the first frame).
+    // Loaded ahead: attached at the first need after the first paint, as
+    // if it had been loaded then (opening the back end checks the sound
+    // device, which is no part of the first frame).
     if (m_thread.joinable()) {
         m_thread.join(); // its job is done: it posted this call last
     }
     m_loaded = open;
+    m_hasLoaded = true;
 }
 
 void SoundOnDemand::attach(OpenSound open)
@@ -118,6 +121,7 @@ void SoundOnDemand::attach(OpenSound open)
     if (m_closed) {
         return;
     }
+    QCoreApplication::instance()->removeEventFilter(this);
     if (m_thread.joinable()) {
         m_thread.join(); // its job is done: it posted this call last
     }

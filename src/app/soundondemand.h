@@ -7,7 +7,7 @@
 // asked for meanwhile is held by its channel and starts once the module
 // is there. Where a sound is known to come right after start (remembered
 // background music), the libraries may be loaded from the start instead;
-// the module is still attached only after the first paint.
+// the module is still attached at the first need after the first paint.
 
 #include "platform/backends.h"
 #include "platform/mp3play.h"
@@ -37,8 +37,8 @@ public:
     // Mp3Play1..Mp3Play4, valid for the life of this object.
     std::array<Mp3Play*, 4> players();
     // Begins loading the module's libraries now, on their thread, for a
-    // sound that is known to come soon; attaching still waits for the
-    // window's first paint.
+    // sound that is known to come soon; the module is attached at the first
+    // need after the window's first paint, as it would have been.
     void loadAhead();
     // Silences and lets go of the back end; the channels stay silent after.
     void close();
@@ -58,7 +58,8 @@ private:
     std::thread m_thread;
     std::array<LateMp3Play, 4> m_channels;
     std::unique_ptr<SoundBackend> m_backend;
-    OpenSound m_loaded = nullptr; // loaded before the first paint, attached at it
+    OpenSound m_loaded = nullptr; // loaded ahead, attached at the first need
+    bool m_hasLoaded = false;
     bool m_painted = false;
     bool m_wanted = false;
     bool m_loading = false;

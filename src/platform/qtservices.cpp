@@ -62,7 +62,7 @@ namespace {
 Q_LOGGING_CATEGORY(frameLog, "kelvane.frame", QtWarningMsg)
 // A window manager that does not answer holds the window back this long at
 // most, then it is shown and placed again once framed.
-constexpr std::chrono::milliseconds kFramePatience{90};
+constexpr std::chrono::milliseconds kFramePatience{75};
 } // namespace
 
 std::optional<QMargins> QtScreen::frameBeforeShowing(QWidget& window)

@@ -59,10 +59,10 @@ void SettingsMemory::shujukucaidan()
     }
 }
 
-std::optional<SettingsValues> SettingsMemory::readRemembered() const
+std::optional<SettingsValues> SettingsMemory::readRemembered(ReadTrace trace) const
 {
     const std::optional<QByteArray> bytes =
-        readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes);
+        readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes, trace);
     if (!bytes) {
         return std::nullopt;
     }
@@ -71,7 +71,9 @@ std::optional<SettingsValues> SettingsMemory::readRemembered() const
 
 bool SettingsMemory::isMusicRemembered() const
 {
-    return readRemembered().value_or(SettingsValues{}).music;
+    // A look ahead: the restore's read stays the one the file's access time
+    // records.
+    return readRemembered(ReadTrace::Unnoted).value_or(SettingsValues{}).music;
 }
 
 void SettingsMemory::apply(const SettingsValues& values)

@@ -4,6 +4,7 @@
 
 #include "audio/sounds.h"
 #include "keyboard/keyboardpanel.h"
+#include "platform/files.h"
 #include "platform/locations.h"
 #include "settings/levelmenus.h"
 #include "settings/settingsfile.h"
@@ -38,7 +39,7 @@ public:
 
 private:
     // The remembered choices, or nullopt where there is no file to read.
-    std::optional<SettingsValues> readRemembered() const;
+    std::optional<SettingsValues> readRemembered(ReadTrace trace = ReadTrace::Noted) const;
     // Sets every remembered choice through its menu handler, without saving:
     // the one path of both the start-up restore and the restore of defaults.
     void apply(const SettingsValues& values);

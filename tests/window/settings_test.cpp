@@ -6,6 +6,7 @@
 #include <csignal>
 #include <functional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -145,6 +146,29 @@ TEST_F(SettingsMemoryTest, MusicRememberedIsReadAheadAsTheRestoreWouldRead)
         window().Timer5_Timer();
         EXPECT_EQ(ahead, controls().beijingyinyue->isChecked());
         EXPECT_EQ(ahead, !players[kMusicChannel].played().empty());
+    }
+}
+
+// The look ahead is no read in the file's record: its access time keeps
+// marking the restore (the end-to-end tests wait on it).
+TEST_F(SettingsMemoryTest, TheLookAheadLeavesTheAccessTimeToTheRestore)
+{
+    writeFile(kDefaultsFile);
+    const QByteArray path = QFile::encodeName(settingsFile());
+    const auto accessed = [&] {
+        struct stat info {};
+        return ::stat(path.constData(), &info) == 0 ? info.st_atime : time_t(-1);
+    };
+    const auto markUnread = [&] {
+        const timespec times[2] = {{0, 0}, {0, UTIME_OMIT}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    };
+    markUnread();
+    window().settings().isMusicRemembered();
+    EXPECT_EQ(accessed(), 0) << "the look ahead was recorded as a read";
+    window().Timer5_Timer();
+    if (accessed() == 0) {
+        GTEST_SKIP() << "this file system records no reads";
     }
 }
 
