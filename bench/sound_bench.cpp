@@ -65,19 +65,20 @@ void timeRestarts(benchmark::State& state, int channel, const QString& path, Pre
 // A key press: the spoken name was played before and is in the cache.
 void BM_RestartAndPlay_CachedVoice(benchmark::State& state)
 {
-    timeRestarts(state, SdlAudio::kKey, recording("字符声音/a"), [] {});
+    timeRestarts(state, kelvane::kKeyChannel, recording("字符声音/a"), [] {});
 }
 
 // The first time a sound plays: it is decoded from the file.
 void BM_RestartAndPlay_FirstDecode(benchmark::State& state)
 {
-    timeRestarts(state, SdlAudio::kKey, recording("字符声音/a"), [] { g_audio->cache()->clear(); });
+    timeRestarts(state, kelvane::kKeyChannel, recording("字符声音/a"),
+                 [] { g_audio->cache()->clear(); });
 }
 
 // A mnemonic recital on the music channel: opened for streaming, not decoded.
 void BM_RestartAndPlay_StreamedRecital(benchmark::State& state)
 {
-    timeRestarts(state, SdlAudio::kMusic, recording("五笔口诀/五笔口诀86版/配乐五笔口诀86版"),
+    timeRestarts(state, kelvane::kMusicChannel, recording("五笔口诀/五笔口诀86版/配乐五笔口诀86版"),
                  [] {});
 }
 

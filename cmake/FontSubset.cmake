@@ -1,5 +1,6 @@
 # The faces the windows draw with, cut down to the characters they show, in
-# the program folder's 字体: the CJK faces and the Latin face of the menus. Made from the installed faces when they and fontTools are
+# the program folder's 字体: the Simplified Chinese Song faces of the captions
+# and the sans-serif face of the menus and dialogs. Made from the installed faces when they and fontTools are
 # there; without them the program uses the installed faces, as it would
 # when the folder is missing.
 find_program(KELVANE_FC_MATCH fc-match)
@@ -11,9 +12,7 @@ if(KELVANE_FC_MATCH AND KELVANE_FONT_PYTHON)
     if(NOT KELVANE_FONTTOOLS_MISSING)
         foreach(face "Kelvane Song|Noto Serif CJK SC|Regular"
                      "Kelvane Song|Noto Serif CJK SC|Bold"
-                     "Kelvane Sans SC|Noto Sans CJK SC|Regular"
-                     "Kelvane Sans JP|Noto Sans CJK JP|Regular"
-                     "Kelvane Sans Latin|DejaVu Sans|Book")
+                     "Kelvane Sans SC|Noto Sans CJK SC|Regular")
             string(REPLACE "|" ";" parts "${face}")
             list(GET parts 0 cut)
             list(GET parts 1 family)

@@ -39,9 +39,15 @@ install(CODE "
     endif()")
 
 # The module is looked for in lib/kelvane as seen from bin (the relative
-# path the build compiles in).
+# path the build compiles in); stripped as the executable is.
 install(TARGETS kelvane_sound
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvane)
+install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+        execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment
+            --remove-section=.note
+            \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/kelvane/$<TARGET_FILE_NAME:kelvane_sound>\")
+    endif()")
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/sounds/声音
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
@@ -97,8 +103,8 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "characters fall down a practice area, and every key press is judged,"
     "counted and heard. A panel shows hits, accuracy, time and characters"
     "per minute. Kelvane also teaches the radical mnemonics of the Wubi input"
-    "method, editions 86 and 98, with recorded recitals, and remembers every"
-    "menu choice.")
+    "method, editions 86 and 98, recited in a synthesised voice, and"
+    "remembers every menu choice.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEB_COMPONENT_INSTALL ON)
@@ -111,10 +117,14 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER
     "Kelvane maintainers <maintainers@users.noreply.c-seed-23f9b3ac.example>")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/")
-# Libraries from dpkg-shlibdeps; what is loaded at run time is named here: the
-# Qt platform plugins, Qt's Chinese texts and the Song-style face the captions
-# are drawn in.
+# Libraries from dpkg-shlibdeps, and the Qt platform plugins, loaded at run
+# time. The program draws every character it shows with the faces in 字体 and
+# holds in Chinese the few Qt texts its dialogs show, so the installed CJK
+# faces and Qt's own translations are only recommended: they serve what lies
+# beyond the program's own texts (a character pasted into the custom-total
+# field).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

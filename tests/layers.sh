@@ -10,12 +10,13 @@ src="$1/src"
 # Top to bottom. Each subsystem sits above the ones it uses: settings
 # restores the sound and keyboard choices, the mnemonics follow the keyboard
 # panel, the keyboard panel and the news pop-up work with the practice
-# engine, the Help menu opens the news window. A new folder goes on the
-# floor just above the lowest folder it includes.
+# engine, the Help menu opens the news window; the run history records the
+# runs and draws the keyboard's keys. A new folder goes on the floor just
+# above the highest folder it includes.
 floors=(
     app
     settings
-    "audio shell"
+    "audio shell history"
     "keyboard news"
     engine
     window

@@ -15,8 +15,8 @@ cases=(
     "platform/files.cpp|#include \"window/widgets.h\"|upward include: platform/files.cpp includes window/widgets.h"
     "audio/sounds.h|#include \"shell/menubar.h\"|sideways include: audio/sounds.h includes shell/menubar.h"
     "news/newspopup.cpp|#include \"keyboard/keyboardpanel.h\"|sideways include: news/newspopup.cpp includes keyboard/keyboardpanel.h"
-    "engine/judging.h|#include \"history/runs.h\"|unknown folder src/history (included by engine/judging.h): add it to a floor"
-    "history/runs.cpp|#include \"engine/judging.h\"|unknown folder src/history (a folder of src): add it to a floor"
+    "engine/judging.h|#include \"lessons/lesson.h\"|unknown folder src/lessons (included by engine/judging.h): add it to a floor"
+    "lessons/lesson.cpp|#include \"engine/judging.h\"|unknown folder src/lessons (a folder of src): add it to a floor"
 )
 
 failed=0

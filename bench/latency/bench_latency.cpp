@@ -193,10 +193,9 @@ void report(const char* kind, const std::vector<Sample>& samples, int bufferFram
 class Bench {
 public:
     Bench()
-        : m_audio("dummy"), m_key(m_audio.channel(SdlAudio::kKey)),
-          m_error(m_audio.channel(SdlAudio::kError)),
-          m_mnemonic(m_audio.channel(SdlAudio::kMnemonic)),
-          m_music(m_audio.channel(SdlAudio::kMusic))
+        : m_audio("dummy"), m_key(m_audio.channel(kKeyChannel)),
+          m_error(m_audio.channel(kErrorChannel)), m_mnemonic(m_audio.channel(kMnemonicChannel)),
+          m_music(m_audio.channel(kMusicChannel))
     {
         // The recordings through a link: the program folder stays a
         // temporary one, where the settings file may go.

@@ -150,8 +150,14 @@ void Form1::buildContents()
         .save = save,
         .isRunCounting = [this] { return m_engine->isRunning(); },
     });
+    m_choices = std::make_unique<MenuChoices>(ChoiceControls{
+        .fengge1 = c.fengge1, .level = c.Label3[kLevelValue], .total = c.Label3[kTotalValue]});
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
-        c,
+        {.xialuozifu = c.xialuozifu,
+         .daojishi = c.daojishi,
+         .Label3 = c.Label3,
+         .tenths = c.Label2[kTenthsLabel]},
+        *m_choices,
         *sv.clock,
         *sv.random,
         *m_sounds,
@@ -159,7 +165,16 @@ void Form1::buildContents()
         [this] { m_menuBar->popupFileMenu(); },
     });
     m_keyboard =
-        std::make_unique<KeyboardPanel>(c, *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
+        std::make_unique<KeyboardPanel>(KeyboardControls{.Frame2 = c.Frame2,
+                                                         .Label1 = c.Label1,
+                                                         .Label7 = c.Label7,
+                                                         .Label8 = c.Label8,
+                                                         .daojishi = c.daojishi,
+                                                         .Command2 = c.Command2,
+                                                         .Command3 = c.Command3,
+                                                         .fengge1 = c.fengge1,
+                                                         .zhifa = c.zhifa},
+                                        *m_engine, save, [this] { m_menuBar->popupFileMenu(); });
     m_mnemonics = std::make_unique<MnemonicDisplay>(
         MnemonicControls{.Label8 = c.Label8, .bofangwubi = c.bofangwubi, .banci1 = c.banci1},
         *m_keyboard, *sv.players[kMnemonicChannel], *sv.clock, sv.locations.dataFolder);
@@ -169,8 +184,22 @@ void Form1::buildContents()
                                                           .level = c.Label3[kLevelValue],
                                                           .total = c.Label3[kTotalValue]},
                                             *sv.dialogs, save);
-    m_settings = std::make_unique<SettingsMemory>(
-        SettingsMemory::Context{c, *m_keyboard, *m_sounds, *m_levels, sv.players, sv.locations});
+    m_settings = std::make_unique<SettingsMemory>(SettingsMemory::Context{
+        .controls = {.shengyin1 = c.shengyin1,
+                     .jibie = c.jibie,
+                     .zongshu = c.zongshu,
+                     .zhifa = c.zhifa,
+                     .cuowushengyin = c.cuowushengyin,
+                     .beijingyinyue = c.beijingyinyue,
+                     .bofangwubi = c.bofangwubi,
+                     .banci1 = c.banci1},
+        .choices = *m_choices,
+        .keyboard = *m_keyboard,
+        .sounds = *m_sounds,
+        .levels = *m_levels,
+        .players = sv.players,
+        .locations = sv.locations,
+    });
     QAction* newsSwitch = c.bangzhu1[kHelpNewsSwitch];
     m_news = std::make_unique<NewsPopup>(NewsPopup::Context{newsSwitch, *sv.clock, *sv.random,
                                                             *sv.screen, *sv.connectivity, *sv.shell,

@@ -11,6 +11,7 @@
 #include "platform/locations.h"
 #include "platform/services.h"
 #include "settings/levelmenus.h"
+#include "settings/menuchoices.h"
 #include "settings/settingsmemory.h"
 #include "shell/exitsequence.h"
 #include "shell/helpmenu.h"
@@ -30,7 +31,7 @@ struct Services {
     Locations locations; // where the files are read and written
     const Clock* clock = nullptr;
     Random* random = nullptr;
-    std::array<Mp3Play*, 4> players{}; // Mp3Play1..Mp3Play4
+    Channels players{}; // Mp3Play1..Mp3Play4
     Shell* shell = nullptr;
     Screen* screen = nullptr;
     Connectivity* connectivity = nullptr;
@@ -104,6 +105,7 @@ private:
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
+    std::unique_ptr<MenuChoices> m_choices;
     std::unique_ptr<PracticeEngine> m_engine;
     std::unique_ptr<MenuBar> m_menuBar;
     std::unique_ptr<ExitSequence> m_exit;

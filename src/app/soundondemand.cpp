@@ -24,7 +24,7 @@ SoundOnDemand::~SoundOnDemand()
     close();
 }
 
-std::array<Mp3Play*, 4> SoundOnDemand::players()
+Channels SoundOnDemand::players()
 {
     return {&m_channels[0], &m_channels[1], &m_channels[2], &m_channels[3]};
 }

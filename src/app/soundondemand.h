@@ -35,7 +35,7 @@ public:
     SoundOnDemand& operator=(const SoundOnDemand&) = delete;
 
     // Mp3Play1..Mp3Play4, valid for the life of this object.
-    std::array<Mp3Play*, 4> players();
+    Channels players();
     // Begins loading the module's libraries now, on their thread, for a
     // sound that is known to come soon; the module is attached at the first
     // need after the window's first paint, as it would have been.
@@ -56,7 +56,7 @@ private:
     FindModule m_find;
     RunLoading m_run;
     std::thread m_thread;
-    std::array<LateMp3Play, 4> m_channels;
+    std::array<LateMp3Play, kChannelCount> m_channels;
     std::unique_ptr<SoundBackend> m_backend;
     OpenSound m_loaded = nullptr; // loaded ahead, attached at the first need
     bool m_hasLoaded = false;

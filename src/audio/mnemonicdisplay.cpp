@@ -6,6 +6,8 @@
 
 #include <optional>
 
+#include <QFontMetrics>
+
 namespace kelvane {
 namespace {
 
@@ -25,6 +27,16 @@ MnemonicDisplay::MnemonicDisplay(MnemonicControls controls, const KeyboardPanel&
     : m_c(controls), m_keyboard(keyboard), m_channel(channel), m_clock(clock),
       m_programFolder(std::move(programFolder))
 {
+    // At 10.5 points the bold Song glyphs of our faces are taller than the
+    // tip: every entry is drawn at the one size that fits them all.
+    QString entries;
+    for (const Edition edition : {Edition::E86, Edition::E98}) {
+        for (int letter = 'A'; letter <= 'Y'; ++letter) {
+            const std::string_view entry = mnemonicEntry(edition, letter);
+            entries += QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
+        }
+    }
+    m_c.Label8->placeCaptionByInk(entries);
 }
 
 QString MnemonicDisplay::entryOf(int shu, QString* folder) const
@@ -67,7 +79,7 @@ void MnemonicDisplay::wubikoujue(MnemonicUse xiangmu, int shu)
             tip->setText(entry);
             // The tip sizes itself to its caption on one line, 240 twips tall.
             const int frame = 2 * tip->frameWidth();
-            tip->resize(tip->fontMetrics().horizontalAdvance(entry) + frame + 2,
+            tip->resize(QFontMetrics(tip->captionFont()).horizontalAdvance(entry) + frame + 2,
                         twipsToPixels(kTipHeightTwips));
         }
     }

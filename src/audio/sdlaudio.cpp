@@ -16,7 +16,9 @@ constexpr int kFrequency = 44100;
 constexpr int kOutputChannels = 2;
 // About 12 ms at 44.1 kHz: a key's sound starts within one buffer.
 constexpr int kBufferFrames = 512;
-constexpr int kChunkChannels = 3;
+// Every channel before the music channel plays short sounds as chunks.
+constexpr int kChunkChannels = kMusicChannel;
+static_assert(kMusicChannel == kChannelCount - 1);
 
 std::atomic_bool g_deviceTaken{false};
 
@@ -334,7 +336,7 @@ SdlAudio::SdlAudio(const char* driver)
     for (int i = 0; i < kChunkChannels; ++i) {
         m_channels[static_cast<std::size_t>(i)] = std::make_unique<ChunkChannel>(*this, i);
     }
-    m_channels[kMusic] = std::make_unique<MusicChannel>(*this);
+    m_channels[kMusicChannel] = std::make_unique<MusicChannel>(*this);
 }
 
 SdlAudio::~SdlAudio()
@@ -454,13 +456,13 @@ bool SdlAudio::closeIfIdle()
     if (Mix_Playing(-1) != 0 || Mix_PlayingMusic() != 0) {
         return false;
     }
-    static_cast<MusicChannel*>(m_channels[kMusic].get())->release();
+    static_cast<MusicChannel*>(m_channels[kMusicChannel].get())->release();
     g_mixerOpen = false;
     g_closer.thread = std::thread([] { Mix_CloseAudio(); });
     return true;
 }
 
-std::array<Mp3Play*, 4> SdlAudio::players()
+Channels SdlAudio::players()
 {
     return {m_channels[0].get(), m_channels[1].get(), m_channels[2].get(), m_channels[3].get()};
 }

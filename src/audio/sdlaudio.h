@@ -76,11 +76,6 @@ private:
 // waits for the last buffers to drain.
 class SdlAudio final : public SoundBackend {
 public:
-    static constexpr int kKey = 0;
-    static constexpr int kError = 1;
-    static constexpr int kMnemonic = 2;
-    static constexpr int kMusic = 3;
-
     // `driver` names the SDL audio driver to use; null lets SDL choose as
     // usual (SDL_AUDIODRIVER, else the first that works).
     explicit SdlAudio(const char* driver = nullptr);
@@ -90,7 +85,7 @@ public:
 
     bool isOpen() const { return m_open; }
     // Mp3Play1..Mp3Play4.
-    std::array<Mp3Play*, 4> players();
+    Channels players();
     Mp3Play& channel(int index) override;
     // Null when the device is not open.
     ChunkCache* cache() { return m_cache.get(); }
@@ -120,7 +115,7 @@ private:
     bool m_sdlStarted = false;
     bool m_mixerStarted = false;
     std::unique_ptr<ChunkCache> m_cache;
-    std::array<std::unique_ptr<Mp3Play>, 4> m_channels;
+    std::array<std::unique_ptr<Mp3Play>, kChannelCount> m_channels;
     std::unique_ptr<QTimer> m_idleTimer;
     int m_frequency = 0;
     quint16 m_format = 0;

@@ -51,11 +51,11 @@ void Sounds::shengyin1_Click(int index)
             soundPath(QStringLiteral("音效/") + c.shengyin1[index]->text().left(3));
         m_errorSoundFile = soundPath(QStringLiteral("音效/击键错误"));
         stopChannel(kKeyChannel);
-        if (m_previewFlag != QLatin1String("no") && m_context.players[kKeyChannel] != nullptr) {
+        if (!m_previewSuppressed && m_context.players[kKeyChannel] != nullptr) {
             waitOpenAndPlay(*m_context.players[kKeyChannel], m_keystrokeSoundFile, m_context.clock);
         }
     }
-    m_previewFlag.clear();
+    m_previewSuppressed = false;
     save();
 }
 

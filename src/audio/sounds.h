@@ -26,7 +26,7 @@ class Sounds final : public RunSounds {
 public:
     struct Context {
         SoundControls controls;
-        std::array<Mp3Play*, 4> players; // Mp3Play1..Mp3Play4
+        Channels players; // Mp3Play1..Mp3Play4
         const Clock& clock;
         QString programFolder;
         std::function<void()> save;
@@ -45,7 +45,7 @@ public:
     // Starts the background music on the music channel.
     void startBackgroundMusic();
     // The next keystroke-sound choice plays no preview.
-    void suppressNextPreview() { m_previewFlag = QStringLiteral("no"); }
+    void suppressNextPreview() { m_previewSuppressed = true; }
     bool isRecitalOn() const;
 
     // The run's moments: Start ends a recital; a new target is announced by
@@ -67,7 +67,7 @@ private:
     void save();
 
     Context m_context;
-    QString m_previewFlag; // "no" suppresses the next preview
+    bool m_previewSuppressed = false; // the next choice plays no preview
     QString m_keystrokeSoundFile;
     QString m_errorSoundFile;
 };

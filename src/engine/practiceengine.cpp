@@ -36,19 +36,6 @@ void PracticeEngine::load()
     m_c.xialuozifu->setCaption(QString());
 }
 
-double PracticeEngine::level() const
-{
-    return captionNumber(m_c.Label3[kLevelValue]);
-}
-double PracticeEngine::total() const
-{
-    return captionNumber(m_c.Label3[kTotalValue]);
-}
-int PracticeEngine::displayStyle() const
-{
-    return checkedIndex(m_c.fengge1);
-}
-
 void PracticeEngine::jijiankaishi_Click()
 {
     m_context.sounds.runStarting();
@@ -165,7 +152,7 @@ void PracticeEngine::Timer1_Timer()
     const PanelTime time = splitRunTime(m_context.clock.now() - m_state.runStart);
     m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
     m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
-    m_c.Label2[kTenthsLabel]->setCaption(fromStd(zeroPadded(time.tenths, 1)));
+    m_c.tenths->setCaption(fromStd(zeroPadded(time.tenths, 1)));
 
     ++m_state.fallStep;
     Label* falling = m_c.xialuozifu;
@@ -196,9 +183,9 @@ void PracticeEngine::refreshStatistics()
     if (const auto accuracy = accuracyPercent(hits, count, totalValue)) {
         m_c.Label3[kAccuracyValue]->setCaption(fromStd(withSignBlank(*accuracy)));
     }
-    const double minutes = shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
-                                        captionNumber(m_c.Label3[kSecondsValue]),
-                                        captionNumber(m_c.Label2[kTenthsLabel]));
+    const double minutes =
+        shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
+                     captionNumber(m_c.Label3[kSecondsValue]), captionNumber(m_c.tenths));
     if (const auto speed = charactersPerMinute(hits, minutes)) {
         m_c.Label3[kSpeedValue]->setCaption(fromStd(withSignBlank(*speed)));
     }

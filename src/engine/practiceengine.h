@@ -1,8 +1,9 @@
 #pragma once
 // The practice run: Start with its countdown, Stop, target generation, key
 // judging, the run clock with the falling character, the statistics refresh
-// and the end-of-run test. Settings are read from the controls each time.
+// and the end-of-run test. The choices are read each time they are needed.
 
+#include "engine/runchoices.h"
 #include "engine/runsounds.h"
 #include "platform/clock.h"
 #include "platform/codes.h"
@@ -10,6 +11,7 @@
 #include "platform/ticker.h"
 #include "window/controls.h"
 
+#include <array>
 #include <functional>
 
 namespace kelvane {
@@ -23,8 +25,17 @@ struct PracticeState {
     double runStart = 0; // clock seconds
 };
 
+// What the run shows: the falling target, the countdown and the statistics.
+struct EngineControls {
+    Label* xialuozifu = nullptr;      // "falling character": the falling target
+    std::array<Label*, 5> daojishi{}; // "countdown": 1..4 its captions and digits
+    std::array<Label*, 8> Label3{};   // the statistics values, kLevelValue .. kSpeedValue
+    Label* tenths = nullptr;          // Label2(kTenthsLabel): tenths of a second
+};
+
 struct EngineContext {
-    Controls& controls;
+    EngineControls controls;
+    const RunChoices& choices;
     const Clock& clock;
     Random& random;
     RunSounds& sounds;
@@ -65,16 +76,16 @@ public:
     PracticeState& state() { return m_state; }
     const PracticeState& state() const { return m_state; }
 
-    // Level and total as the statistics labels show them.
-    double level() const;
-    double total() const;
-    int displayStyle() const;
+    // The choices the run follows.
+    double level() const { return m_context.choices.level(); }
+    double total() const { return m_context.choices.total(); }
+    int displayStyle() const { return m_context.choices.displayStyle(); }
 
     static constexpr int kBottomLimit = 5775 - 300; // twips
 
 private:
     EngineContext m_context;
-    Controls& m_c;
+    const EngineControls& m_c;
     PracticeState m_state;
     Ticker m_timer1;
     Ticker m_countdown;

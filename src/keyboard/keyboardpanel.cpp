@@ -97,8 +97,8 @@ protected:
 
 } // namespace
 
-KeyboardPanel::KeyboardPanel(Controls& controls, PracticeEngine& engine, std::function<void()> save,
-                             std::function<void()> popupFileMenu)
+KeyboardPanel::KeyboardPanel(KeyboardControls controls, PracticeEngine& engine,
+                             std::function<void()> save, std::function<void()> popupFileMenu)
     : m_c(controls), m_engine(engine), m_save(std::move(save)),
       m_popupFileMenu(std::move(popupFileMenu))
 {

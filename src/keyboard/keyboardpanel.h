@@ -14,9 +14,23 @@
 
 namespace kelvane {
 
+// The panel, the finger bar, what lies over the keys, and the two menu items
+// the panel answers to.
+struct KeyboardControls {
+    QWidget* Frame2 = nullptr;                   // the keyboard panel
+    Label* Label1 = nullptr;                     // the title: names the display style
+    Label* Label7 = nullptr;                     // the hint line over the keyboard
+    Label* Label8 = nullptr;                     // the mnemonic tip over a letter key
+    std::array<Label*, 5> daojishi{};            // "countdown": 1 and 2 over the panel
+    std::array<ColorButton*, 8> Command2{};      // the finger bar: eight fingers
+    std::array<ColorButton*, 2> Command3{};      // the two Shift keys
+    std::array<QAction*, kStyleItems> fengge1{}; // "style": the display styles
+    QAction* zhifa = nullptr;                    // "fingering": the finger hints
+};
+
 class KeyboardPanel {
 public:
-    KeyboardPanel(Controls& controls, PracticeEngine& engine, std::function<void()> save,
+    KeyboardPanel(KeyboardControls controls, PracticeEngine& engine, std::function<void()> save,
                   std::function<void()> popupFileMenu = {});
 
     // Key caps by key index (0..222); nullptr where a key has no such label.
@@ -44,7 +58,7 @@ private:
     static Label* find(const LabelsByKey& labels, int index);
     void buildKeys();
 
-    Controls& m_c;
+    KeyboardControls m_c;
     PracticeEngine& m_engine;
     std::function<void()> m_save;
     std::function<void()> m_popupFileMenu;

@@ -20,155 +20,126 @@ constexpr int kRow5 = 3960;
 constexpr int kKeyWidth = 435;
 constexpr int kKeyHeight = 375;
 
-constexpr KeyLabel cap(int index, const char* caption, int left, int top, int width, double points,
-                       bool bold)
-{
-    return {KeyPart::Cap, index, caption, left, top, width, kKeyHeight, points, bold, true};
-}
-
-// A letter or digit key: a blank and the character, 15 pt bold.
-constexpr KeyLabel charKey(int index, const char* caption, int left, int top)
-{
-    return cap(index, caption, left, top, kKeyWidth, 15, true);
-}
-
-// A blank key whose legend, if any, is drawn by other labels or lines.
-constexpr KeyLabel plainKey(int index, int left, int top, int width = kKeyWidth)
-{
-    return cap(index, " ", left, top, width, kPanelPoints, false);
-}
-
-constexpr KeyLabel lower(int index, const char* caption, int left, int top, int width, int height,
-                         double points, bool bold)
-{
-    return {KeyPart::LowerSymbol, index, caption, left, top, width, height, points, bold, false};
-}
-
-constexpr KeyLabel upper(int index, const char* caption, int left, int top, int width, int height,
-                         double points, bool bold)
-{
-    return {KeyPart::UpperSymbol, index, caption, left, top, width, height, points, bold, false};
-}
-
-// Shifted symbol of a digit key: 10 twips right of and below the cap's
-// top-left corner.
-constexpr KeyLabel digitSymbol(int index, const char* caption, int capLeft, double points)
-{
-    return upper(index, caption, capLeft + 10, kRow1 + 10, 135, 195, points, false);
-}
-
-constexpr std::array kLabels{
+// Caps first, then lower and upper symbols: later labels lie above earlier
+// ones. A letter or digit cap shows a blank and its character, 15 pt bold; a
+// blank cap's legend, if any, is drawn by other labels or lines. A digit
+// key's shifted symbol sits 10 twips right of and below its cap's corner.
+// clang-format off
+constexpr auto kLabels = std::to_array<KeyLabel>({
     // Row 1.
-    plainKey(192, 60, kRow1),
-    charKey(49, " 1", 540, kRow1),
-    charKey(50, " 2", 1020, kRow1),
-    charKey(51, " 3", 1500, kRow1),
-    charKey(52, " 4", 1980, kRow1),
-    charKey(53, " 5", 2460, kRow1),
-    charKey(54, " 6", 2940, kRow1),
-    charKey(55, " 7", 3420, kRow1),
-    charKey(56, " 8", 3900, kRow1),
-    charKey(57, " 9", 4380, kRow1),
-    charKey(48, " 0", 4860, kRow1),
-    cap(189, "", 5340, kRow1, kKeyWidth, 15, true),
-    cap(187, "+", 5820, kRow1, kKeyWidth, 10.5, true),
-    cap(220, "|", 6300, kRow1, kKeyWidth, 9, true),
-    plainKey(8, 6780, kRow1),
+    {.part = KeyPart::Cap,         .index = 192, .caption = " ",      .left = 60,        .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = kPanelPoints,               .border = true},
+    {.part = KeyPart::Cap,         .index = 49,  .caption = " 1",     .left = 540,       .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 50,  .caption = " 2",     .left = 1020,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 51,  .caption = " 3",     .left = 1500,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 52,  .caption = " 4",     .left = 1980,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 53,  .caption = " 5",     .left = 2460,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 54,  .caption = " 6",     .left = 2940,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 55,  .caption = " 7",     .left = 3420,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 56,  .caption = " 8",     .left = 3900,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 57,  .caption = " 9",     .left = 4380,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 48,  .caption = " 0",     .left = 4860,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 189, .caption = "",       .left = 5340,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 187, .caption = "+",      .left = 5820,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 10.5,         .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 220, .caption = "|",      .left = 6300,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = 9,            .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 8,   .caption = " ",      .left = 6780,      .top = kRow1,      .width = kKeyWidth, .height = kKeyHeight, .points = kPanelPoints,               .border = true},
     // Row 2.
-    cap(0, "Tab", 60, kRow2, 675, 15, true),
-    charKey(81, " Q", 780, kRow2),
-    charKey(87, " W", 1260, kRow2),
-    charKey(69, " E", 1740, kRow2),
-    charKey(82, " R", 2220, kRow2),
-    charKey(84, " T", 2700, kRow2),
-    charKey(89, " Y", 3180, kRow2),
-    charKey(85, " U", 3660, kRow2),
-    charKey(73, " I", 4140, kRow2),
-    charKey(79, " O", 4620, kRow2),
-    charKey(80, " P", 5100, kRow2),
-    cap(219, "{", 5580, kRow2, kKeyWidth, kPanelPoints, false),
-    cap(221, "}", 6060, kRow2, kKeyWidth, kPanelPoints, false),
+    {.part = KeyPart::Cap,         .index = 0,   .caption = "Tab",    .left = 60,        .top = kRow2,      .width = 675,       .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 81,  .caption = " Q",     .left = 780,       .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 87,  .caption = " W",     .left = 1260,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 69,  .caption = " E",     .left = 1740,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 82,  .caption = " R",     .left = 2220,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 84,  .caption = " T",     .left = 2700,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 89,  .caption = " Y",     .left = 3180,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 85,  .caption = " U",     .left = 3660,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 73,  .caption = " I",     .left = 4140,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 79,  .caption = " O",     .left = 4620,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 80,  .caption = " P",     .left = 5100,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 219, .caption = "{",      .left = 5580,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = kPanelPoints,               .border = true},
+    {.part = KeyPart::Cap,         .index = 221, .caption = "}",      .left = 6060,      .top = kRow2,      .width = kKeyWidth, .height = kKeyHeight, .points = kPanelPoints,               .border = true},
     // Row 3; the lower part of Enter has no border of its own: the lines
     // draw the outline of the whole L-shaped key.
-    cap(20, "Caps", 60, kRow3, 795, 14.25, true),
-    charKey(65, " A", 900, kRow3),
-    charKey(83, " S", 1380, kRow3),
-    charKey(68, " D", 1860, kRow3),
-    charKey(70, " F", 2340, kRow3),
-    charKey(71, " G", 2820, kRow3),
-    charKey(72, " H", 3300, kRow3),
-    charKey(74, " J", 3780, kRow3),
-    charKey(75, " K", 4260, kRow3),
-    charKey(76, " L", 4740, kRow3),
-    cap(186, "", 5220, kRow3, kKeyWidth, 12, true),
-    cap(222, "", 5700, kRow3, kKeyWidth, kPanelPoints, false),
-    KeyLabel{KeyPart::Cap, 13, "Enter", 6195, 3015, 985, 330, 12, true, false},
+    {.part = KeyPart::Cap,         .index = 20,  .caption = "Caps",   .left = 60,        .top = kRow3,      .width = 795,       .height = kKeyHeight, .points = 14.25,        .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 65,  .caption = " A",     .left = 900,       .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 83,  .caption = " S",     .left = 1380,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 68,  .caption = " D",     .left = 1860,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 70,  .caption = " F",     .left = 2340,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 71,  .caption = " G",     .left = 2820,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 72,  .caption = " H",     .left = 3300,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 74,  .caption = " J",     .left = 3780,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 75,  .caption = " K",     .left = 4260,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 76,  .caption = " L",     .left = 4740,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 186, .caption = "",       .left = 5220,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = 12,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 222, .caption = "",       .left = 5700,      .top = kRow3,      .width = kKeyWidth, .height = kKeyHeight, .points = kPanelPoints,               .border = true},
+    {.part = KeyPart::Cap,         .index = 13,  .caption = "Enter",  .left = 6195,      .top = 3015,       .width = 985,       .height = 330,        .points = 12,           .bold = true},
     // Row 4.
-    cap(16, " Shift", 60, kRow4, 1035, 14.25, true),
-    charKey(90, " Z", 1140, kRow4),
-    charKey(88, " X", 1620, kRow4),
-    charKey(67, " C", 2100, kRow4),
-    charKey(86, " V", 2580, kRow4),
-    charKey(66, " B", 3060, kRow4),
-    charKey(78, " N", 3540, kRow4),
-    charKey(77, " M", 4020, kRow4),
-    cap(188, "<", 4500, kRow4, kKeyWidth, 9, true),
-    cap(190, ">", 4980, kRow4, kKeyWidth, 9, true),
-    cap(191, "?", 5460, kRow4, kKeyWidth, 9, true),
-    cap(26, " Shift", 5940, kRow4, 1275, 14.25, true),
+    {.part = KeyPart::Cap,         .index = 16,  .caption = " Shift", .left = 60,        .top = kRow4,      .width = 1035,      .height = kKeyHeight, .points = 14.25,        .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 90,  .caption = " Z",     .left = 1140,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 88,  .caption = " X",     .left = 1620,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 67,  .caption = " C",     .left = 2100,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 86,  .caption = " V",     .left = 2580,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 66,  .caption = " B",     .left = 3060,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 78,  .caption = " N",     .left = 3540,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 77,  .caption = " M",     .left = 4020,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 15,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 188, .caption = "<",      .left = 4500,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 9,            .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 190, .caption = ">",      .left = 4980,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 9,            .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 191, .caption = "?",      .left = 5460,      .top = kRow4,      .width = kKeyWidth, .height = kKeyHeight, .points = 9,            .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 26,  .caption = " Shift", .left = 5940,      .top = kRow4,      .width = 1275,      .height = kKeyHeight, .points = 14.25,        .bold = true, .border = true},
     // Row 5.
-    cap(17, "Ctrl", 60, kRow5, 675, 14.25, true),
-    plainKey(91, 780, kRow5),
-    cap(18, "Alt", 1260, kRow5, 675, 12, true),
-    plainKey(32, 1980, kRow5, 3195),
-    cap(28, "Alt", 5220, kRow5, kKeyWidth, 12, true),
-    plainKey(92, 5700, kRow5),
-    plainKey(93, 6180, kRow5),
-    cap(27, "Ctrl", 6660, kRow5, 555, 10.5, true),
+    {.part = KeyPart::Cap,         .index = 17,  .caption = "Ctrl",   .left = 60,        .top = kRow5,      .width = 675,       .height = kKeyHeight, .points = 14.25,        .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 91,  .caption = " ",      .left = 780,       .top = kRow5,      .width = kKeyWidth, .height = kKeyHeight, .points = kPanelPoints,               .border = true},
+    {.part = KeyPart::Cap,         .index = 18,  .caption = "Alt",    .left = 1260,      .top = kRow5,      .width = 675,       .height = kKeyHeight, .points = 12,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 32,  .caption = " ",      .left = 1980,      .top = kRow5,      .width = 3195,      .height = kKeyHeight, .points = kPanelPoints,               .border = true},
+    {.part = KeyPart::Cap,         .index = 28,  .caption = "Alt",    .left = 5220,      .top = kRow5,      .width = kKeyWidth, .height = kKeyHeight, .points = 12,           .bold = true, .border = true},
+    {.part = KeyPart::Cap,         .index = 92,  .caption = " ",      .left = 5700,      .top = kRow5,      .width = kKeyWidth, .height = kKeyHeight, .points = kPanelPoints,               .border = true},
+    {.part = KeyPart::Cap,         .index = 93,  .caption = " ",      .left = 6180,      .top = kRow5,      .width = kKeyWidth, .height = kKeyHeight, .points = kPanelPoints,               .border = true},
+    {.part = KeyPart::Cap,         .index = 27,  .caption = "Ctrl",   .left = 6660,      .top = kRow5,      .width = 555,       .height = kKeyHeight, .points = 10.5,         .bold = true, .border = true},
 
     // Lower symbols.
-    lower(8, "←", 6900, 2160, 195, 135, 12, false),
-    lower(13, "←", 6900, 3060, 195, 135, 12, false),
-    lower(186, ";", 5400, 3060, 195, 255, 12, true),
-    lower(187, "=", 6000, 2160, 195, 195, 10.5, true),
-    lower(188, ",", 4680, 3540, 195, 255, 10.5, true),
-    lower(190, ".", 5160, 3540, 195, 195, 10.5, true),
-    lower(191, "/", 5700, 3600, 135, 195, 7.5, false),
-    lower(192, "`", 120, 2280, 195, 75, 15.75, true),
-    lower(219, "[", 5760, 2680, 195, 195, 9, true),
-    lower(220, "\\", 6480, 2160, 195, 195, 10.5, false),
-    lower(221, "]", 6240, 2680, 195, 195, 9, true),
-    lower(222, "", 5940, 3240, 75, 75, 12, true),
+    {.part = KeyPart::LowerSymbol, .index = 8,   .caption = "←",      .left = 6900,      .top = 2160,       .width = 195,       .height = 135,        .points = 12},
+    {.part = KeyPart::LowerSymbol, .index = 13,  .caption = "←",      .left = 6900,      .top = 3060,       .width = 195,       .height = 135,        .points = 12},
+    {.part = KeyPart::LowerSymbol, .index = 186, .caption = ";",      .left = 5400,      .top = 3060,       .width = 195,       .height = 255,        .points = 12,           .bold = true},
+    {.part = KeyPart::LowerSymbol, .index = 187, .caption = "=",      .left = 6000,      .top = 2160,       .width = 195,       .height = 195,        .points = 10.5,         .bold = true},
+    {.part = KeyPart::LowerSymbol, .index = 188, .caption = ",",      .left = 4680,      .top = 3540,       .width = 195,       .height = 255,        .points = 10.5,         .bold = true},
+    {.part = KeyPart::LowerSymbol, .index = 190, .caption = ".",      .left = 5160,      .top = 3540,       .width = 195,       .height = 195,        .points = 10.5,         .bold = true},
+    {.part = KeyPart::LowerSymbol, .index = 191, .caption = "/",      .left = 5700,      .top = 3600,       .width = 135,       .height = 195,        .points = 7.5},
+    {.part = KeyPart::LowerSymbol, .index = 192, .caption = "`",      .left = 120,       .top = 2280,       .width = 195,       .height = 75,         .points = 15.75,        .bold = true},
+    {.part = KeyPart::LowerSymbol, .index = 219, .caption = "[",      .left = 5760,      .top = 2680,       .width = 195,       .height = 195,        .points = 9,            .bold = true},
+    {.part = KeyPart::LowerSymbol, .index = 220, .caption = "\\",     .left = 6480,      .top = 2160,       .width = 195,       .height = 195,        .points = 10.5},
+    {.part = KeyPart::LowerSymbol, .index = 221, .caption = "]",      .left = 6240,      .top = 2680,       .width = 195,       .height = 195,        .points = 9,            .bold = true},
+    {.part = KeyPart::LowerSymbol, .index = 222, .caption = "",       .left = 5940,      .top = 3240,       .width = 75,        .height = 75,         .points = 12,           .bold = true},
 
     // Upper symbols; the upper part of Enter is an empty one.
-    upper(13, "", 6540, 2530, 665, 495, kPanelPoints, false),
-    digitSymbol(48, ")", 4860, kPanelPoints),
-    digitSymbol(49, "!", 540, 10.5),
-    digitSymbol(50, "@", 1020, 10.5),
-    digitSymbol(51, "#", 1500, 10.5),
-    digitSymbol(52, "$", 1980, 10.5),
-    digitSymbol(53, "%", 2460, 10.5),
-    digitSymbol(54, "^", 2940, 15.75),
-    digitSymbol(55, "＆", 3420, 7.5),
-    digitSymbol(56, "*", 3900, 10.5),
-    digitSymbol(57, "(", 4380, kPanelPoints),
-    upper(186, ":", 5230, 3010, 195, 195, 10.5, true),
-    upper(192, "~", 120, 2100, 255, 135, 10.5, true),
-    upper(222, "\"", 5720, 3020, 195, 195, 12, false),
-};
+    {.part = KeyPart::UpperSymbol, .index = 13,  .caption = "",       .left = 6540,      .top = 2530,       .width = 665,       .height = 495,        .points = kPanelPoints},
+    {.part = KeyPart::UpperSymbol, .index = 48,  .caption = ")",      .left = 4860 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = kPanelPoints},
+    {.part = KeyPart::UpperSymbol, .index = 49,  .caption = "!",      .left = 540 + 10,  .top = kRow1 + 10, .width = 135,       .height = 195,        .points = 10.5},
+    {.part = KeyPart::UpperSymbol, .index = 50,  .caption = "@",      .left = 1020 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = 10.5},
+    {.part = KeyPart::UpperSymbol, .index = 51,  .caption = "#",      .left = 1500 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = 10.5},
+    {.part = KeyPart::UpperSymbol, .index = 52,  .caption = "$",      .left = 1980 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = 10.5},
+    {.part = KeyPart::UpperSymbol, .index = 53,  .caption = "%",      .left = 2460 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = 10.5},
+    {.part = KeyPart::UpperSymbol, .index = 54,  .caption = "^",      .left = 2940 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = 15.75},
+    {.part = KeyPart::UpperSymbol, .index = 55,  .caption = "＆",     .left = 3420 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = 7.5},
+    {.part = KeyPart::UpperSymbol, .index = 56,  .caption = "*",      .left = 3900 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = 10.5},
+    {.part = KeyPart::UpperSymbol, .index = 57,  .caption = "(",      .left = 4380 + 10, .top = kRow1 + 10, .width = 135,       .height = 195,        .points = kPanelPoints},
+    {.part = KeyPart::UpperSymbol, .index = 186, .caption = ":",      .left = 5230,      .top = 3010,       .width = 195,       .height = 195,        .points = 10.5,         .bold = true},
+    {.part = KeyPart::UpperSymbol, .index = 192, .caption = "~",      .left = 120,       .top = 2100,       .width = 255,       .height = 135,        .points = 10.5,         .bold = true},
+    {.part = KeyPart::UpperSymbol, .index = 222, .caption = "\"",     .left = 5720,      .top = 3020,       .width = 195,       .height = 195,        .points = 12},
+});
+// clang-format on
 
-constexpr std::array kLines{
-    KeyLine{0, 6540, 2520, 7200, 2520, 1}, // Enter: top edge
-    KeyLine{1, 6180, 3000, 6180, 3360, 1}, // Enter: left edge of the lower part
-    KeyLine{2, 6540, 2520, 6540, 3000, 1}, // Enter: left edge of the upper part
-    KeyLine{3, 6180, 3000, 6540, 3000, 1}, // Enter: step between the parts
-    KeyLine{4, 6180, 3360, 7200, 3360, 1}, // Enter: bottom edge
-    KeyLine{5, 5400, 2100, 5580, 2100, 1}, // minus key: underscore
-    KeyLine{6, 7200, 2520, 7200, 3360, 1}, // Enter: right edge
-    KeyLine{7, 5460, 2280, 5580, 2280, 1}, // minus key: hyphen
-    KeyLine{8, 7080, 2700, 7080, 3180, 1}, // Enter: stroke of the arrow
-    KeyLine{9, 6000, 3240, 5940, 3300, 2}, // quote key: apostrophe
-};
+// clang-format off
+constexpr auto kLines = std::to_array<KeyLine>({
+    {.index = 0, .x1 = 6540, .y1 = 2520, .x2 = 7200, .y2 = 2520, .widthPixels = 1}, // Enter: top edge
+    {.index = 1, .x1 = 6180, .y1 = 3000, .x2 = 6180, .y2 = 3360, .widthPixels = 1}, // Enter: left edge of the lower part
+    {.index = 2, .x1 = 6540, .y1 = 2520, .x2 = 6540, .y2 = 3000, .widthPixels = 1}, // Enter: left edge of the upper part
+    {.index = 3, .x1 = 6180, .y1 = 3000, .x2 = 6540, .y2 = 3000, .widthPixels = 1}, // Enter: step between the parts
+    {.index = 4, .x1 = 6180, .y1 = 3360, .x2 = 7200, .y2 = 3360, .widthPixels = 1}, // Enter: bottom edge
+    {.index = 5, .x1 = 5400, .y1 = 2100, .x2 = 5580, .y2 = 2100, .widthPixels = 1}, // minus key: underscore
+    {.index = 6, .x1 = 7200, .y1 = 2520, .x2 = 7200, .y2 = 3360, .widthPixels = 1}, // Enter: right edge
+    {.index = 7, .x1 = 5460, .y1 = 2280, .x2 = 5580, .y2 = 2280, .widthPixels = 1}, // minus key: hyphen
+    {.index = 8, .x1 = 7080, .y1 = 2700, .x2 = 7080, .y2 = 3180, .widthPixels = 1}, // Enter: stroke of the arrow
+    {.index = 9, .x1 = 6000, .y1 = 3240, .x2 = 5940, .y2 = 3300, .widthPixels = 2}, // quote key: apostrophe
+});
+// clang-format on
 
 constexpr int countPart(KeyPart part)
 {

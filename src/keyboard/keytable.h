@@ -39,8 +39,8 @@ struct KeyLabel {
     int width;
     int height;
     double points;
-    bool bold;
-    bool border;
+    bool bold = false;
+    bool border = false; // a cap's frame
 };
 
 struct KeyLine {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 #include <functional>
 
 namespace kelvane {
@@ -25,6 +26,9 @@ inline constexpr int kKeyChannel = 0;      // key sounds and spoken targets
 inline constexpr int kErrorChannel = 1;    // the error sound
 inline constexpr int kMnemonicChannel = 2; // a clicked key's mnemonic
 inline constexpr int kMusicChannel = 3;    // background music or the recital
+inline constexpr int kChannelCount = 4;
+// The channels as the main window hands them to the sounds.
+using Channels = std::array<Mp3Play*, kChannelCount>;
 
 // A channel that never sounds; used when no audio device can be opened.
 class SilentMp3Play final : public Mp3Play {

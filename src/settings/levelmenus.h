@@ -1,6 +1,6 @@
 #pragma once
 // The level and character-total menus. The chosen values live only in the
-// statistics labels Label3(0) and Label3(1), where the engine reads them.
+// statistics labels Label3(0) and Label3(1), where MenuChoices reads them.
 
 #include "platform/services.h"
 #include "window/controls.h"

@@ -23,9 +23,9 @@ void SettingsMemory::jiyicaidan()
     if (m_holdSaves) {
         return; // re-applying choices: the file already holds them
     }
-    const Controls& c = m_context.controls;
+    const SettingsControls& c = m_context.controls;
     SettingsValues values;
-    values.style = checkedIndex(c.fengge1);
+    values.style = m_context.choices.displayStyle();
     values.keySound = checkedIndex(c.shengyin1);
     values.level = checkedIndex(c.jibie);
     values.total = checkedIndex(c.zongshu);
@@ -78,7 +78,7 @@ bool SettingsMemory::isMusicRemembered() const
 
 void SettingsMemory::apply(const SettingsValues& values)
 {
-    const Controls& c = m_context.controls;
+    const SettingsControls& c = m_context.controls;
     const bool held = m_holdSaves;
     m_holdSaves = true;
     m_context.keyboard.fengge1_Click(values.style);
@@ -97,7 +97,7 @@ void SettingsMemory::apply(const SettingsValues& values)
 
 void SettingsMemory::huifu_Click()
 {
-    const Controls& c = m_context.controls;
+    const SettingsControls& c = m_context.controls;
     // One save at the end: the file never holds a half-restored set.
     m_holdSaves = true;
     apply(SettingsValues{});           // the defaults

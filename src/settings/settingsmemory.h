@@ -3,6 +3,7 @@
 // back once per start on the first tick of Timer5, and can be reset.
 
 #include "audio/sounds.h"
+#include "engine/runchoices.h"
 #include "keyboard/keyboardpanel.h"
 #include "platform/files.h"
 #include "platform/locations.h"
@@ -14,14 +15,28 @@
 
 namespace kelvane {
 
+// The menu items whose choices the file remembers, apart from the display
+// style, level and total, which are read through the run's choices.
+struct SettingsControls {
+    std::array<QAction*, kKeySoundItems> shengyin1{}; // "sound": the keystroke sound
+    std::array<QAction*, kLevelItems> jibie{};        // "level"
+    std::array<QAction*, kTotalItems> zongshu{};      // "total"
+    QAction* zhifa = nullptr;                         // "fingering": the finger hints
+    QAction* cuowushengyin = nullptr;                 // "error sound"
+    QAction* beijingyinyue = nullptr;                 // "background music"
+    QAction* bofangwubi = nullptr;                    // "play Wubi": the recital on/off
+    std::array<QAction*, kEditionItems> banci1{};     // "edition": 86 or 98
+};
+
 class SettingsMemory {
 public:
     struct Context {
-        Controls& controls;
+        SettingsControls controls;
+        const RunChoices& choices;
         KeyboardPanel& keyboard;
         Sounds& sounds;
         LevelMenus& levels;
-        std::array<Mp3Play*, 4> players;
+        Channels players;
         Locations locations;
     };
 

@@ -1,7 +1,7 @@
 #pragma once
 // Every control, menu and timer of the main window, built from the window
-// description. The subsystems receive this and read and write the controls
-// directly: the check marks, captions and enabled states are the settings.
+// description. The main window hands each subsystem the few it touches; the
+// check marks, captions and enabled states are the settings.
 
 #include "platform/ticker.h"
 #include "window/widgets.h"

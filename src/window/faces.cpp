@@ -6,29 +6,22 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QGuiApplication>
-#include <cstring>
-#include <optional>
 
 namespace kelvane {
 namespace {
 
-// The families of the cut faces, as scripts/make-fonts names them.
+// The families of the cut faces, as scripts/make-fonts names them, and the
+// installed face the sans-serif one is cut from.
 constexpr char kCutSong[] = "Kelvane Song";
-// "Kelvane Sans SC" is cut from "Noto Sans CJK SC", and so on; the files
-// are named as scripts/make-fonts writes them.
-constexpr char kCutSans[] = "Kelvane Sans";
-constexpr char kSystemSans[] = "Noto Sans CJK";
-// "Kelvane Sans Latin" is cut from the face the menus' Latin letters come from.
-constexpr char kCutLatin[] = "Kelvane Sans Latin";
-constexpr char kSystemLatin[] = "DejaVu Sans";
+constexpr char kCutSans[] = "Kelvane Sans SC";
+constexpr char kSystemSans[] = "Noto Sans CJK SC";
 
 // Whether the cut Song faces are registered: songFont() then names them
 // directly.
 bool g_cutSongRegistered = false;
 
-// The cut faces the windows use with a default family: the Song faces, and
-// the cut copies of the faces the system picks for the default family's
-// Latin letters and its Chinese.
+// The cut faces the windows use: the Song faces of the captions and the
+// sans-serif face of the menus and dialogs.
 struct CutFaces {
     struct Face {
         QString family;
@@ -36,13 +29,9 @@ struct CutFaces {
         // The system's font configuration took the file.
         bool added = false;
     };
-    // The face the system resolves the default family to; the family
-    // itself where the system cannot tell.
-    QString resolved;
     Face songRegular;
     Face songBold;
-    std::optional<Face> chinese;
-    std::optional<Face> latin;
+    Face sans;
 };
 
 } // namespace
@@ -63,9 +52,8 @@ QFont songFont(double points, bool bold)
 
 namespace {
 
-// Chooses the cut faces for `defaultFamily` and adds their files to the
-// system's font configuration.
-CutFaces prepareCutFaces(const QString& dataFolder, const QString& defaultFamily)
+// Adds the files of the cut faces to the system's font configuration.
+CutFaces prepareCutFaces(const QString& dataFolder)
 {
     // The build cuts the faces down to the characters the windows show
     // (字体 in the program's data folder): a few hundred glyphs load and map in a
@@ -77,33 +65,11 @@ CutFaces prepareCutFaces(const QString& dataFolder, const QString& defaultFamily
         const QString path = folder.filePath(file);
         return CutFaces::Face{family, path, addSystemFontFile(path)};
     };
-    CutFaces faces;
-    faces.songRegular = face(QLatin1String(kCutSong), QStringLiteral("KelvaneSong-Regular.otf"));
-    faces.songBold = face(QLatin1String(kCutSong), QStringLiteral("KelvaneSong-Bold.otf"));
-
-    // The default family is an alias such as "Sans Serif" that only the
-    // system resolves, to a face with no Chinese: the system takes that from
-    // a CJK face that depends on the locale (the Japanese or the Simplified
-    // Chinese forms). Where these faces were cut too, the default font names
-    // the cut copies, the Latin one first, and the faces themselves follow
-    // for any character the copies lack. Named directly, the font needs no
-    // resolving of the alias by the toolkit: that loaded a face never drawn
-    // and sorted every installed face twice.
-    // Where the system cannot tell, the family is taken as it is named.
-    const QString matched = systemFaceFor(defaultFamily, U'A');
-    faces.resolved = matched.isEmpty() ? defaultFamily : matched;
-    const QString cjk = systemFaceFor(faces.resolved, U'文');
-    if (cjk.startsWith(QLatin1String(kSystemSans))) {
-        const QString region = cjk.mid(static_cast<int>(std::strlen(kSystemSans))).trimmed();
-        if (!region.isEmpty()) {
-            faces.chinese = face(QLatin1String(kCutSans) + QLatin1Char(' ') + region,
-                                 QStringLiteral("KelvaneSans%1-Regular.otf").arg(region));
-        }
-    }
-    if (faces.resolved != defaultFamily && faces.resolved == QLatin1String(kSystemLatin)) {
-        faces.latin = face(QLatin1String(kCutLatin), QStringLiteral("KelvaneSansLatin-Book.ttf"));
-    }
-    return faces;
+    return CutFaces{
+        .songRegular = face(QLatin1String(kCutSong), QStringLiteral("KelvaneSong-Regular.otf")),
+        .songBold = face(QLatin1String(kCutSong), QStringLiteral("KelvaneSong-Bold.otf")),
+        .sans = face(QLatin1String(kCutSans), QStringLiteral("KelvaneSansSC-Regular.otf")),
+    };
 }
 
 } // namespace
@@ -111,7 +77,7 @@ CutFaces prepareCutFaces(const QString& dataFolder, const QString& defaultFamily
 void useCutFaces(const QString& dataFolder)
 {
     const QFont general = QGuiApplication::font();
-    const CutFaces faces = prepareCutFaces(dataFolder, general.family());
+    const CutFaces faces = prepareCutFaces(dataFolder);
     // The toolkit lists the faces the system's configuration holds when it
     // first lists any; one added after that it is told about itself.
     const QStringList listed = QFontDatabase::families();
@@ -129,22 +95,25 @@ void useCutFaces(const QString& dataFolder)
         song.append(QLatin1String(kCutSong));
     }
     song << QStringLiteral("Noto Serif CJK SC") << QStringLiteral("AR PL UMing CN")
-         << QStringLiteral("Noto Sans CJK SC");
+         << QLatin1String(kSystemSans);
     QFont::insertSubstitutions(QStringLiteral("宋体"), song);
 
-    const QString cutCjk =
-        faces.chinese && usable(*faces.chinese) ? faces.chinese->family : QString();
-    const bool cutLatin = faces.latin && usable(*faces.latin);
-    if (cutCjk.isEmpty() && !cutLatin) {
-        return;
+    // The interface is Simplified Chinese whatever the locale. Left to the
+    // system, the default family (an alias such as "Sans Serif") takes its
+    // Chinese from a CJK face chosen by the locale: the Japanese forms under
+    // an English or C locale, the Korean ones under a Korean. The default
+    // font therefore names the Simplified Chinese face itself, the cut copy
+    // first and the installed face after it for any character the copy
+    // lacks, for its Latin letters too, as a Chinese desktop draws them. The
+    // same faces under every locale: menus and dialogs look alike to the
+    // pixel. Named directly, the font needs no resolving of the alias by the
+    // toolkit either: that loaded a face never drawn and sorted every
+    // installed face twice.
+    QStringList families;
+    if (usable(faces.sans)) {
+        families << faces.sans.family;
     }
-    QStringList families{cutLatin ? QString::fromLatin1(kCutLatin) : faces.resolved};
-    if (!cutCjk.isEmpty()) {
-        families << cutCjk;
-    }
-    if (cutLatin) {
-        families << faces.resolved;
-    }
+    families << QLatin1String(kSystemSans);
     // A font naming the default family itself (a desktop theme's font for
     // menus may) reaches the same faces by substitution.
     QStringList substitutes = families;

@@ -11,8 +11,8 @@ namespace kelvane {
 QFont songFont(double points, bool bold);
 // Has the window's fonts use the faces the build cut (`dataFolder`'s 字体):
 // "宋体" maps to the cut Song face, then to those installed here; the
-// default font takes its Latin letters and its Chinese from the cut copies
-// of the faces the system picks for them. A face the toolkit does not list
+// default font names the cut Simplified Chinese sans-serif face, then the
+// installed one, whatever the locale. A face the toolkit does not list
 // (its list was made before the face was added) is registered with the
 // toolkit itself. Without the cut faces, the installed ones. Call before
 // the window's controls are built.

@@ -3,6 +3,8 @@
 #include "window/faces.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 
@@ -74,8 +76,57 @@ void Label::showAccessKey()
     update();
 }
 
+void Label::placeCaptionByInk(const QString& captions)
+{
+    m_inkFit = InkFit{.captions = captions};
+    update();
+}
+
+const Label::InkFit& Label::inkFit() const
+{
+    InkFit& fit = *m_inkFit;
+    const QRect contents = contentsRect();
+    if (fit.height == contents.height() && fit.font == font()) {
+        return fit;
+    }
+    fit.font = font();
+    fit.height = contents.height();
+    // Every row inside the border but the one above the bottom border, which
+    // stays clear so that the border reads as a line. The Song faces'
+    // ideographs reach a little above and below their em square and the
+    // full-width comma sits low: at 10.5 points the tip's captions take up
+    // to 18 rows of ink, the tip has 14 inside its border.
+    const int room = contents.height() - 1;
+    fit.fitted = fit.font;
+    QRect ink;
+    for (int pixels = QFontInfo(fit.font).pixelSize(); pixels > 1; --pixels) {
+        fit.fitted.setPixelSize(pixels);
+        ink = QFontMetrics(fit.fitted).tightBoundingRect(fit.captions);
+        if (ink.height() <= room) {
+            break;
+        }
+    }
+    // Centred in that room: the ink of every caption between the same rows.
+    fit.baseline = contents.top() + (room - ink.height()) / 2 - ink.top();
+    return fit;
+}
+
+QFont Label::captionFont() const
+{
+    return m_inkFit ? inkFit().fitted : font();
+}
+
 void Label::paintEvent(QPaintEvent* event)
 {
+    if (m_inkFit) {
+        QPainter painter(this);
+        drawFrame(&painter);
+        const InkFit& fit = inkFit();
+        painter.setFont(fit.fitted);
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(QPoint(contentsRect().left(), fit.baseline), text());
+        return;
+    }
     if (!m_accessKey) {
         QLabel::paintEvent(event);
         return;

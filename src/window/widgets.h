@@ -46,12 +46,34 @@ public:
     // the whole rich-text engine: 0.7 MB of a running window.)
     void showAccessKey();
 
+    // For a one-line caption in a label too low for its font's line (the
+    // mnemonic tip): the caption is placed by the height of its glyphs' ink
+    // instead of the font's line, with a clear row above the bottom border,
+    // and drawn smaller where even the ink would not fit. Every caption the
+    // label shows is drawn at the size and on the baseline that fit the ink
+    // of `captions`, all of them, so that neither changes from one to the
+    // next.
+    void placeCaptionByInk(const QString& captions);
+    // The font the caption is drawn with.
+    QFont captionFont() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     VbColor m_backColor = 0;
     bool m_accessKey = false;
+    // Of placeCaptionByInk: the captions, and what fits them for the font
+    // and height they were fitted at.
+    struct InkFit {
+        QString captions;
+        QFont font;
+        int height = -1;
+        QFont fitted;
+        int baseline = 0;
+    };
+    const InkFit& inkFit() const;
+    std::optional<InkFit> mutable m_inkFit;
 };
 
 // A graphical push button whose background colour shows (the finger bar):

@@ -148,3 +148,51 @@ practice_session()
 # of SESSION_START (the recital ticks the music item).
 SESSION_START=(" 0" " 1" " 2" " 4" -1 -1 0 0)
 SESSION_SETTINGS=" 0| 1| 2| 4|-1|0|-1|0"
+
+# Opens the Options menu's total list and chooses its last item, 自定义.
+choose_custom_total()
+{
+    e2e_bar_menu 75
+    xdotool key m
+    e2e_await_menus 2
+    for _ in $(seq 17); do
+        xdotool key Down
+    done
+    xdotool key Return
+    e2e_await_menus 0
+}
+
+# A screenshot taken once the screen has stopped changing: two in a row alike.
+steady_shot()
+{
+    local previous="$1.previous.png"
+    e2e_shot "$previous"
+    for _ in $(seq 50); do
+        e2e_shot "$1"
+        [ "$(compare -metric AE "$previous" "$1" null: 2>&1 || true)" = 0 ] && return 0
+        mv "$1" "$previous"
+    done
+    fail "the screen did not settle for $1"
+}
+
+# Screenshots of the Options menu ($1-menu.png) and of the custom-total
+# dialog ($1-dialog.png), the focus moved from its text field to a button so
+# that no blinking cursor shows. $2: the settings file, written a moment after
+# start; the first custom choice after that is taken without a question.
+shoot_menu_and_dialog()
+{
+    e2e_until 5 "the settings were not written" test -f "$2"
+    e2e_bar_menu 75
+    steady_shot "$1-menu.png"
+    xdotool key Escape
+    e2e_await_menus 0
+    choose_custom_total
+    choose_custom_total
+    e2e_until 5 "no custom-total dialog" eval \
+        '[ -n "$(xdotool search --onlyvisible --name "^Kelvane\$" 2>/dev/null)" ]'
+    xdotool key Tab
+    steady_shot "$1-dialog.png"
+    xdotool key Escape
+    e2e_until 5 "the custom-total dialog did not close" eval \
+        '[ -z "$(xdotool search --onlyvisible --name "^Kelvane\$" 2>/dev/null)" ]'
+}

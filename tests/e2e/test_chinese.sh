@@ -3,6 +3,8 @@
 # LANG=C.UTF-8 and LANG=zh_CN.UTF-8 the custom-total dialog offers 确定 and
 # 取消 and the About box 确定, read over the accessibility bus.
 source "$(dirname "$0")/lib.sh" "$1"
+source "$(dirname "$0")/keys.sh"
+source "$(dirname "$0")/drive.sh"
 
 e2e_accessibility_bus || fail "the accessibility bus is needed (dbus-daemon, at-spi2-core, python3-pyatspi)"
 SETTINGS="$E2E_FOLDER/数据库/Kelvane"
@@ -17,18 +19,6 @@ buttons_of()
 dialog_gone() { [ -z "$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null)" ]; }
 wait_closed() { e2e_until 5 "the dialog '$1' did not close" dialog_gone "$1"; }
 
-# Opens the Options menu's total list and chooses its last item, 自定义.
-choose_custom_total()
-{
-    e2e_bar_menu 75
-    xdotool key m
-    e2e_await_menus 2
-    for _ in $(seq 17); do
-        xdotool key Down
-    done
-    xdotool key Return
-    e2e_await_menus 0
-}
 
 for language in C.UTF-8 zh_CN.UTF-8; do
     rm -f "$SETTINGS"

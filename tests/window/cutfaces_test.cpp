@@ -1,4 +1,3 @@
-#include "platform/systemfonts.h"
 #include "window/faces.h"
 
 #include <QFontDatabase>
@@ -89,9 +88,6 @@ TEST_P(CutFaces, EachCharacterIsDrawnByTheFaceItIsCutFor)
     if (drawn.font != Font::Menus && drawn.font != Font::Theme) {
         EXPECT_EQ(QFontInfo(font).family(), QStringLiteral("Kelvane Song"));
         EXPECT_EQ(QFontInfo(font).bold(), drawn.font == Font::SongBold);
-    } else if (systemFaceFor(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family(),
-                             U'A') != QStringLiteral("DejaVu Sans")) {
-        GTEST_SKIP() << "the menus' Latin face is cut from DejaVu Sans, not the default here";
     }
     const QString text = QString::fromUtf16(drawn.text);
     const QStringList faces = facesDrawing(font, text);
@@ -114,16 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
                       // Not in any text of the program, so not in the cut.
                       Drawn{"RareCharacter", Font::SongBold, 12, u"龘", kInstalledFace},
                       Drawn{"RareCharacterRegular", Font::Song, 10.5, u"鼗", kInstalledFace},
-                      // The menus: Latin letters from one cut face, Chinese
-                      // from the other, whichever region the system prefers.
-                      Drawn{"MenuLetters", Font::Menus, 0, u"Alt+A (F)", "Kelvane Sans Latin"},
-                      Drawn{"MenuCaption", Font::Menus, 0, u"文件", "Kelvane Sans [A-Z]{2}"},
+                      // The menus: Latin letters and Chinese from the cut
+                      // Simplified Chinese face, whatever the locale.
+                      Drawn{"MenuLetters", Font::Menus, 0, u"Alt+A (F)", "Kelvane Sans SC"},
+                      Drawn{"MenuCaption", Font::Menus, 0, u"文件", "Kelvane Sans SC"},
                       // Beyond ASCII, the cut keeps the letters English asks for.
-                      Drawn{"MenuAccentedLetter", Font::Menus, 0, u"é", "Kelvane Sans Latin"},
-                      Drawn{"MenuRareLetter", Font::Menus, 0, u"ß", kInstalledFace},
-                      Drawn{"MenuRareCharacter", Font::Menus, 0, u"龘", kInstalledFace},
-                      Drawn{"ThemeLetters", Font::Theme, 0, u"Alt+A (F)", "Kelvane Sans Latin"},
-                      Drawn{"ThemeCaption", Font::Theme, 0, u"文件", "Kelvane Sans [A-Z]{2}"}),
+                      Drawn{"MenuAccentedLetter", Font::Menus, 0, u"é", "Kelvane Sans SC"},
+                      // Beyond the cut, the installed Simplified Chinese face.
+                      Drawn{"MenuRareLetter", Font::Menus, 0, u"ß", "Noto Sans CJK SC"},
+                      Drawn{"MenuRareCharacter", Font::Menus, 0, u"龘", "Noto Sans CJK SC"},
+                      Drawn{"ThemeLetters", Font::Theme, 0, u"Alt+A (F)", "Kelvane Sans SC"},
+                      Drawn{"ThemeCaption", Font::Theme, 0, u"文件", "Kelvane Sans SC"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Qt shares a face's engine between Latin and Chinese text only for a face

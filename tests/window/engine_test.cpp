@@ -1,6 +1,7 @@
 #include "engine/judging.h"
 #include "engine/stylesets.h"
 #include "fakes.h"
+#include "settings/menuchoices.h"
 
 #include <QKeyEvent>
 #include <QTest>
@@ -306,15 +307,15 @@ TEST_F(Engine, KeysOutsideARunChangeNothing)
 
     engine().jijiantingzhi_Click();
     const TargetCode target = engine().state().targetCode;
-    players[0].calls.clear();
-    players[1].calls.clear();
+    players[kKeyChannel].calls.clear();
+    players[kErrorChannel].calls.clear();
     pressTarget();
     press(expectedKey(target) == kKeyA ? KeyCode{66} : kKeyA);
     EXPECT_EQ(engine().state().count, 2) << "after Stop";
     EXPECT_EQ(engine().state().hits, 1);
     EXPECT_EQ(engine().state().targetCode, target);
-    EXPECT_TRUE(players[0].calls.empty());
-    EXPECT_TRUE(players[1].calls.empty());
+    EXPECT_TRUE(players[kKeyChannel].calls.empty());
+    EXPECT_TRUE(players[kErrorChannel].calls.empty());
 }
 
 TEST_F(Engine, AltAOpensTheFileMenuAndIsNeverCounted)
@@ -373,11 +374,11 @@ TEST_F(Engine, SoundsOfHitsAndMisses)
     };
     const QString spokenB = QStringLiteral("声音/字符声音/b");
     const std::vector<Case> cases = {
-        {1, true, true, 0, spokenB},                       // the new target is announced
-        {0, true, true, 0, ""},                            // silence
-        {4, true, true, 0, QStringLiteral("声音/音效/1")}, // the keystroke sound file
-        {1, true, false, 1, QStringLiteral("声音/音效/击键错误")},
-        {1, false, false, 1, ""},
+        {1, true, true, kKeyChannel, spokenB},                       // the new target is announced
+        {0, true, true, kKeyChannel, ""},                            // silence
+        {4, true, true, kKeyChannel, QStringLiteral("声音/音效/1")}, // the keystroke sound file
+        {1, true, false, kErrorChannel, QStringLiteral("声音/音效/击键错误")},
+        {1, false, false, kErrorChannel, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.keySound << c.errorSound << c.hit);
@@ -389,7 +390,7 @@ TEST_F(Engine, SoundsOfHitsAndMisses)
         controls().cuowushengyin->setChecked(c.errorSound);
         random.script({drawFor(0, 'A'), 0, drawFor(0, 'B'), 0});
         startRun();
-        players[0].calls.clear();
+        players[kKeyChannel].calls.clear();
         press(c.hit ? kKeyA : kKeyCtrl, 0);
         const auto played = players[c.channel].played();
         if (c.file.isEmpty()) {
@@ -410,8 +411,8 @@ TEST_F(Engine, EachNewTargetIsAnnouncedWhenSpokenNamesAreChosen)
     checkOnly(controls().fengge1, 8);
     random.setFallback(drawFor(8, '7'));
     startRun();
-    ASSERT_EQ(players[0].played().size(), 1u);
-    EXPECT_EQ(players[0].played()[0], inProgram("声音/字符声音/7"));
+    ASSERT_EQ(players[kKeyChannel].played().size(), 1u);
+    EXPECT_EQ(players[kKeyChannel].played()[0], inProgram("声音/字符声音/7"));
 }
 
 TEST_F(Engine, MissingSoundFilesOnlyMeanSilence)
@@ -424,8 +425,8 @@ TEST_F(Engine, MissingSoundFilesOnlyMeanSilence)
     press(kNoKey);
     pressTarget();
     EXPECT_EQ(engine().state().hits, 1);
-    EXPECT_TRUE(players[0].played().empty());
-    EXPECT_TRUE(players[1].played().empty());
+    EXPECT_TRUE(players[kKeyChannel].played().empty());
+    EXPECT_TRUE(players[kErrorChannel].played().empty());
 }
 
 TEST_F(Engine, KeyEventsReachTheJudgeWithVirtualKeyCodes)
@@ -484,7 +485,19 @@ TEST(EngineMoments, TheRunReportsStartTargetsHitsAndMisses)
     ScriptedRandom random;
     random.script({drawFor(0, 'A'), 0, drawFor(0, 'B'), 0, drawFor(0, 'C'), 0});
     RecordingSounds sounds;
-    PracticeEngine engine(EngineContext{controls, clock, random, sounds, false, {}});
+    const MenuChoices choices(ChoiceControls{.fengge1 = controls.fengge1,
+                                             .level = controls.Label3[kLevelValue],
+                                             .total = controls.Label3[kTotalValue]});
+    PracticeEngine engine(EngineContext{{.xialuozifu = controls.xialuozifu,
+                                         .daojishi = controls.daojishi,
+                                         .Label3 = controls.Label3,
+                                         .tenths = controls.Label2[kTenthsLabel]},
+                                        choices,
+                                        clock,
+                                        random,
+                                        sounds,
+                                        false,
+                                        {}});
     engine.jijiankaishi_Click();
     clock.advance(5.01);
     engine.countdownTick();

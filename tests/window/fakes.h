@@ -179,7 +179,9 @@ protected:
             programFolderPath.isEmpty() ? folder.path() + QLatin1Char('/') : programFolderPath));
         services.clock = &clock;
         services.random = &random;
-        services.players = {&players[0], &players[1], &players[2], &players[3]};
+        for (int i = 0; i < kChannelCount; ++i) {
+            services.players[static_cast<std::size_t>(i)] = &players[static_cast<std::size_t>(i)];
+        }
         services.shell = &shell;
         services.screen = &screen;
         services.connectivity = connectivityInUse != nullptr ? connectivityInUse : &connectivity;
@@ -221,7 +223,7 @@ protected:
     std::optional<Locations> locations;
     ManualClock clock;
     ScriptedRandom random;
-    std::array<RecordingMp3Play, 4> players;
+    std::array<RecordingMp3Play, kChannelCount> players;
     FakeShell shell;
     FakeScreen screen;
     FakeConnectivity connectivity;

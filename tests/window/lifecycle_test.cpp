@@ -2,6 +2,7 @@
 #include "engine/judging.h"
 #include "fakes.h"
 #include "window/addresses.h"
+#include "window/windowdescription.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,36 +37,19 @@ TEST_F(Lifecycle, WindowOpensWithItsCaptionAndDefaults)
     EXPECT_EQ(window().sounds().errorSoundFile(), folder.path() + "/声音/音效/击键错误");
 }
 
-TEST_F(Lifecycle, StatisticsPanelFollowsTheWindowDescription)
+TEST_F(Lifecycle, EveryControlFollowsTheWindowDescription)
 {
-    struct Case {
-        const char* name;
-        int index;
-        QRect twips;
-        const char* caption;
-    };
-    const std::vector<Case> cases = {
-        {"Frame1", -1, {600, 1500, 2655, 5415}, nullptr},
-        {"Picture1", -1, {3720, 1200, 7455, 5775}, nullptr},
-        {"Label2", 13, {780, 60, 1155, 255}, "测试项目"},
-        {"Label3", 0, {1200, 660, 915, 255}, "  3"},
-        {"Label3", 1, {1140, 1260, 1035, 255}, "50"},
-        {"Label2", 2, {180, 2000, 1275, 315}, "计   数:"},
-        {"Label2", 14, {2340, 4020, 255, 315}, "0"},
-        {"Label3", 7, {1140, 4800, 675, 255}, "0"},
-        {"Label2", 16, {1860, 4800, 675, 315}, "个/分"},
-        {"Label1", 0, {900, 540, 10875, 435}, "K e l v a n e"},
-        {"Lab_caidan", 1, {1020, 60, 855, 195}, nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.name << "(" << c.index << ")");
-        QWidget* widget = controls().widget(c.name, c.index);
+    window();
+    for (const ControlDescription& row : mainWindowControls()) {
+        SCOPED_TRACE(testing::Message() << std::string(row.name) << "(" << row.index << ")");
+        QWidget* widget = controls().widget(std::string(row.name), row.index);
         ASSERT_NE(widget, nullptr);
-        const QRect pixels(c.twips.x() / 15, c.twips.y() / 15, c.twips.width() / 15,
-                           c.twips.height() / 15);
+        const QRect pixels(row.left / kTwipsPerPixel, row.top / kTwipsPerPixel,
+                           row.width / kTwipsPerPixel, row.height / kTwipsPerPixel);
         EXPECT_EQ(widget->geometry(), pixels);
-        if (c.caption != nullptr) {
-            EXPECT_EQ(static_cast<QLabel*>(widget)->text(), QString::fromUtf8(c.caption));
+        if (row.kind == ControlKind::Label) {
+            EXPECT_EQ(static_cast<QLabel*>(widget)->text(),
+                      QString::fromUtf8(row.caption.data(), row.caption.size()));
         }
     }
     // Values magenta and right-aligned on white, captions black.

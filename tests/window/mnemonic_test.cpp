@@ -2,8 +2,10 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTest>
 #include <functional>
+#include <utility>
 
 namespace kelvane::test {
 namespace {
@@ -44,7 +46,7 @@ protected:
     void hover(int index) { pointerOver(key(index)); }
     void click(int index)
     {
-        players[2].calls.clear();
+        players[kMnemonicChannel].calls.clear();
         QTest::mouseClick(key(index), Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
     }
 };
@@ -83,15 +85,16 @@ TEST_F(MnemonicTest, HoverShowsAndClickPlaysTheKeysMnemonic)
             EXPECT_EQ(tip()->x(), key(c.key)->x());
             EXPECT_EQ(tip()->y(), key(c.key)->y() - 16);
             EXPECT_EQ(tip()->height(), 16);
-            EXPECT_GE(tip()->width(), tip()->fontMetrics().horizontalAdvance(c.tip));
+            EXPECT_GE(tip()->width(), QFontMetrics(tip()->captionFont()).horizontalAdvance(c.tip));
         }
         click(c.key);
         if (c.recording.isEmpty()) {
-            EXPECT_TRUE(players[2].calls.empty());
+            EXPECT_TRUE(players[kMnemonicChannel].calls.empty());
         } else {
-            EXPECT_EQ(players[2].calls, (std::vector<PlayerCall>{{PlayerCall::Stop, {}},
-                                                                 {PlayerCall::Open, c.recording},
-                                                                 {PlayerCall::Play, {}}}));
+            EXPECT_EQ(players[kMnemonicChannel].calls,
+                      (std::vector<PlayerCall>{{PlayerCall::Stop, {}},
+                                               {PlayerCall::Open, c.recording},
+                                               {PlayerCall::Play, {}}}));
         }
         for (int other : {0, 1, 3}) {
             EXPECT_TRUE(players[other].calls.empty());
@@ -150,9 +153,66 @@ TEST_F(MnemonicTest, OneRhymePerClick)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        players[2].calls.clear();
+        players[kMnemonicChannel].calls.clear();
         c.gesture();
-        EXPECT_EQ(players[2].played().size(), static_cast<std::size_t>(c.plays));
+        EXPECT_EQ(players[kMnemonicChannel].played().size(), static_cast<std::size_t>(c.plays));
+    }
+}
+
+// The rows of `image` holding ink: a pixel of another colour than `paper`.
+// First and last such row, or {-1, -1} where there is none.
+std::pair<int, int> inkRows(const QImage& image, QRect area, QRgb paper)
+{
+    int first = -1;
+    int last = -1;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (image.pixel(x, y) != paper) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+// The tip is 240 twips tall with a border; its bold Song caption is placed by
+// its ink, so no glyph loses a stroke to the border (王 lost its bottom one).
+TEST_F(MnemonicTest, EveryTipIsDrawnWholeInsideItsBorder)
+{
+    const QRgb paper = qRgb(0xC0, 0xFF, 0xFF);
+    const QRgb border = qRgb(0xFF, 0x00, 0x00);
+    for (int edition : {0, 1}) {
+        controls().banci1[edition]->trigger();
+        for (int index = 65; index <= 89; ++index) {
+            hover(index);
+            SCOPED_TRACE(tip()->text().toStdString());
+            ASSERT_FALSE(tip()->isHidden());
+            const QImage image = tip()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            ASSERT_EQ(image.height(), 16);
+            const int right = image.width() - 1;
+            for (int x = 0; x <= right; ++x) {
+                ASSERT_EQ(image.pixel(x, 0), border) << "top border at " << x;
+                ASSERT_EQ(image.pixel(x, 15), border) << "bottom border at " << x;
+            }
+            const auto [top, bottom] = inkRows(image, QRect(1, 1, right - 1, 14), paper);
+            ASSERT_GE(top, 1);
+            // The row next to the bottom border stays clear.
+            EXPECT_LE(bottom, 13);
+
+            // The same caption drawn with room to spare: as many rows of ink.
+            QImage free(image.width(), 64, QImage::Format_RGB32);
+            free.fill(paper);
+            {
+                QPainter painter(&free);
+                painter.setFont(tip()->captionFont());
+                painter.setPen(QColor(border));
+                painter.drawText(QPoint(1, 40), tip()->text());
+            }
+            const auto [freeTop, freeBottom] = inkRows(free, free.rect(), paper);
+            EXPECT_EQ(bottom - top, freeBottom - freeTop);
+        }
     }
 }
 
@@ -171,10 +231,10 @@ TEST_F(MnemonicTest, NoSingleKeyMnemonicDuringTheRecital)
     hover(kG);
     EXPECT_EQ(tip()->text(), QStringLiteral("11G 王旁青头五夫一"));
     click(kG);
-    EXPECT_TRUE(players[2].calls.empty());
+    EXPECT_TRUE(players[kMnemonicChannel].calls.empty());
     controls().bofangwubi->trigger();
     click(kG);
-    EXPECT_EQ(players[2].played(), std::vector<QString>{recording("98", "11G")});
+    EXPECT_EQ(players[kMnemonicChannel].played(), std::vector<QString>{recording("98", "11G")});
 }
 
 TEST_F(MnemonicTest, WorksDuringARun)
@@ -183,7 +243,7 @@ TEST_F(MnemonicTest, WorksDuringARun)
     hover(kS);
     EXPECT_FALSE(tip()->isHidden());
     click(kS);
-    EXPECT_EQ(players[2].played(), std::vector<QString>{recording("98", "14S")});
+    EXPECT_EQ(players[kMnemonicChannel].played(), std::vector<QString>{recording("98", "14S")});
 }
 
 // Only A..Y carry a mnemonic: any other key hides the tip and a click on
@@ -191,14 +251,14 @@ TEST_F(MnemonicTest, WorksDuringARun)
 TEST_F(WindowTest, KeysOutsideAToYHaveNoMnemonic)
 {
     window().Timer5_Timer();
-    players[2].calls.clear();
+    players[kMnemonicChannel].calls.clear();
     for (int index : {90, 49, 32, 64, 0, -1, 222}) {
         SCOPED_TRACE(index);
         controls().Label8->show();
         window().mnemonics().Label4_MouseMove(index);
         EXPECT_TRUE(controls().Label8->isHidden());
         window().mnemonics().Label4_Click(index);
-        EXPECT_TRUE(players[2].calls.empty());
+        EXPECT_TRUE(players[kMnemonicChannel].calls.empty());
     }
 }
 

@@ -68,15 +68,14 @@ protected:
     QTemporaryDir dir;
 };
 
-const int kAllChannels[] = {SdlAudio::kKey, SdlAudio::kError, SdlAudio::kMnemonic,
-                            SdlAudio::kMusic};
+const int kAllChannels[] = {kKeyChannel, kErrorChannel, kMnemonicChannel, kMusicChannel};
 
 TEST_F(SdlPlayer, EachChannelPlaysOnItsOwnAndStopsAtOnce)
 {
-    const std::pair<int, QString> cases[] = {{SdlAudio::kKey, kLongA},
-                                             {SdlAudio::kError, kLongB},
-                                             {SdlAudio::kMnemonic, kLongC},
-                                             {SdlAudio::kMusic, kMusic}};
+    const std::pair<int, QString> cases[] = {{kKeyChannel, kLongA},
+                                             {kErrorChannel, kLongB},
+                                             {kMnemonicChannel, kLongC},
+                                             {kMusicChannel, kMusic}};
     for (const auto& [index, path] : cases) {
         SCOPED_TRACE(index);
         Mp3Play& c = channel(index);
@@ -87,15 +86,15 @@ TEST_F(SdlPlayer, EachChannelPlaysOnItsOwnAndStopsAtOnce)
         EXPECT_NE(c.state(), 0);
     }
     // All four sound together; stopping one leaves the others.
-    channel(SdlAudio::kError).stop();
-    EXPECT_EQ(channel(SdlAudio::kError).state(), 0);
-    EXPECT_NE(channel(SdlAudio::kKey).state(), 0);
-    EXPECT_NE(channel(SdlAudio::kMnemonic).state(), 0);
-    EXPECT_NE(channel(SdlAudio::kMusic).state(), 0);
+    channel(kErrorChannel).stop();
+    EXPECT_EQ(channel(kErrorChannel).state(), 0);
+    EXPECT_NE(channel(kKeyChannel).state(), 0);
+    EXPECT_NE(channel(kMnemonicChannel).state(), 0);
+    EXPECT_NE(channel(kMusicChannel).state(), 0);
 
     // A stopped channel keeps its file ready.
-    channel(SdlAudio::kError).play();
-    EXPECT_NE(channel(SdlAudio::kError).state(), 0);
+    channel(kErrorChannel).play();
+    EXPECT_NE(channel(kErrorChannel).state(), 0);
 
     for (int index : kAllChannels) {
         channel(index).stop();
@@ -106,7 +105,7 @@ TEST_F(SdlPlayer, EachChannelPlaysOnItsOwnAndStopsAtOnce)
 TEST_F(SdlPlayer, RestartAndPlayReplacesWhatIsPlaying)
 {
     const SteadyClock clock;
-    Mp3Play& key = channel(SdlAudio::kKey);
+    Mp3Play& key = channel(kKeyChannel);
     restartAndPlay(key, kLongA, clock);
     EXPECT_NE(key.state(), 0);
     restartAndPlay(key, kLongB, clock);
@@ -170,7 +169,7 @@ TEST_F(SdlPlayer, CacheReusesAnUnchangedFileAndReloadsAReplacedOne)
     const auto first = cache().load(path);
     ASSERT_TRUE(first);
     EXPECT_EQ(cache().load(path).get(), first.get());
-    EXPECT_EQ(channel(SdlAudio::kKey).open(path), 0);
+    EXPECT_EQ(channel(kKeyChannel).open(path), 0);
     EXPECT_EQ(cache().decodeCount(), 1);
 
     // Another recording of a different size.
@@ -195,7 +194,7 @@ TEST_F(SdlPlayer, CacheReusesAnUnchangedFileAndReloadsAReplacedOne)
     // A replacement that is broken is not covered up by the old decoding.
     write(QStringLiteral("音效"), "broken");
     EXPECT_FALSE(cache().load(path));
-    EXPECT_NE(channel(SdlAudio::kKey).open(path), 0);
+    EXPECT_NE(channel(kKeyChannel).open(path), 0);
 }
 
 TEST_F(SdlPlayer, CacheKeepsWithinItsBounds)
@@ -223,7 +222,7 @@ TEST_F(SdlPlayer, CacheKeepsWithinItsBounds)
 
 TEST_F(SdlPlayer, ASoundDroppedFromTheCacheIsNeverFreedWhilePlaying)
 {
-    Mp3Play& key = channel(SdlAudio::kKey);
+    Mp3Play& key = channel(kKeyChannel);
     ASSERT_EQ(key.open(kLongA), 0);
     key.play();
     cache().clear();
@@ -236,7 +235,7 @@ TEST_F(SdlPlayer, ASoundDroppedFromTheCacheIsNeverFreedWhilePlaying)
 
 TEST_F(SdlPlayer, MusicStreamsALongFile)
 {
-    Mp3Play& music = channel(SdlAudio::kMusic);
+    Mp3Play& music = channel(kMusicChannel);
     ASSERT_EQ(music.open(kRecital), 0);
     music.play();
     EXPECT_NE(music.state(), 0);
@@ -258,24 +257,23 @@ TEST_F(SdlPlayer, EveryRecordingTheProgramNamesIsInTheProgramFolderAndOpens)
     for (TargetCode code : drawableCodes()) {
         const std::string name = spokenName(code);
         EXPECT_FALSE(name.empty()) << number(code);
-        files.emplace_back(SdlAudio::kKey,
-                           QStringLiteral("字符声音/") + QString::fromStdString(name));
+        files.emplace_back(kKeyChannel, QStringLiteral("字符声音/") + QString::fromStdString(name));
     }
     for (const char* name :
          {"1", "语音报", "音效1", "音效2", "音效3", "音效4", "音效5", "音效6", "音效7"}) {
-        files.emplace_back(SdlAudio::kKey, QStringLiteral("音效/") + QString::fromUtf8(name));
+        files.emplace_back(kKeyChannel, QStringLiteral("音效/") + QString::fromUtf8(name));
     }
-    files.emplace_back(SdlAudio::kError, QStringLiteral("音效/击键错误"));
-    files.emplace_back(SdlAudio::kMusic, QStringLiteral("五笔口诀/五笔口诀音乐"));
+    files.emplace_back(kErrorChannel, QStringLiteral("音效/击键错误"));
+    files.emplace_back(kMusicChannel, QStringLiteral("五笔口诀/五笔口诀音乐"));
     const char* const keys[] = {"11G", "12F", "13D", "14S", "15A", "21H", "22J", "23K", "24L",
                                 "25M", "31T", "32R", "33E", "34W", "35Q", "41Y", "42U", "43I",
                                 "44O", "45P", "51N", "52B", "53V", "54C", "55X"};
     for (const QString& edition : {QStringLiteral("86"), QStringLiteral("98")}) {
         const QString edFolder = QStringLiteral("五笔口诀/五笔口诀%1版/").arg(edition);
         for (const char* key : keys) {
-            files.emplace_back(SdlAudio::kMnemonic, edFolder + QLatin1String(key));
+            files.emplace_back(kMnemonicChannel, edFolder + QLatin1String(key));
         }
-        files.emplace_back(SdlAudio::kMusic,
+        files.emplace_back(kMusicChannel,
                            edFolder + QStringLiteral("配乐五笔口诀%1版").arg(edition));
     }
 
@@ -312,8 +310,8 @@ TEST(SdlPlayerWithoutDevice, EveryChannelStaysSilent)
 // from the cache without decoding again, music from the file it had opened.
 TEST_F(SdlPlayer, ARestingDeviceOpensAgainOnTheNextSound)
 {
-    Mp3Play& key = channel(SdlAudio::kKey);
-    Mp3Play& music = channel(SdlAudio::kMusic);
+    Mp3Play& key = channel(kKeyChannel);
+    Mp3Play& music = channel(kMusicChannel);
     ASSERT_EQ(key.open(kLongA), 0);
     key.play();
     EXPECT_FALSE(audio.closeIfIdle()) << "a channel plays";
@@ -344,9 +342,9 @@ TEST_F(SdlPlayer, ARestingDeviceOpensAgainOnTheNextSound)
     // A rest with a cache entry dropped meanwhile: freed without the mixer.
     ASSERT_TRUE(audio.closeIfIdle());
     cache().clear();
-    ASSERT_EQ(channel(SdlAudio::kError).open(kLongB), 0);
-    channel(SdlAudio::kError).play();
-    EXPECT_NE(channel(SdlAudio::kError).state(), 0);
+    ASSERT_EQ(channel(kErrorChannel).open(kLongB), 0);
+    channel(kErrorChannel).play();
+    EXPECT_NE(channel(kErrorChannel).state(), 0);
 }
 
 TEST(SdlPlayerWithoutDevice, ASecondInstanceStaysSilentAndLeavesTheFirstPlaying)
@@ -356,9 +354,9 @@ TEST(SdlPlayerWithoutDevice, ASecondInstanceStaysSilentAndLeavesTheFirstPlaying)
     {
         SdlAudio second;
         EXPECT_FALSE(second.isOpen());
-        EXPECT_NE(second.channel(SdlAudio::kKey).open(kLongA), 0);
+        EXPECT_NE(second.channel(kKeyChannel).open(kLongA), 0);
     }
-    Mp3Play& key = first.channel(SdlAudio::kKey);
+    Mp3Play& key = first.channel(kKeyChannel);
     ASSERT_EQ(key.open(kLongA), 0);
     key.play();
     EXPECT_NE(key.state(), 0);

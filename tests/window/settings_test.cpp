@@ -104,8 +104,8 @@ TEST_F(SettingsMemoryTest, ChoicesSurviveARestart)
     EXPECT_EQ(engine().level(), 7);
     EXPECT_EQ(engine().total(), 200);
     EXPECT_EQ(window().sounds().keystrokeSoundFile(), inProgram(QStringLiteral("声音/音效/音效3")));
-    EXPECT_TRUE(players[0].played().empty()) << "no preview at start";
-    EXPECT_EQ(players[3].played(),
+    EXPECT_TRUE(players[kKeyChannel].played().empty()) << "no preview at start";
+    EXPECT_EQ(players[kMusicChannel].played(),
               std::vector<QString>{inProgram(QStringLiteral("声音/五笔口诀/五笔口诀音乐"))});
     EXPECT_EQ(fileBytes(), expected) << "loading leaves the file as it was";
     EXPECT_FALSE(window().Timer5().isEnabled());
@@ -200,8 +200,8 @@ TEST_F(SettingsMemoryTest, MissingFileKeepsTheDefaultsAndWritesThem)
     expectShown(SettingsValues{});
     EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("3"));
     EXPECT_EQ(controls().Label3[1]->text(), QStringLiteral("50"));
-    EXPECT_TRUE(players[0].played().empty());
-    EXPECT_TRUE(players[3].played().empty());
+    EXPECT_TRUE(players[kKeyChannel].played().empty());
+    EXPECT_TRUE(players[kMusicChannel].played().empty());
     EXPECT_EQ(fileBytes(), kDefaultsFile);
 }
 
@@ -370,12 +370,12 @@ TEST_F(SettingsMemoryTest, RestoreDefaults)
     EXPECT_EQ(fileBytes(), kDefaultsFile);
     // The next keystroke-sound choice previews again.
     c.shengyin1[2]->trigger();
-    EXPECT_EQ(players[0].played().size(), 1u);
+    EXPECT_EQ(players[kKeyChannel].played().size(), 1u);
     c.shengyin1[1]->trigger();
 
     restart();
     expectShown(SettingsValues{});
-    EXPECT_TRUE(players[3].played().empty());
+    EXPECT_TRUE(players[kMusicChannel].played().empty());
 }
 
 // The old settings stay whole when the new ones cannot be written out, here

@@ -12,7 +12,7 @@ namespace {
 class RecordingBackend final : public SoundBackend {
 public:
     Mp3Play& channel(int index) override { return channels.at(static_cast<std::size_t>(index)); }
-    std::array<RecordingMp3Play, 4> channels;
+    std::array<RecordingMp3Play, kChannelCount> channels;
 };
 
 // What the module's entry point hands out, and how often it was found.

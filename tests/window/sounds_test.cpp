@@ -59,12 +59,13 @@ TEST_F(SoundsTest, KeystrokeSoundChoicePreviewsItsFile)
         EXPECT_EQ(checkedIndex(controls().shengyin1), c.index);
         EXPECT_EQ(saved().keySound, c.index);
         if (c.file.isEmpty()) {
-            EXPECT_EQ(players[0].calls, std::vector<PlayerCall>{kStop});
+            EXPECT_EQ(players[kKeyChannel].calls, std::vector<PlayerCall>{kStop});
             // "无" leaves the files as they were.
             EXPECT_EQ(window().sounds().keystrokeSoundFile(), lastFile);
         } else {
             const QString path = sound(QStringLiteral("音效/") + c.file);
-            EXPECT_EQ(players[0].calls, (std::vector<PlayerCall>{kStop, open(path), kPlay}));
+            EXPECT_EQ(players[kKeyChannel].calls,
+                      (std::vector<PlayerCall>{kStop, open(path), kPlay}));
             EXPECT_EQ(window().sounds().keystrokeSoundFile(), path);
             EXPECT_EQ(window().sounds().errorSoundFile(), sound(QStringLiteral("音效/击键错误")));
             lastFile = path;
@@ -79,12 +80,13 @@ TEST_F(SoundsTest, ASuppressedPreviewIsSkippedOnce)
 {
     window().sounds().suppressNextPreview();
     window().sounds().shengyin1_Click(6);
-    EXPECT_EQ(players[0].calls, std::vector<PlayerCall>{kStop});
+    EXPECT_EQ(players[kKeyChannel].calls, std::vector<PlayerCall>{kStop});
     EXPECT_EQ(window().sounds().keystrokeSoundFile(), sound(QStringLiteral("音效/音效5")));
     EXPECT_EQ(saved().keySound, 6);
 
     window().sounds().shengyin1_Click(6);
-    EXPECT_EQ(players[0].played(), std::vector<QString>{sound(QStringLiteral("音效/音效5"))});
+    EXPECT_EQ(players[kKeyChannel].played(),
+              std::vector<QString>{sound(QStringLiteral("音效/音效5"))});
 }
 
 TEST_F(SoundsTest, ErrorSoundSwitch)
@@ -167,9 +169,9 @@ TEST_F(SoundsTest, MusicAndRecital)
         {"a missing recording changes the menus all the same",
          [this](Controls& c) {
              c.bofangwubi->trigger();
-             players[3].openResult = 1;
+             players[kMusicChannel].openResult = 1;
              c.bofangwubi->trigger();
-             players[3].openResult = 0;
+             players[kMusicChannel].openResult = 0;
          },
          {kStop, kStop, open(recital98)},
          true,
@@ -194,7 +196,7 @@ TEST_F(SoundsTest, MusicAndRecital)
         SCOPED_TRACE(step.what);
         clearCalls();
         step.act(c);
-        EXPECT_EQ(players[3].calls, step.musicCalls);
+        EXPECT_EQ(players[kMusicChannel].calls, step.musicCalls);
         EXPECT_EQ(window().sounds().isRecitalOn(), step.recitalOn);
         EXPECT_EQ(c.bofangwubi->text(), step.recitalOn ? QStringLiteral("停止五笔口诀(&W)")
                                                        : QStringLiteral("播放五笔口诀(&W)"));
@@ -213,7 +215,7 @@ TEST_F(SoundsTest, NoRecitalDuringARun)
     clearCalls();
     controls().bofangwubi->trigger();
     EXPECT_FALSE(window().sounds().isRecitalOn());
-    EXPECT_TRUE(players[3].calls.empty());
+    EXPECT_TRUE(players[kMusicChannel].calls.empty());
     EXPECT_FALSE(controls().beijingyinyue->isChecked());
 }
 
@@ -224,7 +226,7 @@ TEST_F(SoundsTest, StartingARunEndsTheRecital)
     clearCalls();
     startRun();
     EXPECT_FALSE(window().sounds().isRecitalOn());
-    EXPECT_EQ(players[3].calls, std::vector<PlayerCall>{kStop});
+    EXPECT_EQ(players[kMusicChannel].calls, std::vector<PlayerCall>{kStop});
     EXPECT_FALSE(controls().beijingyinyue->isChecked());
     EXPECT_TRUE(controls().beijingyinyue->isEnabled());
 }
