@@ -92,11 +92,20 @@ kill -0 "$E2E_PID" 2>/dev/null || fail "the native program ended: $(tail -5 "$E2
 focused() { grep -q 'wl_keyboard@[0-9]*\.enter(' "$E2E_WORK/native.log"; }
 e2e_until 5 "the native window never had the keyboard" focused
 compositor="$(DISPLAY="$host" xdotool search --class "Weston Compositor" 2>/dev/null | head -n 1 || true)"
-DISPLAY="$host" xdotool windowfocus "$compositor" 2>/dev/null || true
 popups() { grep -c 'xdg_surface@[0-9]*\.get_popup(' "$E2E_WORK/native.log" || true; }
 [ "$(popups)" = 0 ] || fail "a pop-up before any key"
-DISPLAY="$host" xdotool key alt+a
-e2e_until 5 "Alt+A opened no menu in the native program" eval '[ "$(popups)" -ge 1 ]'
+# Pressed again until the menu opens: weston takes the host's keyboard only
+# once its window has the focus there.
+alt_a_opens_menu()
+{
+    DISPLAY="$host" xdotool windowfocus --sync "$compositor" key alt+a 2>/dev/null || true
+    for _ in $(seq 10); do
+        [ "$(popups)" -ge 1 ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+e2e_until 10 "Alt+A opened no menu in the native program" alt_a_opens_menu
 kill "$E2E_PID"
 e2e_reap
 e2e_done
