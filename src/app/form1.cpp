@@ -201,9 +201,9 @@ void Form1::buildContents()
         .locations = sv.locations,
     });
     QAction* newsSwitch = c.bangzhu1[kHelpNewsSwitch];
-    m_news = std::make_unique<NewsPopup>(NewsPopup::Context{newsSwitch, *sv.clock, *sv.random,
-                                                            *sv.screen, *sv.connectivity, *sv.shell,
-                                                            sv.locations, sv.liveTimers});
+    m_news = std::make_unique<NewsPopup>(NewsPopup::Context{
+        newsSwitch, *sv.clock, *sv.random, *sv.screen, *sv.connectivity, *sv.shell, sv.locations,
+        sv.liveTimers, [this] { return m_engine->isRunning() || m_engine->isCountingDown(); }});
     m_help = std::make_unique<HelpMenu>(
         HelpMenu::Context{c.form, newsSwitch, *sv.shell, *sv.dialogs, *m_news, sv.locations});
     m_exit = std::make_unique<ExitSequence>(ExitSequence::Context{
@@ -252,7 +252,10 @@ void Form1::connectMenus()
 {
     Controls& c = *m_controls;
     c.onChosen(c.jijiankaishi, [this] { m_engine->jijiankaishi_Click(); });
-    c.onChosen(c.jijiantingzhi, [this] { m_engine->jijiantingzhi_Click(); });
+    c.onChosen(c.jijiantingzhi, [this] {
+        m_engine->jijiantingzhi_Click();
+        m_news->runMayHaveEnded();
+    });
     c.onChosen(c.tuichu, [this] { m_exit->tuichu_Click(); });
     for (int i = 0; i < static_cast<int>(c.fengge1.size()); ++i) {
         c.onChosen(c.fengge1[i], [this, i] { m_keyboard->fengge1_Click(i); });
@@ -292,6 +295,7 @@ void Form1::Timer3_Timer()
 {
     m_keyboard->highlightTick();
     m_engine->endOfRunTest();
+    m_news->runMayHaveEnded();
 }
 
 void Form1::Timer5_Timer()

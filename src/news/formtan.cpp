@@ -113,7 +113,7 @@ void form_tan::Form_Load()
     m_posterIndex = std::clamp(k, 0, kPosterCount - 1);
     // Read from the program folder when shown, the posters take no room in
     // the running program until then; without them the poster stays white.
-    Picture1->setPixmap(QPixmap::fromImage(readPng(
+    Picture1->setPixmap(QPixmap::fromImage(readPngFile(
         inFolder(m_context.dataFolder, QStringLiteral("图片/poster%1.png").arg(m_posterIndex)))));
 }
 

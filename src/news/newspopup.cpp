@@ -62,9 +62,27 @@ void NewsPopup::Timer_tan_Timer()
     if (m_tan_jishu == m_tan_yanchi + 10) {
         load();
     } else if (m_tan_jishu == m_tan_yanchi + 12) {
-        showNews();
         m_timerTan.setEnabled(false);
+        if (isRunInProgress()) {
+            m_waitingForRun = true; // shown when the run ends
+        } else {
+            showNews();
+        }
     }
+}
+
+void NewsPopup::runMayHaveEnded()
+{
+    if (!m_waitingForRun || isRunInProgress()) {
+        return;
+    }
+    m_waitingForRun = false;
+    showNews();
+}
+
+bool NewsPopup::isRunInProgress() const
+{
+    return m_context.isRunInProgress && m_context.isRunInProgress();
 }
 
 bool NewsPopup::isOnline()

@@ -12,6 +12,7 @@
 #include "window/controls.h"
 
 #include <QPointer>
+#include <functional>
 
 namespace kelvane {
 
@@ -28,6 +29,9 @@ public:
         Shell& shell;
         Locations locations;
         bool liveTimers = true;
+        // Whether a run or its countdown is in progress: the window popping
+        // up by itself would take the run's keys, so it waits for the end.
+        std::function<bool()> isRunInProgress;
     };
 
     explicit NewsPopup(Context context);
@@ -39,6 +43,11 @@ public:
     void Timer_tan_Timer();
     // Loads the news window if needed and shows it.
     void showNews();
+    // A run may have ended or been stopped: the window that waited for it
+    // pops up now.
+    void runMayHaveEnded();
+    // The pop-up came while a run was in progress and waits for its end.
+    bool isWaitingForRun() const { return m_waitingForRun; }
     // Loads the news window without showing it; returns the loaded window.
     form_tan* load();
     // The loaded news window, or nullptr (a window fading out is no longer
@@ -50,12 +59,14 @@ public:
 
 private:
     bool isOnline();
+    bool isRunInProgress() const;
     void forget(form_tan* window);
 
     Context m_context;
     Ticker m_timerTan;
     int m_tan_yanchi = 0; // "pop-up delay": online seconds to wait, drawn once
     int m_tan_jishu = 0;  // "pop-up count": online seconds counted so far
+    bool m_waitingForRun = false;
     QPointer<form_tan> m_tan;
     QPointer<form_tan> m_fading;
 };

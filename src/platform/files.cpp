@@ -79,6 +79,82 @@ bool isRegularFile(const QString& path)
     return QFileInfo(path).isFile();
 }
 
+namespace {
+
+#ifdef Q_OS_UNIX
+// Writes all of `bytes` from the start of the file; false on any failure.
+bool writeAllAt(int fd, const QByteArray& bytes)
+{
+    qsizetype done = 0;
+    while (done < bytes.size()) {
+        const ssize_t wrote = ::pwrite(fd, bytes.constData() + done,
+                                       static_cast<std::size_t>(bytes.size() - done), done);
+        if (wrote < 0 && errno == EINTR) {
+            continue;
+        }
+        if (wrote <= 0) {
+            return false;
+        }
+        done += wrote;
+    }
+    return true;
+}
+
+// Makes the folder's latest change of names (the rename of a save) last
+// through a power loss.
+void syncFolderOf(const QString& path)
+{
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+#endif
+
+// Writes the existing regular file at `path` in place. The file is never
+// emptied or cut short on the way, so a kill part-way leaves the old bytes,
+// or the new ones followed by the old ones' tail, which is cut off last.
+bool writeInPlace(const QString& path, const QByteArray& bytes)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    // Without waiting: a FIFO may have taken the file's place meanwhile.
+    const int fd = ::open(native.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return false;
+    }
+    struct stat opened {};
+    bool written = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && writeAllAt(fd, bytes);
+    if (written) {
+        while (::ftruncate(fd, bytes.size()) != 0) {
+            if (errno != EINTR) {
+                written = false;
+                break;
+            }
+        }
+    }
+    written = ::fsync(fd) == 0 && written;
+    ::close(fd);
+    return written;
+#else
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        file.commit();
+        return false;
+    }
+    return file.commit();
+#endif
+}
+
+} // namespace
+
 bool saveFile(const QString& path, const QByteArray& bytes)
 {
     // Something else in the file's place (a FIFO, a device, a folder, or a
@@ -89,20 +165,25 @@ bool saveFile(const QString& path, const QByteArray& bytes)
         return false;
     }
     QSaveFile file(path);
-    // Writing in place could leave half a file, so it is the way out only
-    // where no temporary file can be made beside an existing file.
-    file.setDirectWriteFallback(exists);
     // Unbuffered, so that a short write shows here: a buffered one that
     // falls short while committing would still be renamed into place.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        return false;
+        // Writing in place is the way out only where no temporary file can
+        // be made beside an existing file.
+        return exists && writeInPlace(path, bytes);
     }
     if (file.write(bytes) != bytes.size()) {
         file.cancelWriting();
         file.commit();
         return false;
     }
-    return file.commit();
+    if (!file.commit()) {
+        return false;
+    }
+#ifdef Q_OS_UNIX
+    syncFolderOf(path);
+#endif
+    return true;
 }
 
 void removeLeftoverSaves(const QString& path)

@@ -27,10 +27,13 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes,
 bool isRegularFile(const QString& path);
 
 // Replaces the file at `path` with `bytes`: written beside it and renamed over
-// it, so that a crash leaves the old file or the new one. Only where nothing
-// can be made beside it (a folder the user may not write to) is an existing,
-// writable regular file written in place. A FIFO, a device or a folder in
-// the file's place is left alone. False when nothing was written.
+// it, so that a crash leaves the old file or the new one, and the folder is
+// synced so the new name outlasts a power loss. Only where nothing can be
+// made beside it (a folder the user may not write to) is an existing,
+// writable regular file written in place: the new bytes over the old, then
+// cut to their length, so that it is never empty or short on the way. A
+// FIFO, a device or a folder in the file's place is left alone. False when
+// nothing was written.
 bool saveFile(const QString& path, const QByteArray& bytes);
 
 // Removes the temporary files that saves of `path` cut short by a kill left

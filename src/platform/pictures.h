@@ -12,5 +12,8 @@ namespace kelvane {
 // window icon would load them while the window is being built.
 QImage readPng(const QString& file);
 QSize pngSize(const QString& file);
+// A PNG from the program's folders: only a regular file is read (a FIFO
+// there would be waited on for good); anything else gives a null image.
+QImage readPngFile(const QString& path);
 
 } // namespace kelvane

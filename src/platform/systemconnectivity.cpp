@@ -1,7 +1,6 @@
 #include "platform/systemconnectivity.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QVariant>
@@ -42,24 +41,74 @@ bool routable(const sockaddr* address)
     return false; // a link-layer entry, no address
 }
 
+// How long one question to the bus may take before the check gives up.
+constexpr int kBusReplyMs = 3000;
+
+const QString kBusService = QStringLiteral("org.freedesktop.DBus");
+const QString kConnectionName = QStringLiteral("kelvane-connection-check");
+
+QDBusMessage askBus(const QDBusConnection& bus, const QString& service, const QString& path,
+                    const QString& interface, const QString& method,
+                    const QList<QVariant>& arguments = {})
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    call.setArguments(arguments);
+    return bus.call(call, QDBus::Block, kBusReplyMs);
+}
+
+bool isReply(const QDBusMessage& message)
+{
+    return message.type() == QDBusMessage::ReplyMessage && !message.arguments().isEmpty();
+}
+
+// The system bus, connected to as a peer and then introduced to it (the
+// bus's Hello) by a call that gives up in time. Not through the toolkit's
+// systemBus(): that has the bus library connect and introduce itself, which
+// holds a lock of the whole library until the bus answers, and waits for
+// ever on a bus that takes the connection and never answers; the sound
+// library takes the same lock as it starts, and the window would wait with it.
+std::optional<QDBusConnection> systemBus()
+{
+    {
+        const QDBusConnection kept(kConnectionName);
+        if (kept.isConnected()) {
+            return kept;
+        }
+    }
+    QDBusConnection::disconnectFromPeer(kConnectionName);
+    QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
+    if (address.isEmpty()) {
+        address = QStringLiteral("unix:path=/var/run/dbus/system_bus_socket");
+    }
+    QDBusConnection bus = QDBusConnection::connectToPeer(address, kConnectionName);
+    if (bus.isConnected() &&
+        isReply(askBus(bus, kBusService, QStringLiteral("/org/freedesktop/DBus"), kBusService,
+                       QStringLiteral("Hello")))) {
+        return bus;
+    }
+    QDBusConnection::disconnectFromPeer(kConnectionName);
+    return std::nullopt;
+}
+
 // The service's state, or nothing when it does not run or does not answer.
 std::optional<unsigned> networkServiceState()
 {
     const QString service = QStringLiteral("org.freedesktop.NetworkManager");
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) {
+    const std::optional<QDBusConnection> bus = systemBus();
+    if (!bus) {
         return std::nullopt;
     }
-    const QDBusConnectionInterface* names = bus.interface();
-    if (names == nullptr || !names->isServiceRegistered(service).value()) {
+    const QDBusMessage owned =
+        askBus(*bus, kBusService, QStringLiteral("/org/freedesktop/DBus"), kBusService,
+               QStringLiteral("NameHasOwner"), {service});
+    if (!isReply(owned) || !owned.arguments().constFirst().toBool()) {
         return std::nullopt;
     }
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        service, QStringLiteral("/org/freedesktop/NetworkManager"),
-        QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
-    get << service << QStringLiteral("State");
-    const QDBusMessage reply = bus.call(get);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty()) {
+    const QDBusMessage reply =
+        askBus(*bus, service, QStringLiteral("/org/freedesktop/NetworkManager"),
+               QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+               {service, QStringLiteral("State")});
+    if (!isReply(reply)) {
         return std::nullopt;
     }
     bool ok = false;

@@ -47,7 +47,9 @@ std::optional<int> wholeNumber(std::string_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
-// The first `count` lines; a line that is not there stays nullopt.
+// The first eight lines; a line that is not there stays nullopt. CR LF, a
+// lone LF and a lone CR each end a line (the file may have been through an
+// editor that writes either).
 std::array<std::optional<std::string_view>, 8> splitLines(std::string_view bytes)
 {
     std::array<std::optional<std::string_view>, 8> lines;
@@ -55,13 +57,13 @@ std::array<std::optional<std::string_view>, 8> splitLines(std::string_view bytes
         if (bytes.empty()) {
             break;
         }
-        const std::size_t end = bytes.find('\n');
-        std::string_view text = bytes.substr(0, end);
-        bytes = end == std::string_view::npos ? std::string_view{} : bytes.substr(end + 1);
-        if (!text.empty() && text.back() == '\r') {
-            text.remove_suffix(1);
+        const std::size_t end = bytes.find_first_of("\r\n");
+        line = bytes.substr(0, end);
+        if (end == std::string_view::npos) {
+            break;
         }
-        line = text;
+        const bool crLf = bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n';
+        bytes.remove_prefix(end + (crLf ? 2 : 1));
     }
     return lines;
 }

@@ -95,7 +95,8 @@ std::string encode(const SettingsValues& values);
 // Reads the file's bytes. A missing, damaged or out-of-range line (text that
 // is not a plain whole number, a number of any size beyond the list, the
 // style separator, a tick other than -1 or 0) takes that line's default;
-// blanks around a number and a missing CR are accepted.
+// blanks around a number are accepted, and CR LF, LF or CR alone as line
+// ends.
 SettingsValues decode(std::string_view bytes);
 
 } // namespace kelvane

@@ -23,16 +23,19 @@ void SettingsMemory::jiyicaidan()
     if (m_holdSaves) {
         return; // re-applying choices: the file already holds them
     }
-    const SettingsControls& c = m_context.controls;
-    SettingsValues values;
-    values.style = m_context.choices.displayStyle();
-    values.keySound = checkedIndex(c.shengyin1);
-    values.level = checkedIndex(c.jibie);
-    values.total = checkedIndex(c.zongshu);
-    values.fingerHints = c.zhifa->isChecked();
-    values.errorSound = c.cuowushengyin->isChecked();
-    values.music = c.beijingyinyue->isChecked();
-    values.edition86 = c.banci1[kEdition86]->isChecked();
+    const SettingsValues values = shown();
+    if (!m_restored) {
+        // The file is not read yet: note which lines this choice changed.
+        for (std::size_t i = 0; i < kSettingsLines.size(); ++i) {
+            const SettingsLine& line = kSettingsLines[i];
+            if (line.index != nullptr ? values.*line.index != m_early.*line.index
+                                      : values.*line.tick != m_early.*line.tick) {
+                m_chosenEarly[i] = true;
+            }
+        }
+        m_early = values;
+        return;
+    }
     const std::string text = encode(values);
 
     // Written beside the old file and renamed over it, so a failed write
@@ -53,10 +56,47 @@ void SettingsMemory::shujukucaidan()
     }
     const std::optional<SettingsValues> remembered = readRemembered();
     const bool hasFile = remembered.has_value();
-    apply(remembered.value_or(SettingsValues{})); // the defaults, for a missing file
-    if (!hasFile) {
-        jiyicaidan(); // the first start writes the defaults
+    SettingsValues values =
+        remembered.value_or(SettingsValues{}); // the defaults, for a missing file
+
+    const bool chosenEarly = putEarlyChoicesOver(values);
+    apply(values);
+    if (!hasFile || chosenEarly) {
+        jiyicaidan(); // the first start writes the defaults; early choices go on them
     }
+}
+
+SettingsValues SettingsMemory::shown() const
+{
+    const SettingsControls& c = m_context.controls;
+    SettingsValues values;
+    values.style = m_context.choices.displayStyle();
+    values.keySound = checkedIndex(c.shengyin1);
+    values.level = checkedIndex(c.jibie);
+    values.total = checkedIndex(c.zongshu);
+    values.fingerHints = c.zhifa->isChecked();
+    values.errorSound = c.cuowushengyin->isChecked();
+    values.music = c.beijingyinyue->isChecked();
+    values.edition86 = c.banci1[kEdition86]->isChecked();
+    return values;
+}
+
+bool SettingsMemory::putEarlyChoicesOver(SettingsValues& values) const
+{
+    bool any = false;
+    for (std::size_t i = 0; i < kSettingsLines.size(); ++i) {
+        if (!m_chosenEarly[i]) {
+            continue;
+        }
+        const SettingsLine& line = kSettingsLines[i];
+        if (line.index != nullptr) {
+            values.*line.index = m_early.*line.index;
+        } else {
+            values.*line.tick = m_early.*line.tick;
+        }
+        any = true;
+    }
+    return any;
 }
 
 std::optional<SettingsValues> SettingsMemory::readRemembered(ReadTrace trace) const
@@ -98,6 +138,9 @@ void SettingsMemory::apply(const SettingsValues& values)
 void SettingsMemory::huifu_Click()
 {
     const SettingsControls& c = m_context.controls;
+    if (!m_restored) {
+        m_chosenEarly.fill(true); // every line chosen: the defaults
+    }
     // One save at the end: the file never holds a half-restored set.
     m_holdSaves = true;
     apply(SettingsValues{});           // the defaults

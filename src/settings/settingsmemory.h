@@ -58,11 +58,21 @@ private:
     // Sets every remembered choice through its menu handler, without saving:
     // the one path of both the start-up restore and the restore of defaults.
     void apply(const SettingsValues& values);
+    // Every remembered choice as the menus show it.
+    SettingsValues shown() const;
+    // Puts the choices made before the start-up restore over `values`;
+    // whether there were any.
+    bool putEarlyChoicesOver(SettingsValues& values) const;
 
     Context m_context;
     // Set while choices are re-applied: the handlers' own saves are skipped.
     bool m_holdSaves = false;
     bool m_restored = false;
+    // Before the start-up restore has read the file, a save would write the
+    // menus' defaults over every remembered choice: the lines chosen until
+    // then are noted instead, and put over the restored ones.
+    std::array<bool, kSettingsLines.size()> m_chosenEarly{};
+    SettingsValues m_early; // the menus as last seen before the restore
 };
 
 } // namespace kelvane

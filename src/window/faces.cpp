@@ -1,5 +1,6 @@
 #include "window/faces.h"
 
+#include "platform/files.h"
 #include "platform/qtservices.h"
 #include "platform/systemfonts.h"
 
@@ -84,6 +85,9 @@ void useCutFaces(const QString& dataFolder)
     const auto usable = [&listed](const CutFaces::Face& face) {
         if (face.added && listed.contains(face.family)) {
             return true;
+        }
+        if (!isRegularFile(face.file)) {
+            return false; // a FIFO would be waited on for good
         }
         const int id = QFontDatabase::addApplicationFont(face.file);
         return id >= 0 && !QFontDatabase::applicationFontFamilies(id).isEmpty();

@@ -112,7 +112,15 @@ got="$(desktop-file-validate "$ROOT/dist/linux/$APP_ID.desktop" 2>&1)" || fail "
 [ -z "$got" ] || fail "desktop-file-validate: $got"
 got="$(appstreamcli validate --no-net --pedantic "$ROOT/dist/linux/$APP_ID.metainfo.xml" 2>&1)" ||
     fail "appstreamcli: $got"
-! grep -qE '^[EWIP]:' <<<"$got" || fail "appstreamcli: $got"
+# Summaries a software centre shows whole: 35 characters at most.
+python3 - "$ROOT/dist/linux/$APP_ID.metainfo.xml" <<'PYTHON' || fail "a summary is longer than 35 characters"
+import sys, xml.etree.ElementTree as tree
+sys.exit(any(len(summary.text) > 35 for summary in tree.parse(sys.argv[1]).iter("summary")))
+PYTHON
+# Only the two remarks docs/packaging.md explains: the developer element,
+# newer than this appstreamcli, and the keyboard as a required control.
+remarks="$(grep -E '^[EWIP]:' <<<"$got" | sed -E 's/^([EWIP]): [^ ]+:[0-9]+: /\1 /' | sort | paste -sd '|')"
+[ "$remarks" = "I relation-control-in-requires|I unknown-tag developer" ] || fail "appstreamcli: $got"
 
 e2e_log "an installed tree, read-only, as an ordinary user"
 # Installed under one name and moved: the program finds its data from its
@@ -167,13 +175,33 @@ if dpkg-query -W -f='${Status}' kelvane 2>/dev/null | grep -q "install ok instal
     e2e_done
     exit 0
 fi
-deb="$(KELVANE_PACKAGE_TREE="$BUILD" "$ROOT/scripts/package" 2>"$E2E_WORK/package.log")" ||
-    fail "scripts/package: $(tail -n 5 "$E2E_WORK/package.log")"
-cp "$deb" "$E2E_WORK/"
-deb="$E2E_WORK/$(basename "$deb")"
+# Built twice, in two trees, as a distribution rebuilds it: the same bytes.
+debs=()
+for tree in 1 2; do
+    deb="$(KELVANE_BUILD_DIR="$E2E_WORK/package-$tree" "$ROOT/scripts/package" \
+        2>"$E2E_WORK/package-$tree.log")" || fail "scripts/package: $(tail -n 5 "$E2E_WORK/package-$tree.log")"
+    debs+=("$deb")
+done
+cmp "${debs[0]}" "${debs[1]}" || fail "two builds of one commit differ"
+cp "${debs[0]}" "$E2E_WORK/"
+deb="$E2E_WORK/$(basename "${debs[0]}")"
 chmod 644 "$deb"
-got="$("${AS_USER[@]}" lintian "$deb" 2>&1)" || fail "lintian: $got"
+got="$("${AS_USER[@]}" lintian --info --pedantic "$deb" 2>&1)" || fail "lintian: $got"
 [ -z "$got" ] || fail "lintian: $got"
+# The sound module is stripped as the executable is.
+dpkg-deb -x "$deb" "$E2E_WORK/unpacked"
+for object in "$E2E_WORK/unpacked/usr/bin/kelvane" "$E2E_WORK"/unpacked/usr/lib/*/kelvane/*.so; do
+    sections="$(readelf -SW "$object")" || fail "readelf $object"
+    ! grep -qE '\.(comment|symtab|debug_[a-z]+) ' <<<"$sections" || fail "$object is not stripped"
+done
+# What the program cannot run without is all it depends on: the faces it
+# draws with are its own (字体), and the Qt texts its dialogs show are
+# built in; the installed CJK faces and Qt's translations are recommended.
+depends="$(dpkg-deb -f "$deb" Depends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+! grep -qE 'fonts-|translations' <<<"$depends" || fail "Depends: $depends"
+[ "$recommends" = "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming" ] ||
+    fail "Recommends: $recommends"
 
 PACKAGE_INSTALLED=1
 DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "$deb" \
@@ -192,10 +220,40 @@ done
 exec_line="$(sed -n 's/^Exec=//p' "$desktop")"
 [ "$exec_line" = kelvane ] || fail "Exec=$exec_line"
 E2E_PROGRAM="$exec_line"
+cp -p "$USER_SETTINGS" "$E2E_WORK/settings-before"
 e2e_start "${AS_USER[@]}"
 level_crop package
 [ "$(differing "$E2E_WORK/chosen-level.png" "$E2E_WORK/package-level.png")" = 0 ] ||
     fail "the package's program did not find the user's level 7"
+shoot_menu_and_dialog "$E2E_WORK/installed" "$USER_SETTINGS"
+steady_shot "$E2E_WORK/installed-window.png"
+grep -q '/qtbase_zh_CN\.qm$' "/proc/$E2E_PID/maps" || fail "Qt's Chinese translation is not in use"
+exit_program
+
+e2e_log "the package's Depends alone: the recommended packages' faces and translations hidden"
+# In a mount namespace of its own, the folders holding the recommended
+# packages' faces and translations are empty, and so is the system's font
+# cache; the program, started from the same settings, draws the same pixels.
+hidden=(/var/cache/fontconfig)
+for package in $(tr ',|' '  ' <<<"$recommends"); do
+    while IFS= read -r folder; do
+        hidden+=("$folder")
+    done < <(dpkg -L "$package" 2>/dev/null | grep -E '\.(ttc|otf|ttf|qm)$' | xargs -r -n 1 dirname | sort -u)
+done
+[ ${#hidden[@]} -ge 3 ] || fail "the recommended packages' folders were not found: ${hidden[*]}"
+printf '#!/bin/sh\nwhile [ "$1" != -- ]; do mount -t tmpfs -o ro none "$1" || exit 1; shift; done\nshift\nexec "$@"\n' \
+    >"$E2E_WORK/bin/hide"
+chmod 755 "$E2E_WORK/bin/hide"
+cp -p "$E2E_WORK/settings-before" "$USER_SETTINGS"
+e2e_start unshare -m "$E2E_WORK/bin/hide" "${hidden[@]}" -- "${AS_USER[@]}" \
+    XDG_CACHE_HOME="$USER_HOME/.cache-depends-only"
+shoot_menu_and_dialog "$E2E_WORK/depends-only" "$USER_SETTINGS"
+steady_shot "$E2E_WORK/depends-only-window.png"
+! grep -q '/qtbase_zh_CN\.qm$' "/proc/$E2E_PID/maps" || fail "Qt's translations were not hidden"
+for shot in window menu dialog; do
+    got="$(differing "$E2E_WORK/installed-$shot.png" "$E2E_WORK/depends-only-$shot.png")"
+    [ "$got" = 0 ] || fail "with the Depends alone the $shot differs in $got pixels"
+done
 exit_program
 
 files="$(dpkg -L kelvane)"

@@ -3,6 +3,8 @@
 # bottom-right corner of the screen with its skin and poster: the poster opens
 # the news page, the title drags the window, the close hot spot fades it away.
 # Without a network the program runs as usual and Help still shows it.
+# The pop-up that comes by itself waits while a run is in progress and shows
+# as soon as the run is stopped or ends.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # The desktop's opener, replaced by one that notes what it is given.
@@ -114,6 +116,37 @@ news_gone()
 e2e_until 3 "the news window did not close" news_gone
 kill -0 "$E2E_PID" || fail "the program ended with the news window"
 quit
+
+# The pop-up due during a run. The program runs twenty times as fast as the
+# clock on the wall (libfaketime), so that the pop-up, due 192-311 online
+# seconds after the start, comes within 16 s; level 1 and a total of 40 make
+# a run of 740 s (37 s here), begun at once. For 20 s no news window appears
+# and the main window keeps the keyboard; then the run is stopped (first
+# case) or ends at its total (second), and the news window comes.
+faketime_lib=/usr/lib/x86_64-linux-gnu/faketime/libfaketimeMT.so.1
+[ -f "$faketime_lib" ] || fail "libfaketime is not installed"
+focus_is_main() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$WID" ]; }
+for ending in stop total; do
+    e2e_log "case a run in progress when the pop-up is due, then $ending"
+    printf '%s\r\n' " 0" " 1" " 0" " 3" -1 -1 0 0 >"$E2E_FOLDER/数据库/Kelvane"
+    e2e_start env LD_PRELOAD="$faketime_lib" FAKETIME="+0 x20"
+    e2e_file_item s
+    watch_until=$((SECONDS + 20))
+    while [ "$SECONDS" -lt "$watch_until" ]; do
+        [ -z "$(xdotool search --onlyvisible --name '^Form5$' 2>/dev/null)" ] ||
+            fail "the news window came during the run"
+        focus_is_main || fail "the main window lost the keyboard during the run"
+        sleep 0.2
+    done
+    if [ "$ending" = stop ]; then
+        e2e_file_item c
+        wait_news
+    else
+        e2e_until 40 "no news window at the run's end" eval '[ -n "$(news_window)" ]'
+        wait_news
+    fi
+    quit
+done
 
 # Offline: the program starts and runs as usual, and the Help item still
 # shows the news window. (That offline seconds never bring it up by itself,

@@ -79,7 +79,18 @@ TEST(SettingsFile, DamagedLinesTakeTheirDefaults)
          values(0, 2, 3, 5, false, false, false, true)},
         {"more than eight lines", " 6\r\n 2\r\n 3\r\n 5\r\n0\r\n0\r\n0\r\n-1\r\n 9\r\nmore\r\n",
          values(6, 2, 3, 5, false, false, false, true)},
-        {"bare CR line ends make one damaged line", " 6\r 2\r 3\r 5\r0\r0\r0\r-1\r", d},
+        // CR, LF and CR LF each end a line, mixed in one file too; a CR
+        // right before an LF is one line end with it, not an empty line.
+        {"CR line ends", " 6\r 2\r 3\r 5\r0\r0\r0\r-1\r",
+         values(6, 2, 3, 5, false, false, false, true)},
+        {"CR line ends, the last line without one", " 6\r 2\r 3\r 5\r0\r0\r0\r-1",
+         values(6, 2, 3, 5, false, false, false, true)},
+        {"CR, LF and CR LF mixed", " 6\r 2\n 3\r\n 5\r0\n0\r\n0\r-1\n",
+         values(6, 2, 3, 5, false, false, false, true)},
+        {"an empty line between CRs", " 6\r\r 3\r 5\r0\r0\r0\r-1\r",
+         values(6, 1, 3, 5, false, false, false, true)},
+        {"an empty line between CR LF and CR", " 6\r\n\r 3\r 5\r0\r0\r0\r-1\r",
+         values(6, 1, 3, 5, false, false, false, true)},
     };
     for (const DamagedCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -3,6 +3,7 @@
 // not wait for it. The rules it answers by, for the service's states and
 // for the interfaces' addresses when the service does not run.
 
+#include "audio/sdlaudio.h"
 #include "fakes.h"
 #include "platform/qtservices.h"
 #include "platform/systemconnectivity.h"
@@ -10,6 +11,10 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -135,6 +140,56 @@ TEST_F(SilentNetworkService, TheServicesStateIsTheAnswerWhereItSaysOne)
         EXPECT_TRUE(awaitLine(service, "call org.freedesktop.DBus.Properties.Get"))
             << "state " << c.state;
     }
+}
+
+// A system bus that takes the connection and never answers: the check waits
+// for it on its own thread without holding up the bus library, which the
+// sound library uses as it starts, so the sound device opens meanwhile and
+// the check gives up in time. (The session bus is one that refuses at once:
+// where there is one, the sound library asks the system bus itself.)
+TEST(SilentSystemBus, TheSoundDeviceOpensWhileTheCheckWaits)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString socket = folder.filePath(QStringLiteral("bus"));
+    QProcess bus;
+    bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bus.start(QStringLiteral("/usr/bin/python3"),
+              {QStringLiteral(KELVANE_SOURCE_DIR "/tests/window/silent_bus.py"), socket});
+    ASSERT_TRUE(bus.waitForStarted());
+    ASSERT_TRUE(awaitLine(bus, "ready")) << "the stand-in bus did not start";
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(socket));
+    qputenv("DBUS_SESSION_BUS_ADDRESS",
+            "unix:path=" + QFile::encodeName(folder.filePath(QStringLiteral("none"))));
+
+    BackgroundConnectivity check{[]() -> Connectivity* { return new SystemConnectivity; }};
+    EXPECT_FALSE(check.isOnline()); // the first question goes to the check's thread
+    ASSERT_TRUE(awaitLine(bus, "read")) << "the check never reached the bus";
+
+    // Opened on a thread of its own, so that a wait shows as a failure here.
+    std::mutex mutex;
+    std::condition_variable done;
+    bool opened = false;
+    std::thread opener([&] {
+        { SdlAudio audio; }
+        const std::lock_guard<std::mutex> lock(mutex);
+        opened = true;
+        done.notify_all();
+    });
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        done.wait_for(lock, std::chrono::seconds(20), [&] { return opened; });
+        EXPECT_TRUE(opened) << "opening the sound device waited on the connection check";
+    }
+    // It gives up on the bus and answers from the interfaces instead.
+    EXPECT_TRUE(check.stop(10000)) << "the check did not give up";
+    EXPECT_EQ(check.answers(), 1);
+    // Without the bus whatever still waited on it goes on.
+    bus.kill();
+    bus.waitForFinished();
+    opener.join();
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 // One address of one interface, as getifaddrs lists it.

@@ -1,5 +1,7 @@
+#include "fakes.h"
 #include "window/faces.h"
 
+#include <QDir>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGuiApplication>
@@ -55,6 +57,31 @@ QFont fontOf(const Drawn& drawn)
         break;
     }
     return QGuiApplication::font();
+}
+
+// Only regular files are read from 字体: a FIFO there is never opened (the
+// window would wait for it before its first paint), and the installed
+// faces draw instead.
+TEST(CutFacesFolder, FifosInPlaceOfTheFacesAreNeverOpened)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("字体")));
+    std::vector<std::unique_ptr<WatchedFifo>> fifos;
+    QStringList names{QStringLiteral("KelvaneSong-Regular.otf"),
+                      QStringLiteral("KelvaneSong-Bold.otf"),
+                      QStringLiteral("KelvaneSansLatin-Book.ttf")};
+    for (const char* region : {"SC", "TC", "HK", "JP", "KR"}) {
+        names << QStringLiteral("KelvaneSans%1-Regular.otf").arg(QLatin1String(region));
+    }
+    for (const QString& name : names) {
+        fifos.push_back(std::make_unique<WatchedFifo>(folder.filePath(QStringLiteral("字体/") + name)));
+        ASSERT_TRUE(fifos.back()->made());
+    }
+    useCutFaces(folder.path() + QLatin1Char('/'));
+    for (std::size_t i = 0; i < fifos.size(); ++i) {
+        EXPECT_EQ(fifos[i]->opened(), 0) << names[static_cast<qsizetype>(i)].toStdString();
+    }
+    EXPECT_FALSE(QFontInfo(songFont(12, false)).family().startsWith(QLatin1String("Kelvane")));
 }
 
 // Whether the toolkit lists the cut faces; window.CutFaces asks for them

@@ -4,11 +4,18 @@
 
 #include "app/form1.h"
 
+#include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <atomic>
 #include <deque>
 #include <memory>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -156,6 +163,60 @@ public:
     std::vector<PopupCall> popups;
     // Lets a test choose an item while the menu is "open".
     std::function<void(QMenu*)> onPopup;
+};
+
+// A FIFO that counts how often the program opens it for reading, without
+// ever letting such an open wait for good: a writer keeps opening it and
+// closes at once, so a reader meets the end of the file.
+class WatchedFifo {
+public:
+    explicit WatchedFifo(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        m_made = ::mkfifo(m_path.constData(), 0644) == 0;
+        if (m_made) {
+            m_writer = std::thread([this] {
+                for (;;) {
+                    const int fd = ::open(m_path.constData(), O_WRONLY | O_CLOEXEC);
+                    if (m_stopping) {
+                        if (fd >= 0) {
+                            ::close(fd);
+                        }
+                        return;
+                    }
+                    if (fd >= 0) {
+                        ++m_opened;
+                        ::close(fd);
+                    }
+                }
+            });
+        }
+    }
+    ~WatchedFifo()
+    {
+        if (!m_made) {
+            return;
+        }
+        // The writer waits for a reader: this one lets it see the stop.
+        m_stopping = true;
+        const int fd = ::open(m_path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        m_writer.join();
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    WatchedFifo(const WatchedFifo&) = delete;
+    WatchedFifo& operator=(const WatchedFifo&) = delete;
+
+    bool made() const { return m_made; }
+    // Opens for reading so far.
+    int opened() const { return m_opened; }
+
+private:
+    QByteArray m_path;
+    bool m_made = false;
+    std::atomic<bool> m_stopping{false};
+    std::atomic<int> m_opened{0};
+    std::thread m_writer;
 };
 
 // A main window with fake services on a temporary program folder.

@@ -1,6 +1,8 @@
+#include "engine/judging.h"
 #include "fakes.h"
 #include "window/addresses.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPointer>
@@ -116,6 +118,89 @@ TEST_F(News, PopsUpAfterCountingOnlineSecondsOnly)
     EXPECT_TRUE(tan->isVisible());
     EXPECT_FALSE(news().Timer_tan().isEnabled());
     EXPECT_EQ(news().tan_yanchi(), d);
+}
+
+// The pop-up never takes a run's keys: due at D + 12 while a run or its
+// countdown is in progress, it waits and every key typed into the active
+// window still counts; it comes, activated, as soon as the run is stopped
+// or ends at its total.
+TEST_F(News, WaitsForTheRunInProgressAndShowsWhenItEnds)
+{
+    struct Case {
+        const char* name;
+        bool dueInCountdown; // Start chosen a second before D + 12
+        bool byStop;         // else the run ends at its total
+    };
+    const Case cases[] = {
+        {"stopped", false, true},
+        {"ended at its total", false, false},
+        {"due during the countdown, then stopped", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        random.script({0.0});    // D = 180
+        random.setFallback(0.0); // then every target the first of its set
+        Form1& form = window();
+        controls().Label3[kTotalValue]->setText("10");
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        // A key as the keyboard sends it: to the active window.
+        const auto typeTarget = [&] {
+            QCoreApplication::processEvents(); // a window shown takes the keyboard
+            QWidget* active = QApplication::activeWindow();
+            ASSERT_NE(active, nullptr);
+            QTest::keyClick(active, static_cast<Qt::Key>(expectedKey(engine().state().targetCode)));
+        };
+
+        seconds(180 + 11, true);
+        if (c.dueInCountdown) {
+            engine().jijiankaishi_Click();
+            second(true); // D + 12, a second into the countdown
+            clock.advance(4.01);
+            engine().countdownTick();
+            ASSERT_TRUE(engine().isRunning());
+        } else {
+            startRun();
+            second(true); // D + 12
+        }
+        EXPECT_FALSE(news().Timer_tan().isEnabled());
+        for (int i = 0; i < 9; ++i) {
+            EXPECT_TRUE(news().window() == nullptr || !news().window()->isVisible());
+            typeTarget();
+            tick();
+        }
+        EXPECT_EQ(engine().state().hits, 9) << "every key reached the run";
+        EXPECT_TRUE(engine().isRunning());
+        EXPECT_TRUE(news().window() == nullptr || !news().window()->isVisible());
+
+        if (c.byStop) {
+            controls().jijiantingzhi->trigger();
+        } else {
+            typeTarget();
+            EXPECT_EQ(engine().state().hits, 10);
+            tick(); // the run ends at its total
+            EXPECT_FALSE(engine().isRunning());
+        }
+        form_tan* tan = news().window();
+        ASSERT_NE(tan, nullptr);
+        EXPECT_TRUE(tan->isVisible());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(tan));
+        tick();
+        EXPECT_EQ(news().window(), tan) << "shown once";
+        delete tan;
+    }
+}
+
+// 新闻资讯 is the user's own choice: it shows the window at once, even
+// during a run.
+TEST_F(News, HelpShowsTheWindowDuringARun)
+{
+    startRun();
+    controls().bangzhu1[kHelpNews]->trigger();
+    ASSERT_NE(news().window(), nullptr);
+    EXPECT_TRUE(news().window()->isVisible());
 }
 
 TEST_F(News, DelayIsDrawnFrom180To299)
@@ -241,6 +326,23 @@ TEST_F(News, WithoutItsPostersTheWindowStillLoadsAndShowsWhite)
     EXPECT_TRUE(tan->Picture1->pixmap().isNull());
     EXPECT_TRUE(tan->Picture1->autoFillBackground());
     EXPECT_EQ(tan->Picture1->palette().color(QPalette::Window), QColor(Qt::white));
+    delete tan;
+}
+
+// Only regular files are read from 图片: a FIFO in a poster's place is
+// never opened (the news window would wait for it for good) and the poster
+// stays white.
+TEST_F(News, APosterThatIsAFifoIsNeverOpened)
+{
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("图片")));
+    random.script({0.0}); // poster 0
+    WatchedFifo poster(folder.filePath(QStringLiteral("图片/poster0.png")));
+    ASSERT_TRUE(poster.made());
+    form_tan* tan = news().load();
+    ASSERT_NE(tan, nullptr);
+    EXPECT_EQ(tan->posterIndex(), 0);
+    EXPECT_EQ(poster.opened(), 0);
+    EXPECT_TRUE(tan->Picture1->pixmap().isNull());
     delete tan;
 }
 

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <csignal>
 #include <functional>
+#include <optional>
 
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -113,6 +114,55 @@ TEST_F(SettingsMemoryTest, ChoicesSurviveARestart)
     controls().jibie[0]->trigger();
     window().Timer5_Timer();
     EXPECT_EQ(controls().Label3[0]->text(), QStringLiteral("1"));
+}
+
+// The menus work before the start-up restore has read the file: a choice
+// made then saves nothing (it would write the defaults over every
+// remembered choice) and goes on top of the remembered ones when they are
+// restored, which writes them all.
+TEST_F(SettingsMemoryTest, ChoicesMadeBeforeTheRestoreGoOnTopOfTheRemembered)
+{
+    const QByteArray remembered = " 6\r\n 4\r\n 6\r\n 10\r\n0\r\n0\r\n-1\r\n-1\r\n";
+    struct Case {
+        const char* name;
+        std::optional<QByteArray> file;
+        std::function<void(Controls&)> choose;
+        SettingsValues shown;
+    };
+    const Case cases[] = {
+        {"a level", remembered, [](Controls& c) { c.jibie[12]->trigger(); },
+         {6, 4, 12, 10, false, false, true, true}},
+        {"a tick and a style", remembered,
+         [](Controls& c) {
+             c.cuowushengyin->trigger(); // off
+             c.fengge1[9]->trigger();
+         },
+         {9, 4, 6, 10, false, false, true, true}},
+        {"a tick chosen twice", remembered,
+         [](Controls& c) {
+             c.zhifa->trigger();
+             c.zhifa->trigger(); // on again, as the defaults had it
+         },
+         {6, 4, 6, 10, true, false, true, true}},
+        {"the defaults restored", remembered, [](Controls& c) { c.huifu->trigger(); },
+         SettingsValues{}},
+        {"a level on the first start", std::nullopt, [](Controls& c) { c.jibie[12]->trigger(); },
+         {0, 1, 12, 4, true, true, false, false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        QFile::remove(settingsFile());
+        if (c.file) {
+            writeFile(*c.file);
+        }
+        c.choose(controls());
+        EXPECT_EQ(fileBytes(), c.file.value_or("<missing>")) << "saved before the restore";
+
+        window().Timer5_Timer();
+        expectShown(c.shown);
+        EXPECT_EQ(fileBytes(), QByteArray::fromStdString(encode(c.shown)));
+    }
 }
 
 TEST_F(SettingsMemoryTest, RememberedMusicOffStaysSilent)
