@@ -16,6 +16,7 @@ class FixedScreen final : public Screen {
 public:
     QRect geometry() const override { return {0, 0, 1280, 1024}; }
     QRect workArea() const override { return {0, 0, 1280, 984}; }
+    std::optional<QMargins> frameBeforeShowing(QWidget&) override { return std::nullopt; }
 };
 
 class Offline final : public Connectivity {

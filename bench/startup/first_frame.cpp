@@ -3,21 +3,28 @@
 // that window (the X server's damage report): the window shown, and the
 // window shown with its content.
 //
-// Usage: bench_first_frame TITLE PROGRAM [ARGUMENTS...]
+// Usage: bench_first_frame [--sound FIFO] TITLE PROGRAM [ARGUMENTS...]
 // Prints "map_ms=M frame_ms=F" and kills the program. Needs a display
 // without a window manager, where top-level windows are children of the
-// root window.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-#include <X11/extensions/Xdamage.h>
-
+// root window. With --sound, FIFO is where the program's sound goes (SDL's
+// disk audio driver, SDL_DISKAUDIOFILE): it also waits, at most 5 s after
+// the drawing, for the first sample that is not silence, and adds
+// "sound_ms=S" (-1 when none came).
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <set>
 #include <string>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
+#include <fcntl.h>
+#include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,11 +75,24 @@ int ignoreErrors(Display*, XErrorEvent*)
 
 int main(int argc, char* argv[])
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s TITLE PROGRAM [ARGUMENTS...]\n", argv[0]);
+    int first = 1;
+    int sound = -1;
+    if (argc > 2 && std::strcmp(argv[1], "--sound") == 0) {
+        // Opened for writing too, so it never reads as ended between the
+        // times the program opens and closes its device.
+        sound = open(argv[2], O_RDWR | O_NONBLOCK);
+        if (sound < 0) {
+            std::perror(argv[2]);
+            return 2;
+        }
+        first = 3;
+    }
+    if (argc - first < 2) {
+        std::fprintf(stderr, "usage: %s [--sound FIFO] TITLE PROGRAM [ARGUMENTS...]\n", argv[0]);
         return 2;
     }
-    const std::string wanted = argv[1];
+    const std::string wanted = argv[first];
+    char** program = argv + first + 1;
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) {
         std::fprintf(stderr, "no display\n");
@@ -92,7 +112,10 @@ int main(int argc, char* argv[])
     const Clock::time_point start = Clock::now();
     const pid_t child = fork();
     if (child == 0) {
-        execvp(argv[2], argv + 2);
+        if (sound >= 0) {
+            close(sound);
+        }
+        execvp(program[0], program);
         std::perror("exec");
         _exit(127);
     }
@@ -103,17 +126,53 @@ int main(int argc, char* argv[])
     Window shown = None;
     double mapMs = -1;
     double frameMs = -1;
-    while (frameMs < 0) {
+    double soundMs = -1;
+    // Reads what reached the speaker so far; notes the first sound.
+    std::int16_t samples[4096];
+    std::size_t pending = 0; // bytes of a sample cut at the end of a read
+    const auto readSound = [&] {
+        for (;;) {
+            const ssize_t got =
+                read(sound, reinterpret_cast<char*>(samples) + pending, sizeof samples - pending);
+            if (got <= 0) {
+                return;
+            }
+            const std::size_t bytes = pending + static_cast<std::size_t>(got);
+            for (std::size_t i = 0; i < bytes / 2 && soundMs < 0; ++i) {
+                if (samples[i] != 0) {
+                    soundMs = millisecondsSince(start);
+                }
+            }
+            pending = bytes % 2;
+            if (pending != 0) {
+                reinterpret_cast<char*>(samples)[0] = reinterpret_cast<char*>(samples)[bytes - 1];
+            }
+        }
+    };
+    const auto done = [&] {
+        if (frameMs < 0) {
+            return false;
+        }
+        return sound < 0 || soundMs >= 0 || millisecondsSince(start) - frameMs > 5000;
+    };
+    while (!done()) {
+        if (sound >= 0) {
+            readSound();
+        }
         if (waitpid(child, nullptr, WNOHANG) == child) {
-            std::fprintf(stderr, "%s ended before drawing its window\n", argv[2]);
+            std::fprintf(stderr, "%s ended before drawing its window\n", program[0]);
             return 1;
         }
         if (XPending(display) == 0) {
             fd_set readable;
             FD_ZERO(&readable);
             FD_SET(ConnectionNumber(display), &readable);
+            if (sound >= 0) {
+                FD_SET(sound, &readable);
+            }
             timeval tick{0, 20000};
-            select(ConnectionNumber(display) + 1, &readable, nullptr, nullptr, &tick);
+            select(std::max(ConnectionNumber(display), sound) + 1, &readable, nullptr, nullptr,
+                   &tick);
             continue;
         }
         XEvent event;
@@ -129,13 +188,17 @@ int main(int argc, char* argv[])
             shown = event.xmap.window;
         } else if (event.type == damageEvent + XDamageNotify) {
             const auto* damage = reinterpret_cast<XDamageNotifyEvent*>(&event);
-            if (damage->drawable == shown && shown != None) {
+            if (damage->drawable == shown && shown != None && frameMs < 0) {
                 frameMs = millisecondsSince(start);
             }
             XDamageSubtract(display, damage->damage, None, None);
         }
     }
-    std::printf("map_ms=%.1f frame_ms=%.1f\n", mapMs, frameMs);
+    if (sound >= 0) {
+        std::printf("map_ms=%.1f frame_ms=%.1f sound_ms=%.1f\n", mapMs, frameMs, soundMs);
+    } else {
+        std::printf("map_ms=%.1f frame_ms=%.1f\n", mapMs, frameMs);
+    }
     std::fflush(stdout);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);

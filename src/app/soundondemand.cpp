@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QTimer>
+#include <utility>
 
 namespace kelvane {
 
@@ -49,7 +50,7 @@ bool SoundOnDemand::eventFilter(QObject*, QEvent* event)
             m_painted = true;
             if (m_wanted) {
                 // After the frame this paint belongs to is on screen.
-                QTimer::singleShot(0, this, [this] { startLoading(); });
+                QTimer::singleShot(0, this, [this] { want(); });
             }
         }
         break;
@@ -67,9 +68,20 @@ bool SoundOnDemand::eventFilter(QObject*, QEvent* event)
 void SoundOnDemand::want()
 {
     m_wanted = true;
-    if (m_painted) {
+    if (!m_painted) {
+        return;
+    }
+    if (m_hasLoaded) {
+        m_hasLoaded = false;
+        attach(std::exchange(m_loaded, nullptr));
+    } else {
         startLoading();
     }
+}
+
+void SoundOnDemand::loadAhead()
+{
+    startLoading();
 }
 
 void SoundOnDemand::startLoading()
@@ -78,12 +90,30 @@ void SoundOnDemand::startLoading()
         return;
     }
     m_loading = true;
-    QCoreApplication::instance()->removeEventFilter(this);
+    if (m_painted) {
+        QCoreApplication::instance()->removeEventFilter(this);
+    }
     m_run([this] {
         const OpenSound open = m_find ? m_find() : nullptr;
         QMetaObject::invokeMethod(
-            this, [this, open] { attach(open); }, Qt::QueuedConnection);
+            this, [this, open] { loaded(open); }, Qt::QueuedConnection);
     });
+}
+
+void SoundOnDemand::loaded(OpenSound open)
+{
+    if (m_painted && m_wanted) {
+        attach(open);
+        return;
+    }
+    // Loaded ahead: attached at the first need after the first paint, as
+    // if it had been loaded then (opening the back end checks the sound
+    // device, which is no part of the first frame).
+    if (m_thread.joinable()) {
+        m_thread.join(); // its job is done: it posted this call last
+    }
+    m_loaded = open;
+    m_hasLoaded = true;
 }
 
 void SoundOnDemand::attach(OpenSound open)
@@ -91,6 +121,7 @@ void SoundOnDemand::attach(OpenSound open)
     if (m_closed) {
         return;
     }
+    QCoreApplication::instance()->removeEventFilter(this);
     if (m_thread.joinable()) {
         m_thread.join(); // its job is done: it posted this call last
     }

@@ -5,7 +5,9 @@
 // window's first paint. A window left idle never maps SDL2_mixer and its
 // libraries. The libraries are loaded on a thread of their own; a sound
 // asked for meanwhile is held by its channel and starts once the module
-// is there.
+// is there. Where a sound is known to come right after start (remembered
+// background music), the libraries may be loaded from the start instead;
+// the module is still attached at the first need after the first paint.
 
 #include "platform/backends.h"
 #include "platform/mp3play.h"
@@ -34,6 +36,10 @@ public:
 
     // Mp3Play1..Mp3Play4, valid for the life of this object.
     Channels players();
+    // Begins loading the module's libraries now, on their thread, for a
+    // sound that is known to come soon; the module is attached at the first
+    // need after the window's first paint, as it would have been.
+    void loadAhead();
     // Silences and lets go of the back end; the channels stay silent after.
     void close();
     bool loadingStarted() const { return m_loading; }
@@ -44,6 +50,7 @@ protected:
 private:
     void want();
     void startLoading();
+    void loaded(OpenSound open);
     void attach(OpenSound open);
 
     FindModule m_find;
@@ -51,6 +58,8 @@ private:
     std::thread m_thread;
     std::array<LateMp3Play, kChannelCount> m_channels;
     std::unique_ptr<SoundBackend> m_backend;
+    OpenSound m_loaded = nullptr; // loaded ahead, attached at the first need
+    bool m_hasLoaded = false;
     bool m_painted = false;
     bool m_wanted = false;
     bool m_loading = false;

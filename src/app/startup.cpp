@@ -10,6 +10,7 @@
 #include "platform/modules.h"
 #include "platform/pictures.h"
 #include "platform/qtservices.h"
+#include "platform/sessionplatform.h"
 #include "platform/systemconnectivity.h"
 #include "window/faces.h"
 #include "window/groupboxstyle.h"
@@ -24,6 +25,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 namespace kelvane {
@@ -118,6 +121,12 @@ void showContents(QWidget& parent)
     }
 }
 
+std::string_view environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::string_view(value) : std::string_view();
+}
+
 } // namespace
 
 int runProgram(int argc, char* argv[])
@@ -125,7 +134,22 @@ int runProgram(int argc, char* argv[])
     // The name makes the user's configuration folder ~/.config/Kelvane.
     QCoreApplication::setApplicationName(QStringLiteral("Kelvane"));
     const Locations locations = programLocations();
+    // On a Wayland desktop the windows are placed through X (XWayland). Asked
+    // of this program's toolkit only: the programs it starts choose their own.
+    const std::string_view platform = preferredPlatform({
+        .waylandDisplay = environment("WAYLAND_DISPLAY"),
+        .sessionType = environment("XDG_SESSION_TYPE"),
+        .xDisplay = environment("DISPLAY"),
+        .userPlatform = environment("QT_QPA_PLATFORM"),
+    });
+    if (!platform.empty()) {
+        qputenv("QT_QPA_PLATFORM",
+                QByteArray(platform.data(), static_cast<qsizetype>(platform.size())));
+    }
     QApplication app(argc, argv);
+    if (!platform.empty()) {
+        qunsetenv("QT_QPA_PLATFORM");
+    }
     // The desktop file name lets a dock group the window with its menu entry.
     QGuiApplication::setDesktopFileName(QStringLiteral(KELVANE_APP_ID));
     // The platform's style; under Fusion the group boxes' frame is read
@@ -171,6 +195,12 @@ int runProgram(int argc, char* argv[])
     // while the window system maps it.
     std::unique_ptr<Form1> form =
         showAtStart(services, [&locations] { useCutFaces(locations.dataFolder); });
+    // Remembered background music starts with the restore, soon after the
+    // first paint: its sound module loads meanwhile. Without it the module
+    // still waits for the first sound or key.
+    if (form->settings().isMusicRemembered()) {
+        sound.loadAhead();
+    }
 
     const int result = app.exec();
     // The runs not yet in the file are written before the process ends.
@@ -189,14 +219,26 @@ int runProgram(int argc, char* argv[])
 
 std::unique_ptr<Form1> showAtStart(Services services, const std::function<void()>& beforeBuilding)
 {
-    const QRect area = services.screen->geometry();
+    Screen& screen = *services.screen;
+    const QRect area = screen.geometry();
     std::unique_ptr<Form1> form = Form1::withoutContents(std::move(services));
     form->move(area.center() - form->rect().center());
     form->setWindowState(form->initialWindowState());
-    // The frame's size is known only once the window manager has framed the
-    // window; then the window is centred by its outer frame (moveEvent).
     if (form->initialWindowState() == Qt::WindowNoState) {
-        form->centreWhenFramed();
+        // Placed by its outer frame before it is mapped, where the window
+        // manager tells the frame in time. Otherwise by its client area, and
+        // centred by the frame once framed (moveEvent), where the window
+        // manager lets a window move itself.
+        const std::optional<QMargins> frame = screen.frameBeforeShowing(*form);
+        const QMargins margins = frame.value_or(QMargins());
+        QRect outer = form->rect().marginsAdded(margins);
+        outer.moveCenter(area.center());
+        // The client area's place: the window manager puts the frame around
+        // it where it is.
+        form->setGeometry(outer.marginsRemoved(margins));
+        if (!frame) {
+            form->centreWhenFramed();
+        }
     }
     form->show();
     form->activateWindow();

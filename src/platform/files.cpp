@@ -16,7 +16,7 @@
 
 namespace kelvane {
 
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes, ReadTrace trace)
 {
 #ifdef Q_OS_UNIX
     // Opening a FIFO waits for a writer and opening a device may do anything,
@@ -27,7 +27,16 @@ std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes)
     if (::stat(native.constData(), &before) != 0 || !S_ISREG(before.st_mode)) {
         return std::nullopt;
     }
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
+    int fd = -1;
+#ifdef O_NOATIME
+    if (trace == ReadTrace::Unnoted) {
+        fd = ::open(native.constData(), flags | O_NOATIME); // refused to all but the owner
+    }
+#endif
+    if (fd < 0) {
+        fd = ::open(native.constData(), flags);
+    }
     if (fd < 0) {
         return std::nullopt;
     }

@@ -8,10 +8,20 @@
 
 namespace kelvane {
 
+// How a read shows in the file's access time.
+enum class ReadTrace {
+    Noted,
+    // A look ahead of the real read: the access time is left alone where the
+    // system allows it (the file's owner), so that it keeps marking the read
+    // that counts.
+    Unnoted,
+};
+
 // At most `maxBytes` of the regular file at `path` (links followed); nullopt
 // when there is none. A FIFO, a folder or a device standing there reads as
 // missing and is never waited on.
-std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes);
+std::optional<QByteArray> readRegularFile(const QString& path, qint64 maxBytes,
+                                          ReadTrace trace = ReadTrace::Noted);
 
 // True when `path` names a regular file (links followed).
 bool isRegularFile(const QString& path);

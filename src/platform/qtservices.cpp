@@ -1,5 +1,7 @@
 #include "platform/qtservices.h"
 
+#include "platform/windowframe.h"
+
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDesktopServices>
@@ -8,6 +10,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QInputDialog>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -53,6 +56,24 @@ QRect QtScreen::workArea() const
 {
     QScreen* screen = currentScreen();
     return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+namespace {
+// Off unless asked for (QT_LOGGING_RULES="kelvane.frame.debug=true").
+Q_LOGGING_CATEGORY(frameLog, "kelvane.frame", QtWarningMsg)
+// A window manager that does not answer holds the window back this long at
+// most, then it is shown and placed again once framed.
+constexpr std::chrono::milliseconds kFramePatience{75};
+} // namespace
+
+std::optional<QMargins> QtScreen::frameBeforeShowing(QWidget& window)
+{
+    const FrameQuery query = frameBeforeMapping(window, kFramePatience);
+    static constexpr const char* kAnswers[] = {"not asked", "no window manager", "not supported",
+                                               "answered", "no answer"};
+    qCDebug(frameLog, "frame extents: %s after %lld ms", kAnswers[static_cast<int>(query.answer)],
+            static_cast<long long>(query.waited.count()));
+    return query.margins;
 }
 
 struct BackgroundConnectivity::Shared {

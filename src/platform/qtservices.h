@@ -21,6 +21,7 @@ class QtScreen final : public Screen {
 public:
     QRect geometry() const override;
     QRect workArea() const override;
+    std::optional<QMargins> frameBeforeShowing(QWidget& window) override;
 };
 
 // Asks the connection state on a thread of its own, so that a system

@@ -2,6 +2,7 @@
 // Side effects the windows need from the system, behind small interfaces so
 // that tests can answer them.
 
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -29,6 +30,10 @@ public:
     // The whole screen and the part of it not taken by task bars, in pixels.
     virtual QRect geometry() const = 0;
     virtual QRect workArea() const = 0;
+    // The frame the window manager will put around `window`, asked before
+    // the window is first shown; nullopt without one, or when it does not
+    // say in time (the window is then placed again once it is framed).
+    virtual std::optional<QMargins> frameBeforeShowing(QWidget& window) = 0;
 };
 
 class Connectivity {

@@ -54,14 +54,10 @@ void SettingsMemory::shujukucaidan()
     if (!m_context.locations.userFolder.isEmpty()) {
         removeLeftoverSaves(inFolder(m_context.locations.userFolder, kSettingsFile));
     }
-    SettingsValues values; // the defaults, for a missing file
-    const std::optional<QByteArray> bytes =
-        readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes);
-    const bool hasFile = bytes.has_value();
-    if (hasFile) {
-        values =
-            decode(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
-    }
+    const std::optional<SettingsValues> remembered = readRemembered();
+    const bool hasFile = remembered.has_value();
+    SettingsValues values =
+        remembered.value_or(SettingsValues{}); // the defaults, for a missing file
 
     const bool chosenEarly = putEarlyChoicesOver(values);
     apply(values);
@@ -101,6 +97,23 @@ bool SettingsMemory::putEarlyChoicesOver(SettingsValues& values) const
         any = true;
     }
     return any;
+}
+
+std::optional<SettingsValues> SettingsMemory::readRemembered(ReadTrace trace) const
+{
+    const std::optional<QByteArray> bytes =
+        readRegularFile(m_context.locations.readPath(kSettingsFile), kMaxSettingsBytes, trace);
+    if (!bytes) {
+        return std::nullopt;
+    }
+    return decode(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+}
+
+bool SettingsMemory::isMusicRemembered() const
+{
+    // A look ahead: the restore's read stays the one the file's access time
+    // records.
+    return readRemembered(ReadTrace::Unnoted).value_or(SettingsValues{}).music;
 }
 
 void SettingsMemory::apply(const SettingsValues& values)

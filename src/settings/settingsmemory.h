@@ -5,10 +5,13 @@
 #include "audio/sounds.h"
 #include "engine/runchoices.h"
 #include "keyboard/keyboardpanel.h"
+#include "platform/files.h"
 #include "platform/locations.h"
 #include "settings/levelmenus.h"
 #include "settings/settingsfile.h"
 #include "window/controls.h"
+
+#include <optional>
 
 namespace kelvane {
 
@@ -45,8 +48,13 @@ public:
     // The start-up step on the first tick of Timer5: restore the remembered
     // choices and start remembered background music.
     void restoreAtStart();
+    // Whether the settings file holds the background music on: read ahead
+    // of the restore, so that the sound module can be on its way by then.
+    bool isMusicRemembered() const;
 
 private:
+    // The remembered choices, or nullopt where there is no file to read.
+    std::optional<SettingsValues> readRemembered(ReadTrace trace = ReadTrace::Noted) const;
     // Sets every remembered choice through its menu handler, without saving:
     // the one path of both the start-up restore and the restore of defaults.
     void apply(const SettingsValues& values);

@@ -110,8 +110,15 @@ class FakeScreen final : public Screen {
 public:
     QRect geometry() const override { return screen; }
     QRect workArea() const override { return work; }
+    std::optional<QMargins> frameBeforeShowing(QWidget&) override
+    {
+        ++frameQuestions;
+        return frame;
+    }
     QRect screen{0, 0, 1280, 1024};
     QRect work{0, 0, 1280, 984};
+    std::optional<QMargins> frame; // the window manager's answer, if any
+    int frameQuestions = 0;
 };
 
 class FakeConnectivity final : public Connectivity {

@@ -155,6 +155,51 @@ TEST_F(Lifecycle, WindowShownBeforeBuildingShowsWhatItWouldBuiltFirst)
     EXPECT_GT(visible, 100) << "the keyboard, the panel and the menu labels";
 }
 
+// The window is placed by its outer frame before it is first shown, so it
+// never jumps once framed (without an answer it is centred by its client
+// area, then by its frame once framed: test_frame.sh).
+TEST_F(Lifecycle, StartingWindowIsCentredByTheFrameTheWindowManagerAnnounces)
+{
+    struct Case {
+        const char* what;
+        QRect screen;
+        std::optional<QMargins> frame; // the window manager's answer
+        bool asked;
+    };
+    const std::vector<Case> cases = {
+        {"a title bar and thin borders", {0, 0, 1280, 1024}, QMargins(1, 21, 1, 5), true},
+        {"a lopsided frame", {0, 0, 1024, 768}, QMargins(0, 40, 10, 0), true},
+        {"a second screen's origin", {1280, 0, 1920, 1080}, QMargins(2, 30, 2, 2), true},
+        {"no answer: the client area for now", {0, 0, 1280, 1024}, std::nullopt, true},
+        {"maximised on a small screen: nothing to ask",
+         {0, 0, 800, 600},
+         QMargins(1, 21, 1, 5),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        screen.screen = c.screen;
+        screen.frame = c.frame;
+        screen.frameQuestions = 0;
+        std::unique_ptr<Form1> started = showAtStart(services(), {});
+        EXPECT_EQ(screen.frameQuestions, c.asked ? 1 : 0);
+        if (!c.asked) {
+            continue;
+        }
+        const QRect outer = started->geometry().marginsAdded(c.frame.value_or(QMargins()));
+        const auto where = [&] {
+            return testing::Message() << outer.x() << "," << outer.y() << " " << outer.width()
+                                      << "x" << outer.height();
+        };
+        EXPECT_LE(std::abs((outer.left() - c.screen.left()) - (c.screen.right() - outer.right())),
+                  1)
+            << where();
+        EXPECT_LE(std::abs((outer.top() - c.screen.top()) - (c.screen.bottom() - outer.bottom())),
+                  1)
+            << where();
+    }
+}
+
 TEST_F(Lifecycle, WindowStateFollowsTheScreenWidth)
 {
     const std::vector<std::pair<int, Qt::WindowState>> cases = {{800, Qt::WindowMaximized},

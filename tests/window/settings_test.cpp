@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -170,6 +171,54 @@ TEST_F(SettingsMemoryTest, RememberedMusicOffStaysSilent)
     window().Timer5_Timer();
     for (auto& player : players) {
         EXPECT_TRUE(player.played().empty());
+    }
+}
+
+// Read ahead of the restore so the sound module can load in time for it;
+// the answer must be the restore's own.
+TEST_F(SettingsMemoryTest, MusicRememberedIsReadAheadAsTheRestoreWouldRead)
+{
+    const std::vector<std::pair<const char*, std::optional<QByteArray>>> cases = {
+        {"on", " 0\r\n 1\r\n 2\r\n 4\r\n-1\r\n-1\r\n-1\r\n0\r\n"},
+        {"off", kDefaultsFile},
+        {"no file: the default", std::nullopt},
+        {"damaged line: its default", " 0\r\n 1\r\n 2\r\n 4\r\n-1\r\n-1\r\nyes\r\n0\r\n"},
+    };
+    for (const auto& [what, bytes] : cases) {
+        SCOPED_TRACE(what);
+        QFile::remove(settingsFile());
+        if (bytes) {
+            writeFile(*bytes);
+        }
+        rebuild();
+        players[kMusicChannel].calls.clear();
+        const bool ahead = window().settings().isMusicRemembered();
+        window().Timer5_Timer();
+        EXPECT_EQ(ahead, controls().beijingyinyue->isChecked());
+        EXPECT_EQ(ahead, !players[kMusicChannel].played().empty());
+    }
+}
+
+// The look ahead is no read in the file's record: its access time keeps
+// marking the restore (the end-to-end tests wait on it).
+TEST_F(SettingsMemoryTest, TheLookAheadLeavesTheAccessTimeToTheRestore)
+{
+    writeFile(kDefaultsFile);
+    const QByteArray path = QFile::encodeName(settingsFile());
+    const auto accessed = [&] {
+        struct stat info {};
+        return ::stat(path.constData(), &info) == 0 ? info.st_atime : time_t(-1);
+    };
+    const auto markUnread = [&] {
+        const timespec times[2] = {{0, 0}, {0, UTIME_OMIT}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+    };
+    markUnread();
+    window().settings().isMusicRemembered();
+    EXPECT_EQ(accessed(), 0) << "the look ahead was recorded as a read";
+    window().Timer5_Timer();
+    if (accessed() == 0) {
+        GTEST_SKIP() << "this file system records no reads";
     }
 }
 

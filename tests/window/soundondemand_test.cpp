@@ -153,6 +153,34 @@ TEST_F(SoundOnDemandTest, ASoundAskedForBeforeThePaintPlaysOnceTheModuleIsThere)
     EXPECT_TRUE(g_opened->channels[kKeyChannel].calls.empty());
 }
 
+TEST_F(SoundOnDemandTest, LoadedAheadTheModuleIsAttachedOnlyAfterThePaint)
+{
+    // Remembered music: the libraries load from the start, but opening the
+    // back end (which checks the sound device) is no part of the first frame.
+    SoundOnDemand sound(&findRecording, &runAtOnce);
+    sound.loadAhead();
+    settle();
+    EXPECT_EQ(g_found, 1);
+    EXPECT_EQ(g_opened, nullptr) << "not attached before the first paint";
+    playOn(sound, kMusicChannel, QStringLiteral("/s/music.mp3"));
+    EXPECT_EQ(g_opened, nullptr);
+    paint();
+    ASSERT_NE(g_opened, nullptr);
+    EXPECT_EQ(g_opened->channels[kMusicChannel].played(), std::vector<QString>{"/s/music.mp3"});
+    pressKey();
+    EXPECT_EQ(g_found, 1) << "loaded once";
+
+    // Without the module, loaded ahead or not, every channel stays silent.
+    sound.close();
+    g_found = 0;
+    SoundOnDemand none(&findNothing, &runAtOnce);
+    none.loadAhead();
+    paint();
+    playOn(none, kKeyChannel, QStringLiteral("/s/a"));
+    EXPECT_EQ(g_found, 1);
+    EXPECT_EQ(none.players()[kKeyChannel]->state(), 0);
+}
+
 TEST_F(SoundOnDemandTest, ASoundAskedForAfterThePaintLoadsAndPlays)
 {
     SoundOnDemand sound(&findRecording, &runAtOnce);

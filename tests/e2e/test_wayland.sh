@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# On a Wayland desktop that serves X too (weston with XWayland, drawing into
+# the test's own Xvfb, where it has a keyboard and a pointer), the program
+# runs through X, where it places its windows: the main window centred, the
+# news window asking for the bottom-right corner; keys and clicks reach it. With
+# QT_QPA_PLATFORM=wayland chosen by the user it runs as a native Wayland
+# client: it shows its window and a key reaches it (Alt+A opens the File
+# menu as a pop-up of its own).
+source "$(dirname "$0")/lib.sh" "$1"
+
+for tool in weston Xwayland; do
+    command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/setup installs it)"
+done
+compgen -G "/usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so" >/dev/null ||
+    fail "Qt's Wayland platform is not installed (qt6-wayland; scripts/setup installs it)"
+
+width=1280 height=1024
+host="$DISPLAY"
+weston --backend=x11-backend.so --use-pixman --xwayland --socket=kelvane-wayland --idle-time=0 \
+    --width="$width" --height="$height" --log="$E2E_WORK/weston.log" >/dev/null 2>&1 &
+E2E_PIDS+=($!)
+xwayland_display() { sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$E2E_WORK/weston.log" 2>/dev/null; }
+e2e_until 10 "weston did not start XWayland: $(cat "$E2E_WORK/weston.log" 2>/dev/null)" eval '[ -n "$(xwayland_display)" ]'
+export WAYLAND_DISPLAY=kelvane-wayland DISPLAY XDG_SESSION_TYPE=wayland
+DISPLAY="$(xwayland_display)"
+unset QT_QPA_PLATFORM
+e2e_until 10 "XWayland did not answer" eval 'xdpyinfo >/dev/null 2>&1'
+e2e_log "weston on $WAYLAND_DISPLAY in $host, XWayland on $DISPLAY"
+
+geometry_of() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4} /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
+
+# 1. Nothing chosen: through X. Only an X client's window is seen by X.
+(cd "$E2E_WORK" && exec "$E2E_PROGRAM") >"$E2E_WORK/program.log" 2>&1 &
+E2E_PID=$!
+E2E_PIDS+=("$E2E_PID")
+x_window() { WID="$(xdotool search --name '^Kelvane 8\.00$' 2>/dev/null | head -n 1 || true)"; [ -n "$WID" ] && viewable "$WID"; }
+e2e_until 10 "no X window of the program appeared: $(cat "$E2E_WORK/program.log")" x_window
+# It asks X to place its client area centred (its size hints name the
+# place). weston's X window manager maps the frame where asked (its title
+# bar and border then push the client area down and right) and moves no
+# mapped window; it tells no frame before the map. In about one start of six
+# here it places the window by its own choice instead: where it actually is,
+# is logged, not checked.
+read -r x y w h < <(geometry_of "$WID")
+read -r ax ay < <(xprop -id "$WID" WM_NORMAL_HINTS | sed -n 's/.*specified location: \([0-9-]*\), \([0-9-]*\).*/\1 \2/p')
+e2e_log "main window ${w}x$h at $x,$y (asked for $ax,$ay) on ${width}x$height"
+[ "${w}x$h" = "792x517" ] || fail "the main window is ${w}x$h"
+dx=$((ax - (width - ax - w))) dy=$((ay - (height - ay - h)))
+[ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "the main window asked for $ax,$ay: off centre"
+
+# Keys reach it: Alt+A opens the File menu, Escape closes it.
+xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
+xdotool key alt+a
+e2e_await_menus 1
+xdotool key Escape
+e2e_await_menus 0
+
+# The news window from the Help menu (its access key W), in the corner.
+e2e_bar_menu 140
+xdotool key w
+e2e_await_menus 0
+news() { NID="$(xdotool search --name '^Form5$' 2>/dev/null | head -n 1 || true)"; [ -n "$NID" ] && viewable "$NID"; }
+e2e_until 5 "no news window appeared" news
+read -r nx ny nw nh < <(geometry_of "$NID")
+read -r ax ay < <(xprop -id "$NID" WM_NORMAL_HINTS | sed -n 's/.*specified location: \([0-9-]*\), \([0-9-]*\).*/\1 \2/p')
+# weston places a window transient for the toolkit's client leader (a tool
+# window, as this one is) by its own choice: only what it asks is checked.
+e2e_log "news window ${nw}x$nh at $nx,$ny (asked for $ax,$ay)"
+[ "${nw}x$nh" = "258x261" ] || fail "the news window is ${nw}x$nh"
+[ $((ax + nw)) = "$width" ] && [ $((ay + nh)) = "$height" ] ||
+    fail "the news window asked for $ax,$ay, not the bottom-right corner"
+kill "$E2E_PID"
+e2e_reap
+
+# 2. The user's choice of Wayland is kept: a native client, no X window.
+(cd "$E2E_WORK" && QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client exec "$E2E_PROGRAM") \
+    >"$E2E_WORK/native.log" 2>&1 &
+E2E_PID=$!
+E2E_PIDS+=("$E2E_PID")
+# Shown: its top-level has the title and a buffer drawn into its surface.
+shown_natively()
+{
+    grep -q 'xdg_toplevel@[0-9]*\.set_title("Kelvane 8\.00")' "$E2E_WORK/native.log" &&
+        grep -q 'wl_surface@[0-9]*\.attach(wl_buffer@' "$E2E_WORK/native.log"
+}
+e2e_until 10 "the program did not show its window natively" shown_natively
+kill -0 "$E2E_PID" 2>/dev/null || fail "the native program ended: $(tail -5 "$E2E_WORK/native.log")"
+[ -z "$(xdotool search --name '^Kelvane 8\.00$' 2>/dev/null)" ] || fail "the user's Wayland ran through X"
+# A key typed into weston's window reaches the focused client: Alt+A opens
+# the File menu, a pop-up surface of the program's own.
+focused() { grep -q 'wl_keyboard@[0-9]*\.enter(' "$E2E_WORK/native.log"; }
+e2e_until 5 "the native window never had the keyboard" focused
+compositor="$(DISPLAY="$host" xdotool search --class "Weston Compositor" 2>/dev/null | head -n 1 || true)"
+popups() { grep -c 'xdg_surface@[0-9]*\.get_popup(' "$E2E_WORK/native.log" || true; }
+[ "$(popups)" = 0 ] || fail "a pop-up before any key"
+# Pressed again until the menu opens: weston takes the host's keyboard only
+# once its window has the focus there.
+alt_a_opens_menu()
+{
+    DISPLAY="$host" xdotool windowfocus --sync "$compositor" key alt+a 2>/dev/null || true
+    for _ in $(seq 10); do
+        [ "$(popups)" -ge 1 ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+e2e_until 10 "Alt+A opened no menu in the native program" alt_a_opens_menu
+kill "$E2E_PID"
+e2e_reap
+e2e_done
