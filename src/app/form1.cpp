@@ -1,6 +1,6 @@
 #include "app/form1.h"
 
-#include "app/startup.h"
+#include "app/windowicon.h"
 #include "platform/files.h"
 #include "platform/keymapping.h"
 #include "window/version.h"

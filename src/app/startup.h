@@ -23,7 +23,4 @@ int runProgram(int argc, char* argv[]);
 std::unique_ptr<Form1> showAtStart(Services services,
                                    const std::function<void()>& beforeBuilding = {});
 
-// Hands `window` the program's icon once the frame being drawn is done.
-void setIconAfterThisFrame(QWidget& window);
-
 } // namespace kelvane
