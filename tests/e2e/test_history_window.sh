@@ -25,13 +25,22 @@ read_counts() { read -r COUNT HITS < <(history counts); }
 hits_reach() { read_counts; [ "$HITS" -ge "$1" ]; }
 misses_counted() { read_counts; [ "$COUNT" -ge 3 ] && [ "$HITS" = 0 ]; }
 
-# Presses the blinking key and waits until the panel counts the hit.
+# Presses the blinking key and waits until the panel counts the hit. A
+# picture taken as the countdown ends can still show the key of the run
+# before, pressed before this run counts: the key is then read and pressed
+# again.
 hit_target()
 {
-    local hits="$HITS"
-    e2e_until 10 "no target key blinked" lit_now
-    xdotool key "$(key_name "$LIT")"
-    e2e_until 5 "the panel did not count the hit on key $LIT" hits_reach $((hits + 1))
+    local hits="$HITS" try step
+    for try in 1 2 3; do
+        e2e_until 10 "no target key blinked" lit_now
+        xdotool key "$(key_name "$LIT")"
+        for step in $(seq 100); do
+            hits_reach $((hits + 1)) && return 0
+            sleep 0.02
+        done
+    done
+    fail "the panel did not count the hit on key $LIT"
 }
 
 e2e_start
