@@ -93,11 +93,7 @@ std::vector<double> drawWeights(std::span<const int> set, std::span<const KeyFig
             // A target listed twice counts with both rows.
             KeyFigures& sum = byTarget[key.target];
             sum.target = key.target;
-            sum.shown += key.shown;
-            sum.hits += key.hits;
-            sum.misses += key.misses;
-            sum.reactionMsSum += key.reactionMsSum;
-            sum.reactionCount += key.reactionCount;
+            sum += key;
         }
     }
     std::vector<KeyFigures> members;

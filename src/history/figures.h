@@ -18,6 +18,18 @@ struct KeyFigures {
     long long misses = 0; // wrong keys and falls out while it was the target
     long long reactionMsSum = 0;
     long long reactionCount = 0;
+
+    // Adds the counts of another row (of the same target, or of a target
+    // typed on the same key); the target stays this row's.
+    KeyFigures& operator+=(const KeyFigures& other)
+    {
+        shown += other.shown;
+        hits += other.hits;
+        misses += other.misses;
+        reactionMsSum += other.reactionMsSum;
+        reactionCount += other.reactionCount;
+        return *this;
+    }
 };
 
 // misses / (hits + misses); 0 when the key was never attempted.

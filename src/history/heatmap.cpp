@@ -82,11 +82,7 @@ void HeatMap::setFigures(const std::vector<KeyFigures>& figures,
         }
         KeyFigures& sum = m_keys[key].figures;
         sum.target = key;
-        sum.shown += target.shown;
-        sum.hits += target.hits;
-        sum.misses += target.misses;
-        sum.reactionMsSum += target.reactionMsSum;
-        sum.reactionCount += target.reactionCount;
+        sum += target; // a capital and its letter share a key
     }
     for (const auto& [target, pressed] : pressedInstead) {
         const int key = keyOfTarget(target);

@@ -179,11 +179,7 @@ public:
         auto add = [&sums](const KeyFigures& key) {
             KeyFigures& sum = sums[key.target];
             sum.target = key.target;
-            sum.shown += key.shown;
-            sum.hits += key.hits;
-            sum.misses += key.misses;
-            sum.reactionMsSum += key.reactionMsSum;
-            sum.reactionCount += key.reactionCount;
+            sum += key;
         };
         // The latest runs first: those still held, then the file's.
         int left = runs;
