@@ -71,7 +71,13 @@ kill_rounds()
             short=$((short + 1))
             e2e_log "round $rounds: an empty or short file between two saves"
         else
-            got="$(first_lines "$SETTINGS")"
+            # Written in place, the file is read here while the save may still
+            # be writing it: what it holds once written is what counts.
+            for _ in $(seq 100); do
+                got="$(first_lines "$SETTINGS")"
+                { [ "$got" = "$old" ] || [ "$got" = "$new" ]; } && break
+                sleep 0.01
+            done
             [ "$got" = "$old" ] || [ "$got" = "$new" ] || fail "round $rounds: after '$old' a save wrote '$got'"
         fi
         # The next save starts from here: old and new change places at each one.
