@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const quint32 native = input.ConsumeIntegral<quint32>();
 
     const kelvane::KeyPress press = kelvane::keyPressFromQt(key, modifiers, native);
-    FUZZ_CHECK(press.keyCode >= 0 && press.keyCode <= 255);
+    FUZZ_CHECK(number(press.keyCode) >= 0 && number(press.keyCode) <= 255);
     FUZZ_CHECK(press.modifiers >= 0 && press.modifiers <= 7);
 
     // A held modifier always shows in the bits.
