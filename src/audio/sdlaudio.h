@@ -87,6 +87,8 @@ public:
     // Mp3Play1..Mp3Play4.
     Channels players();
     Mp3Play& channel(int index) override;
+    // In the program the device rests while nothing plays.
+    void startOnWindowThread() override { setIdleClose(true); }
     // Null when the device is not open.
     ChunkCache* cache() { return m_cache.get(); }
 
