@@ -61,6 +61,7 @@ bool SoundOnDemand::close(std::chrono::milliseconds wait)
         channel.attach(nullptr);
     }
     m_backend.reset();
+    m_opened.reset();
     return finished;
 }
 
@@ -70,9 +71,15 @@ bool SoundOnDemand::eventFilter(QObject*, QEvent* event)
     case QEvent::Paint:
         if (!m_painted) {
             m_painted = true;
-            if (m_wanted) {
+            if (m_wanted || m_soon) {
                 // After the frame this paint belongs to is on screen.
-                QTimer::singleShot(0, this, [this] { want(); });
+                QTimer::singleShot(0, this, [this] {
+                    if (m_wanted) {
+                        want();
+                    } else if (m_step == Step::Idle) {
+                        startOpening();
+                    }
+                });
             }
         }
         break;
@@ -93,33 +100,17 @@ void SoundOnDemand::want()
     if (!m_painted) {
         return;
     }
-    if (m_step == Step::Idle || m_step == Step::Found) {
+    if (m_step == Step::Idle) {
         startOpening();
+    } else if (m_step == Step::Opened) {
+        attach(std::exchange(m_opened, nullptr));
     }
-    // Being found ahead: opened as soon as it is found. Being opened, or
-    // done: nothing more to do.
+    // Being opened: attached as soon as it is there. Done: nothing more.
 }
 
-void SoundOnDemand::loadAhead()
+void SoundOnDemand::openAtFirstPaint()
 {
-    if (m_step != Step::Idle || m_closed) {
-        return;
-    }
-    m_step = Step::FindingAhead;
-    launch([find = m_find] {
-        const OpenSound open = find ? find() : nullptr;
-        return Delivery([open](SoundOnDemand& sound) { sound.foundAhead(open); });
-    });
-}
-
-void SoundOnDemand::foundAhead(OpenSound open)
-{
-    joinFinishedJob();
-    m_found = open;
-    m_step = Step::Found;
-    if (m_painted && m_wanted) {
-        startOpening();
-    }
+    m_soon = true;
 }
 
 void SoundOnDemand::startOpening()
@@ -127,22 +118,29 @@ void SoundOnDemand::startOpening()
     if (m_closed) {
         return;
     }
-    QCoreApplication::instance()->removeEventFilter(this);
-    const bool searched = m_step == Step::Found;
-    if (searched && m_found == nullptr) {
-        m_step = Step::Done; // no module: the channels stay silent
-        return;
+    if (m_painted) {
+        QCoreApplication::instance()->removeEventFilter(this);
     }
     m_step = Step::Opening;
     // Opening the back end checks the sound device, which may wait on
     // system services: never on the window's thread.
-    launch([find = m_find, open = std::exchange(m_found, nullptr), searched]() mutable {
-        if (!searched) {
-            open = find ? find() : nullptr;
-        }
+    launch([find = m_find] {
+        const OpenSound open = find ? find() : nullptr;
         const std::shared_ptr<SoundBackend> backend(open != nullptr ? open() : nullptr);
-        return Delivery([backend](SoundOnDemand& sound) { sound.attach(backend); });
+        return Delivery([backend](SoundOnDemand& sound) { sound.opened(backend); });
     });
+}
+
+void SoundOnDemand::opened(const std::shared_ptr<SoundBackend>& backend)
+{
+    joinFinishedJob();
+    if (m_painted && m_wanted) {
+        attach(backend);
+        return;
+    }
+    // Opened before it was needed: attached at the first need.
+    m_opened = backend;
+    m_step = Step::Opened;
 }
 
 void SoundOnDemand::launch(std::function<Delivery()> work)
@@ -174,8 +172,8 @@ void SoundOnDemand::joinFinishedJob()
 
 void SoundOnDemand::attach(const std::shared_ptr<SoundBackend>& backend)
 {
-    joinFinishedJob();
     m_step = Step::Done;
+    QCoreApplication::instance()->removeEventFilter(this);
     if (m_closed || backend == nullptr) {
         return; // no module or no back end: the channels stay silent
     }

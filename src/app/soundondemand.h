@@ -5,10 +5,10 @@
 // window's first paint. A window left idle never maps SDL2_mixer and its
 // libraries. The libraries are loaded and the sound device opened on a
 // thread of its own; a sound asked for meanwhile is held by its channel and
-// starts once the module is there. Where a sound is known to come right
-// after start (remembered background music), the libraries may be loaded
-// from the start instead; the device is still opened at the first need
-// after the first paint.
+// starts once the module is there. Where a sound is known to come soon
+// after start (remembered background music), the module may be loaded and
+// the device opened right after the first paint instead; the module is
+// still attached at the first need.
 //
 // Opening the device may wait on a system service that never answers (the
 // sound library asks the system bus as it starts): the window's thread
@@ -43,10 +43,10 @@ public:
 
     // Mp3Play1..Mp3Play4, valid for the life of this object.
     Channels players();
-    // Begins loading the module's libraries now, on their thread, for a
-    // sound that is known to come soon; the device is opened at the first
-    // need after the window's first paint, as it would have been.
-    void loadAhead();
+    // For a sound known to come soon after start: the module is loaded and
+    // the device opened right after the window's first paint, not at the
+    // first need; it is attached at the first need, as it would have been.
+    void openAtFirstPaint();
 
     // How long close() waits for a loading job still running.
     static constexpr std::chrono::milliseconds kLoadingWait{500};
@@ -62,22 +62,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // Where the module is: nothing done yet; being found ahead; found ahead
-    // and held; being found and opened; attached (or none there).
-    enum class Step { Idle, FindingAhead, Found, Opening, Done };
+    // Where the module is: nothing done yet; being found and opened;
+    // opened before it was needed and held until the first need; attached
+    // (or none there).
+    enum class Step { Idle, Opening, Opened, Done };
     struct Handoff;
-
     // What the window's thread does with a loading job's result.
     using Delivery = std::function<void(SoundOnDemand&)>;
 
     void want();
+    void startOpening();
     // Runs `work` as the loading job; what it returns is delivered through
     // the event loop unless this is closed by then.
     void launch(std::function<Delivery()> work);
-    void startOpening();
-    void foundAhead(OpenSound open);
-    void attach(const std::shared_ptr<SoundBackend>& backend);
     void joinFinishedJob();
+    void opened(const std::shared_ptr<SoundBackend>& backend);
+    void attach(const std::shared_ptr<SoundBackend>& backend);
 
     FindModule m_find;
     RunLoading m_run;
@@ -85,10 +85,11 @@ private:
     std::thread m_thread;
     std::array<LateMp3Play, kChannelCount> m_channels;
     std::shared_ptr<SoundBackend> m_backend;
-    OpenSound m_found = nullptr; // found ahead, opened at the first need
+    std::shared_ptr<SoundBackend> m_opened; // opened ahead, attached at the first need
     Step m_step = Step::Idle;
     bool m_painted = false;
     bool m_wanted = false;
+    bool m_soon = false; // opened at the first paint, not at the first need
     bool m_closed = false;
 };
 

@@ -121,10 +121,10 @@ int runProgram(int argc, char* argv[])
     std::unique_ptr<Form1> form =
         showAtStart(services, [&locations] { useCutFaces(locations.dataFolder); });
     // Remembered background music starts with the restore, soon after the
-    // first paint: its sound module loads meanwhile. Without it the module
-    // still waits for the first sound or key.
+    // first paint: its sound module loads, and the device opens, in between.
+    // Without it the module still waits for the first sound or key.
     if (form->settings().isMusicRemembered()) {
-        sound.loadAhead();
+        sound.openAtFirstPaint();
     }
 
     const int result = app.exec();

@@ -92,9 +92,9 @@ public:
     // Null when the device is not open.
     ChunkCache* cache() { return m_cache.get(); }
 
-    // With `on`, the device rests now if silent, and again whenever
-    // kIdleCloseMs pass without a sound started (needs a running event
-    // loop). Off by default.
+    // With `on`, the device rests whenever kIdleCloseMs pass without a
+    // sound started, counted from now (needs a running event loop): it is
+    // opened for a sound about to start. Off by default.
     void setIdleClose(bool on);
     static constexpr int kIdleCloseMs = 5000;
     // Lets the device rest if no channel plays; false when one does.

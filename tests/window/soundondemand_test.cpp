@@ -200,28 +200,31 @@ TEST_F(SoundOnDemandTest, ASoundAskedForBeforeThePaintPlaysOnceTheModuleIsThere)
     EXPECT_TRUE(g_opened->channels[kKeyChannel].calls.empty());
 }
 
-TEST_F(SoundOnDemandTest, LoadedAheadTheModuleIsAttachedOnlyAfterThePaint)
+TEST_F(SoundOnDemandTest, OpenedAtTheFirstPaintTheModuleIsAttachedAtTheFirstNeed)
 {
-    // Remembered music: the libraries load from the start, but opening the
-    // back end (which checks the sound device) is no part of the first frame.
+    // Remembered music: the module loads and the device opens right after
+    // the first paint, off the window's thread, ready for the music that
+    // the restore starts a little later.
     SoundOnDemand sound(&findRecording, &runAtOnce);
-    sound.loadAhead();
+    sound.openAtFirstPaint();
     settle();
-    EXPECT_EQ(g_found, 1);
-    EXPECT_EQ(g_opened, nullptr) << "not attached before the first paint";
-    playOn(sound, kMusicChannel, QStringLiteral("/s/music.mp3"));
-    EXPECT_EQ(g_opened, nullptr);
+    EXPECT_EQ(g_found, 0) << "nothing loads before the window is painted";
     paint();
-    ASSERT_NE(g_opened, nullptr);
+    EXPECT_EQ(g_found, 1);
+    ASSERT_NE(g_opened, nullptr) << "opened at the first paint";
+    EXPECT_EQ(g_life.startedOn, std::thread::id()) << "attached only when needed";
+    playOn(sound, kMusicChannel, QStringLiteral("/s/music.mp3"));
+    EXPECT_EQ(g_life.startedOn, std::this_thread::get_id());
     EXPECT_EQ(g_opened->channels[kMusicChannel].played(), std::vector<QString>{"/s/music.mp3"});
     pressKey();
     EXPECT_EQ(g_found, 1) << "loaded once";
+    EXPECT_EQ(g_life.alive, 1) << "opened once";
 
-    // Without the module, loaded ahead or not, every channel stays silent.
+    // Without the module, opened early or not, every channel stays silent.
     sound.close();
     g_found = 0;
     SoundOnDemand none(&findNothing, &runAtOnce);
-    none.loadAhead();
+    none.openAtFirstPaint();
     paint();
     playOn(none, kKeyChannel, QStringLiteral("/s/a"));
     EXPECT_EQ(g_found, 1);
@@ -310,7 +313,8 @@ TEST_F(SoundOnDemandTest, AnOpeningThatNeverEndsHoldsUpNeitherTheWindowNorTheEnd
     playOn(*sound, kKeyChannel, QStringLiteral("/s/a"));
     {
         std::unique_lock<std::mutex> lock(g_gate.mutex);
-        ASSERT_TRUE(g_gate.changed.wait_for(lock, std::chrono::seconds(30), [] { return g_gate.entered; }));
+        ASSERT_TRUE(
+            g_gate.changed.wait_for(lock, std::chrono::seconds(30), [] { return g_gate.entered; }));
     }
     // Meanwhile the window's thread goes on: keys, clicks and sounds asked
     // for return at once, silent.
@@ -331,9 +335,8 @@ TEST_F(SoundOnDemandTest, AnOpeningThatNeverEndsHoldsUpNeitherTheWindowNorTheEnd
         g_gate.changed.notify_all();
     }
     std::unique_lock<std::mutex> lock(g_life.mutex);
-    ASSERT_TRUE(g_life.changed.wait_for(lock, std::chrono::seconds(30), [] {
-        return g_life.destroyedOn != std::thread::id();
-    }));
+    ASSERT_TRUE(g_life.changed.wait_for(lock, std::chrono::seconds(30),
+                                        [] { return g_life.destroyedOn != std::thread::id(); }));
     EXPECT_EQ(g_life.alive, 0);
     EXPECT_NE(g_life.destroyedOn, std::this_thread::get_id());
 }
