@@ -3,7 +3,7 @@
 # the project is here.
 #
 #   bin/kelvane                          the program
-#   lib/kelvane/                         its sound, connection and history modules
+#   lib/kelvane/                         its sound and history modules
 #   share/kelvane/                       声音, the news posters (图片), the
 #                                        feature description and the cut
 #                                        faces (字体)

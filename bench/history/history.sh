@@ -12,21 +12,12 @@ runs="${2:-7}"
 history_runs="${3:-10000}"
 program_folder="$build/Kelvane"
 seed="$build/bench/history/bench_history_seed"
-frame="$build/bench/history/bench_window_frame"
+frame="$build/bench/startup/bench_first_frame"
 
-work="$(mktemp -d)"
-fifo="$work/displayfd"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
+source "$(dirname "$0")/../lib.sh"
+bench_display
+work="$bench_work"
 pid=""
-trap 'kill $xvfb 2>/dev/null || true; [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null; rm -rf "$work"' EXIT
-read -r -t 20 number <"$fifo"
-export DISPLAY=":$number" SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME="$work/config"
-export XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-unset QT_QPA_PLATFORM
 
 # One seeding, copied for every run.
 QT_QPA_PLATFORM=offscreen "$seed" "$work/seeded.sqlite" "$history_runs" 20
@@ -58,6 +49,7 @@ for _ in $(seq "$runs"); do
     cp "$work/seeded.sqlite" "$work/program/数据库/history.sqlite"
     (cd "$work" && exec "$work/program/Kelvane") >"$work/program.log" 2>&1 &
     pid=$!
+    bench_pids+=("$pid")
     wid=""
     for _ in $(seq 200); do
         wid="$(xdotool search --onlyvisible --name '^Kelvane 8\.00$' 2>/dev/null | head -n 1 || true)"
@@ -70,7 +62,7 @@ for _ in $(seq "$runs"); do
     before="$(settled_rss)"
     xdotool key alt+a
     until menus_open 1; do sleep 0.02; done
-    "$frame" "Kelvane - 成绩记录" xdotool key r | sed 's/.*frame_ms=//' >>"$work/frames"
+    "$frame" --sender "Kelvane - 成绩记录" xdotool key r | sed 's/.*frame_ms=//' >>"$work/frames"
     after="$(settled_rss)"
     echo "$after $before" | awk '{ printf "%.1f\n", ($1 - $2) / 1024 }' >>"$work/memory"
     kill -9 "$pid"

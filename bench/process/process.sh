@@ -14,36 +14,14 @@ build="$(readlink -f "${1:-build}")"
 seconds="${2:-30}"
 bare="$build/bench/startup/bench_bare_window"
 
-work="$(mktemp -d)"
-pids=()
-cleanup()
-{
-    local pid
-    for pid in "${pids[@]}"; do
-        kill -9 "$pid" 2>/dev/null || true
-        wait "$pid" 2>/dev/null || true
-    done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "$0")/../lib.sh"
+work="$bench_work"
 
 # A fresh program folder: the defaults, as at a first start.
 cp -a "$build/Kelvane" "$work/Kelvane"
 program="$work/Kelvane/Kelvane"
 
-# -noreset: the server would otherwise reset when its last client leaves and
-# refuse connections for a moment.
-mkfifo "$work/displayfd"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$work/displayfd" >/dev/null 2>&1 &
-pids+=($!)
-read -r -t 20 number <"$work/displayfd"
-export DISPLAY=":$number" SDL_AUDIODRIVER=dummy XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM
-for _ in $(seq 100); do
-    xdpyinfo >/dev/null 2>&1 && break
-    sleep 0.05
-done
+bench_display
 
 ticks_per_second=$(getconf CLK_TCK)
 rss() { awk '/^VmRSS:/ { print $2 }' "/proc/$1/status"; }
@@ -96,10 +74,10 @@ await_window()
 
 "$bare" >/dev/null 2>&1 &
 bare_pid=$!
-pids+=("$bare_pid")
+bench_pids+=("$bare_pid")
 "$program" >/dev/null 2>&1 &
 kelvane_pid=$!
-pids+=("$kelvane_pid")
+bench_pids+=("$kelvane_pid")
 await_window '^Bare 1\.0$'
 await_window '^Kelvane 8\.00$'
 sleep 3

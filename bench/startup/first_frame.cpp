@@ -3,13 +3,16 @@
 // that window (the X server's damage report): the window shown, and the
 // window shown with its content.
 //
-// Usage: bench_first_frame [--sound FIFO] TITLE PROGRAM [ARGUMENTS...]
+// Usage: bench_first_frame [--sound FIFO | --sender] TITLE PROGRAM [ARGUMENTS...]
 // Prints "map_ms=M frame_ms=F" and kills the program. Needs a display
 // without a window manager, where top-level windows are children of the
 // root window. With --sound, FIFO is where the program's sound goes (SDL's
 // disk audio driver, SDL_DISKAUDIOFILE): it also waits, at most 5 s after
 // the drawing, for the first sample that is not silence, and adds
-// "sound_ms=S" (-1 when none came).
+// "sound_ms=S" (-1 when none came). With --sender, PROGRAM makes a program
+// already running open the window (a key press sent to it, say): it may end
+// before the window is drawn, and is waited for instead of killed; the
+// probe gives up 30 s after its exec.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -77,7 +80,11 @@ int main(int argc, char* argv[])
 {
     int first = 1;
     int sound = -1;
-    if (argc > 2 && std::strcmp(argv[1], "--sound") == 0) {
+    bool sender = false;
+    if (argc > 1 && std::strcmp(argv[1], "--sender") == 0) {
+        sender = true;
+        first = 2;
+    } else if (argc > 2 && std::strcmp(argv[1], "--sound") == 0) {
         // Opened for writing too, so it never reads as ended between the
         // times the program opens and closes its device.
         sound = open(argv[2], O_RDWR | O_NONBLOCK);
@@ -88,7 +95,8 @@ int main(int argc, char* argv[])
         first = 3;
     }
     if (argc - first < 2) {
-        std::fprintf(stderr, "usage: %s [--sound FIFO] TITLE PROGRAM [ARGUMENTS...]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s [--sound FIFO | --sender] TITLE PROGRAM [ARGUMENTS...]\n",
+                     argv[0]);
         return 2;
     }
     const std::string wanted = argv[first];
@@ -155,12 +163,20 @@ int main(int argc, char* argv[])
         }
         return sound < 0 || soundMs >= 0 || millisecondsSince(start) - frameMs > 5000;
     };
+    bool ended = false;
     while (!done()) {
         if (sound >= 0) {
             readSound();
         }
-        if (waitpid(child, nullptr, WNOHANG) == child) {
-            std::fprintf(stderr, "%s ended before drawing its window\n", program[0]);
+        if (!ended && waitpid(child, nullptr, WNOHANG) == child) {
+            ended = true;
+            if (!sender) {
+                std::fprintf(stderr, "%s ended before drawing its window\n", program[0]);
+                return 1;
+            }
+        }
+        if (sender && millisecondsSince(start) > 30000) {
+            std::fprintf(stderr, "no window titled %s was drawn within 30 s\n", wanted.c_str());
             return 1;
         }
         if (XPending(display) == 0) {
@@ -200,8 +216,12 @@ int main(int argc, char* argv[])
         std::printf("map_ms=%.1f frame_ms=%.1f\n", mapMs, frameMs);
     }
     std::fflush(stdout);
-    kill(child, SIGKILL);
-    waitpid(child, nullptr, 0);
+    if (!ended) {
+        if (!sender) {
+            kill(child, SIGKILL);
+        }
+        waitpid(child, nullptr, 0);
+    }
     XCloseDisplay(display);
     return 0;
 }

@@ -13,18 +13,9 @@ runs="${2:-15}"
 source_folder="$(readlink -f "${3:-$build/Kelvane}")"
 probe="$build/bench/startup/bench_first_frame"
 
-work="$(mktemp -d)"
-fifo="$work/displayfd"
-mkfifo "$fifo"
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$work"' EXIT
-read -r -t 20 number <"$fifo"
-export DISPLAY=":$number"
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-unset QT_QPA_PLATFORM
-export XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+source "$(dirname "$0")/../lib.sh"
+bench_display
+work="$bench_work"
 
 cp -a "$source_folder" "$work/program"
 mkdir -p "$work/program/数据库"

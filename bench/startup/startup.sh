@@ -14,20 +14,9 @@ installed="$build/installed/bin/kelvane"
 bare="$build/bench/startup/bench_bare_window"
 label="$build/bench/startup/bench_label_window"
 
-log="$(mktemp)"
-fifo="$(mktemp -u)"
-mkfifo "$fifo"
-# -noreset: the server would otherwise reset when its last client leaves and
-# refuse connections for a moment.
-Xvfb -displayfd 3 -noreset -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-export XDG_CONFIG_HOME
-XDG_CONFIG_HOME="$(mktemp -d)"
-trap 'kill $xvfb 2>/dev/null || true; rm -rf "$fifo" "$XDG_CONFIG_HOME" "$log" "$log".*' EXIT
-read -r -t 20 number <"$fifo"
-export DISPLAY=":$number" SDL_AUDIODRIVER=dummy
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-unset QT_QPA_PLATFORM
+source "$(dirname "$0")/../lib.sh"
+bench_display
+log="$bench_work/log"
 
 probe="$build/bench/startup/bench_first_frame"
 

@@ -121,21 +121,23 @@ int runProgram(int argc, char* argv[])
     std::unique_ptr<Form1> form =
         showAtStart(services, [&locations] { useCutFaces(locations.dataFolder); });
     // Remembered background music starts with the restore, soon after the
-    // first paint: its sound module loads meanwhile. Without it the module
-    // still waits for the first sound or key.
+    // first paint: its sound module loads, and the device opens, in between.
+    // Without it the module still waits for the first sound or key.
     if (form->settings().isMusicRemembered()) {
-        sound.loadAhead();
+        sound.openAtFirstPaint();
     }
 
     const int result = app.exec();
     // The runs not yet in the file are written before the process ends.
     history.close();
-    sound.close();
+    const bool soundLetGo = sound.close();
     form.reset();
-    if (!connectivity.stop(500)) {
-        // The connection check is held up by a system service that may
-        // answer only many seconds later. Everything chosen is saved; end
-        // now rather than wait for it.
+    const bool checkStopped = connectivity.stop(500);
+    if (!soundLetGo || !checkStopped) {
+        // The connection check or the opening of the sound device is held
+        // up by a system service that may answer only many seconds later,
+        // or never; the exit handlers may wait on the same service.
+        // Everything chosen is saved; end now rather than wait for it.
         std::fflush(nullptr);
         std::_Exit(result);
     }

@@ -438,9 +438,7 @@ void SdlAudio::setIdleClose(bool on)
             m_idleTimer->start(); // still playing: look again later
         }
     });
-    if (!closeIfIdle()) {
-        m_idleTimer->start();
-    }
+    m_idleTimer->start();
 }
 
 void SdlAudio::waitUntilClosed()

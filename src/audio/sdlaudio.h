@@ -87,12 +87,14 @@ public:
     // Mp3Play1..Mp3Play4.
     Channels players();
     Mp3Play& channel(int index) override;
+    // In the program the device rests while nothing plays.
+    void startOnWindowThread() override { setIdleClose(true); }
     // Null when the device is not open.
     ChunkCache* cache() { return m_cache.get(); }
 
-    // With `on`, the device rests now if silent, and again whenever
-    // kIdleCloseMs pass without a sound started (needs a running event
-    // loop). Off by default.
+    // With `on`, the device rests whenever kIdleCloseMs pass without a
+    // sound started, counted from now (needs a running event loop): it is
+    // opened for a sound about to start. Off by default.
     void setIdleClose(bool on);
     static constexpr int kIdleCloseMs = 5000;
     // Lets the device rest if no channel plays; false when one does.

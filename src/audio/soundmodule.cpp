@@ -4,8 +4,5 @@
 
 extern "C" Q_DECL_EXPORT kelvane::SoundBackend* kelvane_open_sound()
 {
-    auto* audio = new kelvane::SdlAudio();
-    // In the program the device rests while nothing plays.
-    audio->setIdleClose(true);
-    return audio;
+    return new kelvane::SdlAudio();
 }

@@ -67,9 +67,9 @@ private:
     // and height they were fitted at.
     struct InkFit {
         QString captions;
-        QFont font;
+        QFont font{};
         int height = -1;
-        QFont fitted;
+        QFont fitted{};
         int baseline = 0;
     };
     const InkFit& inkFit() const;

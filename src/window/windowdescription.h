@@ -41,7 +41,7 @@ struct ControlDescription {
     int width;
     int height;
     std::string_view caption;
-    FontDescription font;
+    FontDescription font{};
     VbColor foreColor;
     VbColor backColor;
     Align align = Align::Left;

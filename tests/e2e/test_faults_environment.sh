@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The real program with no sound device at all, with a sound device that
 # fails to open, without its sound module, without the faces the build cut
-# (字体), without a network and with one: each time, in a fresh
+# (字体), without a network and with one, and beside a system bus that
+# takes connections and never answers (with a session bus present the sound
+# library asks it as it starts): each time, in a fresh
 # program folder, a practice session over every sound channel goes through,
 # the program ends by Exit with status 0, no other window appears and the
 # menu choices are in the settings file.
@@ -24,8 +26,19 @@ online() { START=(); }
 # silently, or with the installed faces.
 no_sound_module() { START=(); rm -f "$E2E_FOLDER"/libkelvane-sound.so*; }
 no_cut_faces() { START=(); rm -rf "$E2E_FOLDER/字体"; }
+silent_system_bus()
+{
+    local socket="$E2E_WORK/system_bus" log="$E2E_WORK/system_bus.log"
+    /usr/bin/python3 "$(dirname "$0")/../window/silent_bus.py" "$socket" >"$log" &
+    E2E_PIDS+=($!)
+    dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/session_bus" >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    e2e_until 5 "the stand-in buses did not start" eval '[ -S "$E2E_WORK/session_bus" ] && grep -q ready "$E2E_WORK/system_bus.log"'
+    START=(env "DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_WORK/session_bus"
+        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=$socket")
+}
 
-for case in no_device device_fails no_sound_module no_cut_faces offline online; do
+for case in no_device device_fails no_sound_module no_cut_faces offline online silent_system_bus; do
     e2e_log "case $case"
     e2e_fresh_folder
     "$case"

@@ -347,6 +347,19 @@ TEST_F(SdlPlayer, ARestingDeviceOpensAgainOnTheNextSound)
     EXPECT_NE(channel(kErrorChannel).state(), 0);
 }
 
+// Handed to the window's thread at the first need, the device stays open for
+// the sound about to start: resting at once would make that sound open it
+// again (tens of milliseconds on a sound server).
+TEST_F(SdlPlayer, HandedToTheWindowTheDeviceStaysOpenForTheComingSound)
+{
+    audio.startOnWindowThread();
+    EXPECT_TRUE(audio.isActive());
+    ASSERT_EQ(channel(kMusicChannel).open(kMusic), 0);
+    channel(kMusicChannel).play();
+    EXPECT_NE(channel(kMusicChannel).state(), 0);
+    channel(kMusicChannel).stop();
+}
+
 TEST(SdlPlayerWithoutDevice, ASecondInstanceStaysSilentAndLeavesTheFirstPlaying)
 {
     SdlAudio first;
