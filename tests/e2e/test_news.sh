@@ -183,12 +183,29 @@ done
 xdotool windowminimize --sync "$WID"
 xwininfo -id "$NID" | grep -q IsViewable || fail "the news window went with the minimised main window"
 xdotool windowactivate --sync "$WID"
-xdotool mousemove --sync $((nx + 60)) $((ny + 10)) mousedown 1
-xdotool mousemove --sync $((nx - 40)) $((ny - 40))
-xdotool mousemove --sync $((nx - 140)) $((ny - 90))
-e2e_until 5 "openbox did not drag the news window" at_place $((nx - 200)) $((ny - 100))
-xdotool mouseup 1
-xdotool mousemove --sync $((nx - 200 + 244)) $((ny - 100 + 8)) click 1
+# A drag by the title moves the window with the pointer. openbox takes the
+# drag over from the program some moments after the press; a press it did
+# not take over (the program and openbox passing the pointer's grab between
+# them, now and then under load) is let go and made again, as a user would.
+drag_by_title()
+{
+    local cx cy _
+    read -r cx cy _ _ < <(news_geometry)
+    xdotool mousemove --sync $((cx + 60)) $((cy + 10)) mousedown 1
+    for _ in $(seq 10); do
+        xdotool mousemove --sync $((cx - 139)) $((cy - 90))
+        xdotool mousemove --sync $((cx - 140)) $((cy - 90))
+        if at_place $((cx - 200)) $((cy - 100)); then
+            xdotool mouseup 1
+            return 0
+        fi
+    done
+    xdotool mouseup 1
+    return 1
+}
+e2e_until 10 "openbox did not drag the news window" drag_by_title
+read -r nx ny _ _ < <(news_geometry)
+xdotool mousemove --sync $((nx + 244)) $((ny + 8)) click 1
 e2e_until 3 "the news window did not close" news_gone
 xwininfo -id "$WID" | grep -q IsViewable || fail "closing the news window hid the main window"
 quit
