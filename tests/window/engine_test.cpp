@@ -10,14 +10,6 @@
 namespace kelvane::test {
 namespace {
 
-// A draw that makes zifu pick `code` from the set of `style`.
-double drawFor(int style, int code)
-{
-    const auto set = styleSet(style);
-    const auto it = std::find(set.begin(), set.end(), TargetCode{code});
-    return (static_cast<double>(it - set.begin()) + 0.5) / static_cast<double>(set.size());
-}
-
 class Engine : public WindowTest {
 protected:
     QString shown(int value) { return controls().Label3[value]->text(); }

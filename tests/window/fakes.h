@@ -3,10 +3,12 @@
 // a fresh window on a fresh program folder for every test.
 
 #include "app/form1.h"
+#include "engine/stylesets.h"
 
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <memory>
@@ -50,6 +52,14 @@ private:
     std::deque<double> m_script;
     double m_fallback = 0.0;
 };
+
+// A draw that makes zifu pick `code` from the set of `style`.
+inline double drawFor(int style, int code)
+{
+    const auto set = styleSet(style);
+    const auto it = std::find(set.begin(), set.end(), TargetCode{code});
+    return (static_cast<double>(it - set.begin()) + 0.5) / static_cast<double>(set.size());
+}
 
 struct PlayerCall {
     enum Kind { Stop, Open, Play } kind;

@@ -13,13 +13,6 @@
 namespace kelvane::test {
 namespace {
 
-double drawFor(int style, int code)
-{
-    const auto set = styleSet(style);
-    const auto it = std::find(set.begin(), set.end(), TargetCode{code});
-    return (static_cast<double>(it - set.begin()) + 0.5) / static_cast<double>(set.size());
-}
-
 class History : public WindowTest {
 protected:
     void press(int keyCode) { engine().Form_KeyDown(KeyCode{keyCode}, 0); }
