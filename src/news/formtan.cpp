@@ -2,6 +2,7 @@
 
 #include "platform/pictures.h"
 #include "platform/qtservices.h"
+#include "platform/windowkind.h"
 #include "window/addresses.h"
 #include "window/windowdescription.h"
 
@@ -37,7 +38,11 @@ QCursor handCursor()
 } // namespace
 
 form_tan::form_tan(Context context)
-    : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // An ordinary window, not a tool window: on X11 the toolkit restacks a
+    // tool window before mapping it, and weston's X window manager, asked to
+    // restack a window it has not mapped yet, may map it at the top-left
+    // corner of the screen instead of where it asks to be.
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_context(std::move(context)),
       m_timer1(10, false, m_context.liveTimers, [this] { Timer1_Timer(); }),
       m_fadeTimer(kFadeStepMs, false, m_context.liveTimers, [this] { fadeTick(); })
@@ -150,6 +155,8 @@ void form_tan::showNews()
     if (m_unloading) {
         return;
     }
+    // Out of task bars, and placed where it asks by every window manager.
+    describeAsOrdinaryWindow(*this);
     show();
     raise();
     activateWindow();

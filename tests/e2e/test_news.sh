@@ -4,7 +4,8 @@
 # the news page, the title drags the window, the close hot spot fades it away.
 # Without a network the program runs as usual and Help still shows it.
 # The pop-up that comes by itself waits while a run is in progress and shows
-# as soon as the run is stopped or ends.
+# as soon as the run is stopped or ends. Under openbox it behaves the same,
+# as an ordinary window kept out of task bars.
 source "$(dirname "$0")/lib.sh" "$1"
 
 # The desktop's opener, replaced by one that notes what it is given.
@@ -156,5 +157,56 @@ kill -0 "$E2E_PID" || fail "the program ended offline"
 [ "$(e2e_pixel 400 400)" = "224,224,224" ] || fail "practice area offline: $(e2e_pixel 400 400)"
 help_item w
 wait_news
+quit
+
+# Under a window manager (openbox): the news window comes in the corner,
+# activated and above the main window, as an ordinary window that task bars
+# and pagers leave out; it stays when the main window is minimised, the
+# window manager drags it by its title, and closing it leaves the program.
+command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup installs it)"
+openbox >"$E2E_WORK/openbox.log" 2>&1 &
+E2E_PIDS+=($!)
+e2e_until 5 "openbox did not start" eval 'xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"'
+e2e_start
+help_item w
+wait_news
+read -r nx ny nw nh < <(news_geometry)
+[ "$nx,$ny ${nw}x$nh" = "$((sw - 258)),$((sh - 261)) 258x261" ] ||
+    fail "under openbox the news window is ${nw}x$nh at $nx,$ny"
+e2e_until 5 "under openbox the news window was not activated" eval '[ "$(xdotool getwindowfocus)" = "$NID" ]'
+described="$(xprop -id "$NID" _NET_WM_WINDOW_TYPE _NET_WM_STATE)"
+e2e_log "news window under openbox: $(tr '\n' ' ' <<<"$described")"
+for expected in '_NET_WM_WINDOW_TYPE(ATOM) = _NET_WM_WINDOW_TYPE_NORMAL$' _NET_WM_STATE_SKIP_TASKBAR \
+    _NET_WM_STATE_SKIP_PAGER _NET_WM_STATE_ABOVE; do
+    grep -q "$expected" <<<"$described" || fail "the news window is not described by $expected"
+done
+xdotool windowminimize --sync "$WID"
+xwininfo -id "$NID" | grep -q IsViewable || fail "the news window went with the minimised main window"
+xdotool windowactivate --sync "$WID"
+# A drag by the title moves the window with the pointer. openbox takes the
+# drag over from the program some moments after the press; a press it did
+# not take over (the program and openbox passing the pointer's grab between
+# them, now and then under load) is let go and made again, as a user would.
+drag_by_title()
+{
+    local cx cy _
+    read -r cx cy _ _ < <(news_geometry)
+    xdotool mousemove --sync $((cx + 60)) $((cy + 10)) mousedown 1
+    for _ in $(seq 10); do
+        xdotool mousemove --sync $((cx - 139)) $((cy - 90))
+        xdotool mousemove --sync $((cx - 140)) $((cy - 90))
+        if at_place $((cx - 200)) $((cy - 100)); then
+            xdotool mouseup 1
+            return 0
+        fi
+    done
+    xdotool mouseup 1
+    return 1
+}
+e2e_until 10 "openbox did not drag the news window" drag_by_title
+read -r nx ny _ _ < <(news_geometry)
+xdotool mousemove --sync $((nx + 244)) $((ny + 8)) click 1
+e2e_until 3 "the news window did not close" news_gone
+xwininfo -id "$WID" | grep -q IsViewable || fail "closing the news window hid the main window"
 quit
 e2e_done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # On a Wayland desktop that serves X too (weston with XWayland, drawing into
 # the test's own Xvfb, where it has a keyboard and a pointer), the program
-# runs through X, where it places its windows: the main window centred, the
-# news window asking for the bottom-right corner; keys and clicks reach it. With
+# runs through X, where it places its windows, as weston's picture of its
+# screen shows: the main window where it asks to be, centred, framed by
+# weston; the news window in the bottom-right corner; keys reach it. With
 # QT_QPA_PLATFORM=wayland chosen by the user it runs as a native Wayland
 # client: it shows its window and a key reaches it (Alt+A opens the File
 # menu as a pop-up of its own).
@@ -35,19 +36,68 @@ viewable() { xwininfo -id "$1" 2>/dev/null | grep -q IsViewable; }
 E2E_PID=$!
 E2E_PIDS+=("$E2E_PID")
 x_window() { WID="$(xdotool search --name '^Kelvane 8\.00$' 2>/dev/null | head -n 1 || true)"; [ -n "$WID" ] && viewable "$WID"; }
-e2e_until 10 "no X window of the program appeared: $(cat "$E2E_WORK/program.log")" x_window
-# It asks X to place its client area centred (its size hints name the
-# place). weston's X window manager maps the frame where asked (its title
-# bar and border then push the client area down and right) and moves no
-# mapped window; it tells no frame before the map. In about one start of six
-# here it places the window by its own choice instead: where it actually is,
-# is logged, not checked.
-read -r x y w h < <(geometry_of "$WID")
+e2e_until 10 "no X window of the program appeared: $(cat "$E2E_WORK/program.log" 2>/dev/null)" x_window
+
+# Where a window really is: weston's own picture of its screen (the host's
+# Xvfb), looked up at the place X reports. XWayland learns the place weston
+# chose a few milliseconds after the map (the frame sits at the screen's
+# corner until then), so the two are awaited to agree.
+screen_shot() { DISPLAY="$host" import -window root "$E2E_WORK/screen.png"; }
+# "r,g,b" of a pixel of the last picture of weston's screen.
+px()
+{
+    convert "$E2E_WORK/screen.png" -format \
+        "%[fx:int(255*p{$1,$2}.r)],%[fx:int(255*p{$1,$2}.g)],%[fx:int(255*p{$1,$2}.b)]" info:
+}
+# How many light pixels of the picture (weston's frame, drawn in greys from
+# 191 to white, against its shadow and dark wallpaper) lie in a row of
+# 100, from x y on in steps of dx dy: the width of one edge of the frame.
+frame_edge()
+{
+    convert "$E2E_WORK/screen.png" -crop "$(($3 == 0 ? 1 : 100))x$(($4 == 0 ? 1 : 100))+$(($3 < 0 ? $1 - 99 : $1))+$(($4 < 0 ? $2 - 99 : $2))" \
+        +repage -depth 8 txt:- |
+        awk -v backwards=$(($3 + $4 < 0)) 'NR > 1 {
+                split($2, c, "[(),]"); light[NR - 2] = c[2] >= 160 && c[3] >= 160 && c[4] >= 160; n = NR - 1
+            }
+            END {
+                for (i = 0; i < n; ++i) { if (!light[backwards ? n - 1 - i : i]) break }
+                print i
+            }'
+}
+# The main window's skin at three client pixels: the grey strip behind the
+# menu labels, the panel, the bottom band.
+main_seen_at()
+{
+    [ "$(px $(($1 + 700)) $(($2 + 10)))" = "237,237,237" ] &&
+        [ "$(px $(($1 + 770)) $(($2 + 100)))" = "215,220,248" ] &&
+        [ "$(px $(($1 + 400)) $(($2 + 510)))" = "46,74,142" ]
+}
+main_placed()
+{
+    read -r x y w h < <(geometry_of "$WID")
+    screen_shot
+    main_seen_at "$x" "$y"
+}
+e2e_until 5 "weston's screen does not show the main window where X says it is" main_placed
+# The client area below the menu bar, clear of the corner the news window
+# will cover, as weston first shows it (compared again once menus closed).
+client_body() { convert "$E2E_WORK/screen.png" -crop "760x450+$x+$((y + 30))" +repage "$1"; }
+client_body "$E2E_WORK/body.png"
 read -r ax ay < <(xprop -id "$WID" WM_NORMAL_HINTS | sed -n 's/.*specified location: \([0-9-]*\), \([0-9-]*\).*/\1 \2/p')
-e2e_log "main window ${w}x$h at $x,$y (asked for $ax,$ay) on ${width}x$height"
 [ "${w}x$h" = "792x517" ] || fail "the main window is ${w}x$h"
+# The program asks for its client area centred: weston has no way to tell
+# its frame before the map (no _NET_REQUEST_FRAME_EXTENTS) and moves no
+# mapped window, and it puts the frame's outer corner where the client area
+# asked to be. The frame's left edge and title bar are read from its picture
+# (a column left of the title's text, a row through the border).
+left="$(frame_edge $((x - 1)) $((y + 200)) -1 0)"
+top="$(frame_edge $((x + 100)) $((y - 1)) 0 -1)"
+e2e_log "main window ${w}x$h at $x,$y (asked for $ax,$ay) on ${width}x$height; weston's frame $left px left, $top px above"
 dx=$((ax - (width - ax - w))) dy=$((ay - (height - ay - h)))
 [ "${dx#-}" -le 1 ] && [ "${dy#-}" -le 1 ] || fail "the main window asked for $ax,$ay: off centre"
+[ $((x - left)),$((y - top)) = "$ax,$ay" ] ||
+    fail "weston's frame is at $((x - left)),$((y - top)), not at the place asked, $ax,$ay"
+[ "$left" -ge 1 ] && [ "$top" -gt "$left" ] || fail "no frame of weston's read around the window: $left, $top"
 
 # Keys reach it: Alt+A opens the File menu, Escape closes it.
 xdotool windowactivate --sync "$WID" 2>/dev/null || xdotool windowfocus "$WID"
@@ -56,20 +106,37 @@ e2e_await_menus 1
 xdotool key Escape
 e2e_await_menus 0
 
-# The news window from the Help menu (its access key W), in the corner.
+# The news window from the Help menu (its access key W), in the corner of
+# weston's screen, wholly revealed: the light-blue body of its skin at its
+# left edge from the title band down to the bottom row.
 e2e_bar_menu 140
 xdotool key w
 e2e_await_menus 0
 news() { NID="$(xdotool search --name '^Form5$' 2>/dev/null | head -n 1 || true)"; [ -n "$NID" ] && viewable "$NID"; }
 e2e_until 5 "no news window appeared" news
-read -r nx ny nw nh < <(geometry_of "$NID")
+news_placed()
+{
+    read -r nx ny nw nh < <(geometry_of "$NID")
+    screen_shot
+    [ "$(px $((nx + 2)) $((ny + 30)))" = "220,230,250" ] && [ "$(px $((nx + 2)) $((ny + 255)))" = "220,230,250" ]
+}
+e2e_until 5 "weston's screen does not show the news window where X says it is" news_placed
 read -r ax ay < <(xprop -id "$NID" WM_NORMAL_HINTS | sed -n 's/.*specified location: \([0-9-]*\), \([0-9-]*\).*/\1 \2/p')
-# weston places a window transient for the toolkit's client leader (a tool
-# window, as this one is) by its own choice: only what it asks is checked.
 e2e_log "news window ${nw}x$nh at $nx,$ny (asked for $ax,$ay)"
 [ "${nw}x$nh" = "258x261" ] || fail "the news window is ${nw}x$nh"
-[ $((ax + nw)) = "$width" ] && [ $((ay + nh)) = "$height" ] ||
-    fail "the news window asked for $ax,$ay, not the bottom-right corner"
+[ "$nx,$ny" = "$((width - nw)),$((height - nh))" ] ||
+    fail "the news window is at $nx,$ny, not in the bottom-right corner (asked for $ax,$ay)"
+# Nothing moved meanwhile, and the menus closed on weston's screen too (it
+# shows a closed menu a little longer than X does).
+[ "$(geometry_of "$WID")" = "$x $y $w $h" ] || fail "the main window moved to $(geometry_of "$WID")"
+menus_gone()
+{
+    screen_shot
+    client_body "$E2E_WORK/body-now.png"
+    [ "$(compare -metric AE "$E2E_WORK/body.png" "$E2E_WORK/body-now.png" null: 2>&1)" = 0 ]
+}
+e2e_until 5 "weston's screen shows the main window otherwise than before its menus opened" menus_gone
+cp "$E2E_WORK/screen.png" "$E2E_SHOTS/wayland-screen.png" 2>/dev/null || true
 kill "$E2E_PID"
 e2e_reap
 
