@@ -111,6 +111,9 @@ void SoundOnDemand::want()
 void SoundOnDemand::openAtFirstPaint()
 {
     m_soon = true;
+    if (m_painted && m_step == Step::Idle) {
+        startOpening(); // the first paint has been
+    }
 }
 
 void SoundOnDemand::startOpening()

@@ -220,6 +220,15 @@ TEST_F(SoundOnDemandTest, OpenedAtTheFirstPaintTheModuleIsAttachedAtTheFirstNeed
     EXPECT_EQ(g_found, 1) << "loaded once";
     EXPECT_EQ(g_life.alive, 1) << "opened once";
 
+    // Asked for after the first paint: opened at once.
+    g_found = 0;
+    SoundOnDemand late(&findRecording, &runAtOnce);
+    paint();
+    late.openAtFirstPaint();
+    settle();
+    EXPECT_EQ(g_found, 1);
+    late.close();
+
     // Without the module, opened early or not, every channel stays silent.
     sound.close();
     g_found = 0;
