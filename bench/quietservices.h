@@ -1,10 +1,20 @@
 #pragma once
 // System services that do nothing, for benchmarks that drive the real main
-// window: no shell, a fixed screen, always offline, no dialogs or pop-ups.
+// window or its parts: no shell, a fixed screen, always offline, no dialogs
+// or pop-ups, a clock that moves only when told.
 
 #include "platform/services.h"
 
 namespace kelvane::bench {
+
+class FixedClock final : public Clock {
+public:
+    double now() const override { return m_now; }
+    void advance(double seconds) { m_now += seconds; }
+
+private:
+    double m_now = 1000.0;
+};
 
 class NoShell final : public Shell {
 public:

@@ -7,6 +7,7 @@
 
 #include "history/historystore.h"
 #include "history/runrecorder.h"
+#include "quietservices.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -18,15 +19,7 @@
 namespace {
 
 using namespace kelvane;
-
-class FixedClock final : public Clock {
-public:
-    double now() const override { return m_now; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = 1000.0;
-};
+using kelvane::bench::FixedClock;
 
 RunPanel somePanel()
 {

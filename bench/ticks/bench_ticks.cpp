@@ -27,15 +27,6 @@ namespace {
 using namespace kelvane;
 using namespace kelvane::bench;
 
-class FixedClock final : public Clock {
-public:
-    double now() const override { return m_now; }
-    void advance(double seconds) { m_now += seconds; }
-
-private:
-    double m_now = 1000.0;
-};
-
 class MiddleRandom final : public Random {
 public:
     double next() override { return 0.5; }
