@@ -6,6 +6,9 @@ the accessibility bus, as a screen reader would.
                              until SECONDS have passed or it is stopped;
                              values as the labels show them, the falling
                              character's caption in brackets.
+    panel.py showing         the captions of every label showing in the
+                             main window, one per line (the radical of the
+                             radical drill, the mnemonic tip).
 
 Needs the program started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on a
 session bus with the accessibility bus launcher running.
@@ -40,7 +43,22 @@ def value_after(panel, caption):
     raise SystemExit("no label '%s' in the panel" % caption)
 
 
+def showing_labels(node, found):
+    """The names of the labels below node that are showing."""
+    for child in node:
+        if child is None:
+            continue
+        if child.getRoleName() == "label" and child.getState().contains(pyatspi.STATE_SHOWING):
+            found.append(child.name)
+        showing_labels(child, found)
+    return found
+
+
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "showing":
+        for name in showing_labels(main_window(10), []):
+            print(name)
+        return
     if len(sys.argv) != 3 or sys.argv[1] != "watch":
         raise SystemExit(__doc__)
     window = main_window(10)
