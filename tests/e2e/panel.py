@@ -6,9 +6,10 @@ the accessibility bus, as a screen reader would.
                              until SECONDS have passed or it is stopped;
                              values as the labels show them, the falling
                              character's caption in brackets.
-    panel.py showing         the captions of every label showing in the
-                             main window, one per line (the radical of the
-                             radical drill, the mnemonic tip).
+    panel.py showing         every label showing in the main window, one
+                             per line: its caption, a tab and its height in
+                             pixels (the radical drill's large radical, the
+                             mnemonic tip).
 
 Needs the program started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on a
 session bus with the accessibility bus launcher running.
@@ -49,7 +50,8 @@ def showing_labels(node, found):
         if child is None:
             continue
         if child.getRoleName() == "label" and child.getState().contains(pyatspi.STATE_SHOWING):
-            found.append(child.name)
+            height = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height
+            found.append("%s\t%d" % (child.name, height))
         showing_labels(child, found)
     return found
 

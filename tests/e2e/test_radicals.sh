@@ -7,7 +7,13 @@
 source "$(dirname "$0")/lib.sh" "$1"
 
 e2e_accessibility_bus || fail "the accessibility bus is needed (dbus-daemon, at-spi2-core, python3-pyatspi)"
-showing() { /usr/bin/python3 "$(dirname "$0")/panel.py" showing; }
+# The labels showing, "caption<TAB>height" per line, read whole at once.
+showing()
+{
+    local labels
+    labels="$(/usr/bin/python3 "$(dirname "$0")/panel.py" showing)"
+    printf '%s\n' "$labels"
+}
 
 # The rhymes of zone 1, which the default level (3) drills, by edition.
 declare -A RHYMES=(
@@ -23,29 +29,31 @@ xdotool key f Right
 e2e_await_menus 2
 xdotool key z
 e2e_await_menus 0
-title_is() { showing | grep -qx 'Kelvane-五笔字根练习'; }
+title_is() { showing | cut -f1 | grep -qx 'Kelvane-五笔字根练习'; }
 e2e_until 10 "the title does not name the radical drill: $(showing | head -n 3 | paste -sd ' ')" title_is
 
-# The one label with a single character of the CJK blocks: the radical.
-radical() { showing | LC_ALL=C.UTF-8 grep -xP '[\x{2E80}-\x{2FDF}\x{31C0}-\x{31EF}\x{3400}-\x{9FFF}\x{20000}-\x{2FFFF}]' | head -n 1; }
+# The radical: the one large label (100 px; no other caption is 50 px
+# tall), showing one character.
+radical() { showing | awk -F '\t' '$2 >= 80 && $1 != "" { print $1; exit }'; }
 has_radical() { [ -n "$(radical)" ]; }
-tip() { showing | LC_ALL=C.UTF-8 grep -P '^[1-5][1-5][A-Y] ' | head -n 1; }
+tip() { showing | cut -f1 | grep -E '^[1-5][1-5][A-Y] ' | sed -n 1p; }
 has_tip() { [ -n "$(tip)" ]; }
 no_tip() { [ -z "$(tip)" ]; }
 
-for edition in 86 98; do
-    if [ "$edition" = 98 ]; then
-        # 选项 → 选择口诀版次 (X) → 98版 (B).
+# 98 is ticked at first; then 选项 → 选择口诀版次 (X) → 86版 (A).
+for edition in 98 86; do
+    if [ "$edition" = 86 ]; then
         e2e_bar_menu 75
         xdotool key x
         e2e_await_menus 2
-        xdotool key b
+        xdotool key a
         e2e_await_menus 0
     fi
     # Start (File menu, S) and the countdown's five seconds.
     e2e_file_item s
     e2e_until 10 "no radical shown after the countdown ($edition)" has_radical
     shown="$(radical)"
+    [ "$(printf '%s' "$shown" | LC_ALL=C.UTF-8 wc -m)" = 1 ] || fail "the radical shown is '$shown'"
     e2e_log "$edition: radical $shown"
 
     # Z carries no radical: a miss whatever is shown.
