@@ -39,11 +39,12 @@ std::span<const Radical> radicals(Edition edition);
 std::vector<int> drilledRadicals(Edition edition, int level);
 
 // The radical drill's choice of the next radical: drawn uniformly from the
-// level's radicals, except that a missed radical comes back as the third
-// radical drawn after the one that was missed.
+// level's radicals, except that a missed radical comes back once two new
+// radicals have been drawn after it: the third after it, unless others
+// missed before it come back first.
 class RadicalDraw {
 public:
-    static constexpr int kComeBackAfter = 2; // radicals drawn in between
+    static constexpr int kComeBackAfter = 2; // new radicals drawn in between
 
     // Forgets the missed radicals: a new run.
     void reset();

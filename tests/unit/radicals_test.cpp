@@ -214,6 +214,18 @@ TEST(RadicalDraw, AMissedRadicalComesBackAsTheThirdDrawnAfterIt)
     EXPECT_EQ(draw.next(Edition::E86, 20, 0.0), missed);
     EXPECT_EQ(draw.next(Edition::E86, 20, 0.0), drilled.front()) << "it comes back once";
 
+    // Missing every radical, the learner still meets new ones (a third of
+    // the draws at least): those coming back wait for two new radicals each.
+    draw.reset();
+    std::vector<int> shown;
+    for (int i = 0; i < 30; ++i) {
+        const int index = draw.next(Edition::E86, 20, (i + 0.5) / 30);
+        shown.push_back(index);
+        draw.missed(Edition::E86, index);
+    }
+    const std::set<int> distinct(shown.begin(), shown.end());
+    EXPECT_GE(distinct.size(), 10u) << "the missed radicals crowd out the new ones";
+
     // A new run, or another edition, forgets it.
     draw.missed(Edition::E86, missed);
     draw.reset();
