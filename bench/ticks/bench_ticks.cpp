@@ -228,7 +228,8 @@ void BM_JudgedPress(benchmark::State& state)
         }
         engine.Form_KeyDown(expectedKey(engine.state().targetCode), 0);
     }
-    state.counters["hits"] = engine.state().hits;
+    // Every press hit: the count is one ahead of the hits.
+    state.counters["misses"] = engine.state().count - 1 - engine.state().hits;
 }
 BENCHMARK(BM_JudgedPress)->Arg(0)->Arg(kRadicalStyle)->ArgName("style");
 
