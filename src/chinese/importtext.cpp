@@ -42,7 +42,19 @@ std::optional<QString> asUtf8(const QByteArray& bytes, bool cut)
     if (!decoded) {
         return std::nullopt;
     }
-    return QString::fromStdU32String(*decoded);
+    // Character by character: QString::fromUcs4 would take a leading U+FEFF
+    // (a second mark after the one removed) for a byte-order mark and drop it.
+    QString text;
+    text.reserve(static_cast<qsizetype>(decoded->size()));
+    for (const char32_t c : *decoded) {
+        if (QChar::requiresSurrogates(c)) {
+            text.append(QChar(QChar::highSurrogate(c)));
+            text.append(QChar(QChar::lowSurrogate(c)));
+        } else {
+            text.append(QChar(static_cast<char16_t>(c)));
+        }
+    }
+    return text;
 }
 
 // Strict GB18030; with `cut`, a character begun at the very end is left in

@@ -38,6 +38,8 @@ TEST(ImportText, DecodesUtf8OrGb18030AndRefusesTheRest)
         {"UTF-8", "床前明月光\n", ImportProblem::None, QStringLiteral("床前明月光\n"), "UTF-8"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF床前", ImportProblem::None, QStringLiteral("床前"),
          "UTF-8"},
+        {"a mark after the mark is text", "\xEF\xBB\xBF\xEF\xBB\xBF床", ImportProblem::None,
+         QStringLiteral("\uFEFF床"), "UTF-8"},
         {"GBK", "\xB4\xB2\xC7\xB0\xC3\xF7\xD4\xC2", ImportProblem::None, QStringLiteral("床前明月"),
          "GB18030"},
         {"GB18030 four bytes", "\x81\x30\x81\x30", ImportProblem::None, QStringLiteral("\u0080"),
