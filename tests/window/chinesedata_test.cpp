@@ -244,6 +244,19 @@ TEST(ReadOnDemand, ReadsOnceWhenFirstAskedAndHandsTheResultToAll)
     EXPECT_EQ(reads, 1);
 }
 
+// The drill left (its reader gone) while the read was under way: the result
+// posted for it is dropped, never handed to what is gone.
+TEST(ReadOnDemand, AReaderGoneBeforeTheResultArrivesIsNotCalledBack)
+{
+    bool called = false;
+    {
+        ReadOnDemand<int> data([] { return 1; }, [](std::function<void()> job) { job(); });
+        data.request([&called](const int&) { called = true; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
 TEST(ReadOnDemand, ReadsOffTheWindowsThread)
 {
     const std::thread::id window = std::this_thread::get_id();
