@@ -54,10 +54,55 @@ Resident resident()
 
 // The table read as the program reads it: asked for on the window's
 // thread, read on a thread of its own, handed back through the event loop.
-// Runs first, in a fresh process, so that the memory figures are the
-// table's: held is what the process keeps resident with the table in use,
-// peak how far the read took it above where it started.
+// Returns the table, or null.
+std::shared_ptr<const WubiTable> readAsTheProgramDoes()
+{
+    std::shared_ptr<const WubiTable> kept;
+    const std::unique_ptr<WubiTableOnDemand> table = installedWubiTable();
+    bool ready = false;
+    table->request([&](const WubiTableResult& result) {
+        kept = result.table;
+        ready = true;
+    });
+    while (!ready) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return kept;
+}
+
+// The first choice of the drill in a fresh process, once: runs first, so
+// that the memory figures are what the drill adds to the program. held is
+// what the process keeps resident more with the table in use (the table,
+// and what the first read leaves: the reading thread's memory, the
+// GB18030 converter's data), peak how far the read took it.
 void BM_WubiTableFirstChoice(benchmark::State& state)
+{
+    if (installedWubiTablePath().isEmpty()) {
+        state.SkipWithError("rime-data-wubi is not installed");
+        return;
+    }
+    std::shared_ptr<const WubiTable> kept;
+    Resident before;
+    for (auto _ : state) {
+        returnFreedMemory();
+        before = resident();
+        kept = readAsTheProgramDoes();
+    }
+    if (!kept) {
+        state.SkipWithError("the table did not read");
+        return;
+    }
+    returnFreedMemory();
+    const Resident after = resident();
+    state.counters["characters"] = static_cast<double>(kept->byFrequency.size());
+    state.counters["held_kB"] = static_cast<double>(after.rss - before.rss);
+    state.counters["peak_kB"] = static_cast<double>(after.peak - before.rss);
+}
+BENCHMARK(BM_WubiTableFirstChoice)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The same read again and again (a program started afresh each time would
+// take about this): the time, and what the table alone holds.
+void BM_WubiTableRead(benchmark::State& state)
 {
     if (installedWubiTablePath().isEmpty()) {
         state.SkipWithError("rime-data-wubi is not installed");
@@ -72,29 +117,15 @@ void BM_WubiTableFirstChoice(benchmark::State& state)
         returnFreedMemory();
         before = resident();
         state.ResumeTiming();
-        const std::unique_ptr<WubiTableOnDemand> table = installedWubiTable();
-        bool ready = false;
-        table->request([&](const WubiTableResult& result) {
-            kept = result.table;
-            ready = true;
-        });
-        while (!ready) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
+        kept = readAsTheProgramDoes();
         state.PauseTiming();
         returnFreedMemory();
         after = resident();
         state.ResumeTiming();
     }
-    if (!kept) {
-        state.SkipWithError("the table did not read");
-        return;
-    }
-    state.counters["characters"] = static_cast<double>(kept->byFrequency.size());
-    state.counters["held_kB"] = static_cast<double>(after.rss - before.rss);
-    state.counters["peak_kB"] = static_cast<double>(after.peak - before.rss);
+    state.counters["table_kB"] = static_cast<double>(after.rss - before.rss);
 }
-BENCHMARK(BM_WubiTableFirstChoice)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_WubiTableRead)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // A later choice: the table is there, the answer comes at once.
 void BM_WubiTableLaterChoice(benchmark::State& state)

@@ -23,36 +23,60 @@ int sequenceLength(unsigned char lead)
     return 0;
 }
 
-} // namespace
-
-std::optional<std::u32string> decodeUtf8(std::string_view bytes)
+// Calls `each(character)` for every character; false at the first byte
+// that is not well-formed UTF-8.
+template <typename Each> bool forEachCharacter(std::string_view bytes, Each each)
 {
-    std::u32string text;
-    text.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
         const auto lead = static_cast<unsigned char>(bytes[i]);
         const int length = sequenceLength(lead);
         if (length == 0 || bytes.size() - i < static_cast<std::size_t>(length)) {
-            return std::nullopt;
+            return false;
         }
         char32_t value = length == 1 ? lead : lead & (0x7F >> length);
         for (int k = 1; k < length; ++k) {
             const auto next = static_cast<unsigned char>(bytes[i + k]);
             if ((next & 0xC0) != 0x80) {
-                return std::nullopt;
+                return false;
             }
             value = (value << 6) | (next & 0x3F);
         }
         const bool overlong = (length == 3 && value < 0x800) || (length == 4 && value < 0x10000);
         const bool surrogate = value >= 0xD800 && value <= 0xDFFF;
         if (overlong || surrogate || value > 0x10FFFF) {
-            return std::nullopt;
+            return false;
         }
-        text.push_back(value);
+        each(value);
         i += length;
     }
+    return true;
+}
+
+} // namespace
+
+std::optional<std::u32string> decodeUtf8(std::string_view bytes)
+{
+    std::u32string text;
+    text.reserve(bytes.size());
+    if (!forEachCharacter(bytes, [&](char32_t c) { text.push_back(c); })) {
+        return std::nullopt;
+    }
     return text;
+}
+
+std::optional<std::size_t> utf8Length(std::string_view bytes, char32_t* first)
+{
+    std::size_t count = 0;
+    const bool valid = forEachCharacter(bytes, [&](char32_t c) {
+        if (count++ == 0 && first != nullptr) {
+            *first = c;
+        }
+    });
+    if (!valid) {
+        return std::nullopt;
+    }
+    return count;
 }
 
 std::string encodeUtf8(char32_t c)

@@ -10,6 +10,9 @@
 namespace kelvane {
 
 std::optional<std::u32string> decodeUtf8(std::string_view bytes);
+// The number of characters of well-formed UTF-8, with the first one in
+// `first` when asked; nullopt as decodeUtf8. Allocates nothing.
+std::optional<std::size_t> utf8Length(std::string_view bytes, char32_t* first = nullptr);
 std::string encodeUtf8(std::u32string_view text);
 std::string encodeUtf8(char32_t character);
 

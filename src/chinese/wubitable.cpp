@@ -211,7 +211,8 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
             return true;
         }
         const auto parsed = parseTableLine(trimmed, *header.columns);
-        const auto characters = parsed ? decodeUtf8(parsed->text) : std::nullopt;
+        char32_t first = 0;
+        const auto characters = parsed ? utf8Length(parsed->text, &first) : std::nullopt;
         if (!characters) {
             ++table.skippedLines;
             if (table.skippedLineNumbers.size() < kNotedSkippedLines) {
@@ -220,10 +221,9 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
             return true;
         }
         ++table.entries;
-        if (characters->size() == 1 && parsed->code.find('z') == std::string_view::npos) {
-            entries.push_back({.character = characters->front(),
-                               .code = packCode(parsed->code),
-                               .weight = parsed->weight});
+        if (*characters == 1 && parsed->code.find('z') == std::string_view::npos) {
+            entries.push_back(
+                {.character = first, .code = packCode(parsed->code), .weight = parsed->weight});
         }
         return true;
     });
