@@ -228,11 +228,10 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
         return true;
     });
 
-    // Group by character, keeping the table's order of first appearance for
-    // ties in weight.
+    // Group by character, in the table's order of first appearance: the
+    // stable sort below keeps it for ties in weight.
     struct Grouped {
         char32_t character;
-        std::size_t first; // index of its first line in `entries`
         double weight;
     };
     std::unordered_map<char32_t, std::size_t> index;
@@ -243,7 +242,7 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
         startsCode[((entry.code >> 24) & 0xFF) - 'a'] = true;
         const auto [where, added] = index.try_emplace(entry.character, characters.size());
         if (added) {
-            characters.push_back({entry.character, i, entry.weight});
+            characters.push_back({entry.character, entry.weight});
         } else {
             Grouped& grouped = characters[where->second];
             grouped.weight = std::max(grouped.weight, entry.weight);
