@@ -82,6 +82,14 @@ QString endedByText(const QString& endedBy)
     return endedBy;
 }
 
+// A label's text, told to screen readers too: the labels that change are
+// named for what they hold (总结, 提示, …), and their text is described.
+void say(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
+
 std::string utf8(const QString& text)
 {
     return text.toUtf8().toStdString();
@@ -473,10 +481,10 @@ void HistoryWindow::ask(bool whole)
     m_runsPending = true;
     m_keysPending = true;
     if (!m_shownOnce) {
-        m_summary->setText(QStringLiteral("正在读取成绩记录…"));
+        say(m_summary, QStringLiteral("正在读取成绩记录…"));
     }
     m_heatMap->setCalculating(true);
-    m_weakest->setText(QStringLiteral("计算中…"));
+    say(m_weakest, QStringLiteral("计算中…"));
     showStatus();
     if (m_context.store == nullptr) {
         deliver([this, asked] { applyRuns({asked, true, {}, {}, {}, {}}); });
@@ -565,7 +573,7 @@ void HistoryWindow::showStatus()
     } else if (m_keysPending) {
         text = QStringLiteral("正在计算按键数据…");
     }
-    m_status->setText(text);
+    say(m_status, text);
     m_status->setVisible(!text.isEmpty());
     m_clearButton->setEnabled(!m_clearing);
 }
@@ -609,26 +617,25 @@ void HistoryWindow::showHealth()
     if (m_context.store != nullptr && m_context.store->health() != HistoryStore::Health::Ok) {
         lines << m_context.store->healthText();
     }
-    m_notice->setText(lines.join(QLatin1Char(' ')));
+    say(m_notice, lines.join(QLatin1Char(' ')));
     m_notice->setVisible(!lines.isEmpty());
 }
 
 void HistoryWindow::showSummary(const HistorySummary& s)
 {
     if (s.runs == 0) {
-        m_summary->setText(
-            m_runsProblem.isEmpty()
-                ? QStringLiteral("还没有练习记录。完成一次练习后，成绩会记录在这里。")
-                : QStringLiteral("没有读出练习记录。"));
+        say(m_summary, m_runsProblem.isEmpty()
+                           ? QStringLiteral("还没有练习记录。完成一次练习后，成绩会记录在这里。")
+                           : QStringLiteral("没有读出练习记录。"));
         return;
     }
-    m_summary->setText(QStringLiteral("共练习 %1 次，练习时间 %2；最好速度 %3，最近一次 %4；"
-                                      "最近7天平均正确率 %5")
-                           .arg(s.runs)
-                           .arg(duration(s.totalMs, false))
-                           .arg(optionalNumber(s.bestSpeed, QStringLiteral(" 个/分")))
-                           .arg(optionalNumber(s.latestSpeed, QStringLiteral(" 个/分")))
-                           .arg(optionalNumber(s.weekAccuracy, QStringLiteral("%"))));
+    say(m_summary, QStringLiteral("共练习 %1 次，练习时间 %2；最好速度 %3，最近一次 %4；"
+                                  "最近7天平均正确率 %5")
+                       .arg(s.runs)
+                       .arg(duration(s.totalMs, false))
+                       .arg(optionalNumber(s.bestSpeed, QStringLiteral(" 个/分")))
+                       .arg(optionalNumber(s.latestSpeed, QStringLiteral(" 个/分")))
+                       .arg(optionalNumber(s.weekAccuracy, QStringLiteral("%"))));
 }
 
 void HistoryWindow::showStyles(const std::vector<std::pair<int, QString>>& styles)
@@ -699,8 +706,8 @@ void HistoryWindow::applyKeys(const std::vector<KeyFigures>& figures,
     m_heatMap->setFigures(figures, pressedInstead);
     const std::vector<int> weakest = weakestKeys(figures, 5);
     if (weakest.empty()) {
-        m_weakest->setText(m_keysProblem.isEmpty() ? QStringLiteral("所选记录中还没有按键数据。")
-                                                   : QStringLiteral("没有读出按键数据。"));
+        say(m_weakest, m_keysProblem.isEmpty() ? QStringLiteral("所选记录中还没有按键数据。")
+                                               : QStringLiteral("没有读出按键数据。"));
         return;
     }
     QStringList lines;
@@ -716,7 +723,7 @@ void HistoryWindow::applyKeys(const std::vector<KeyFigures>& figures,
         }
         lines << line;
     }
-    m_weakest->setText(lines.join(QLatin1Char('\n')));
+    say(m_weakest, lines.join(QLatin1Char('\n')));
 }
 
 QByteArray HistoryWindow::csv() const
