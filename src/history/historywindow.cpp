@@ -216,6 +216,12 @@ private:
                 return {static_cast<double>(row.id), {}};
             }
         };
+        if (m_column == Started) { // the ids alone, unique: quick over many rows
+            std::sort(m_rows.begin(), m_rows.end(), [this](const RunRow& a, const RunRow& b) {
+                return m_order == Qt::AscendingOrder ? a.id < b.id : a.id > b.id;
+            });
+            return;
+        }
         // Equal keys keep the latest recorded first, whatever the direction.
         std::stable_sort(m_rows.begin(), m_rows.end(), [&](const RunRow& a, const RunRow& b) {
             const auto ka = key(a);
@@ -245,6 +251,7 @@ struct HistoryWindow::RunsRead {
     HistorySummary summary;
     std::vector<std::pair<int, QString>> styles;
     std::vector<RunRow> runs;
+    ChartSeries chart; // drawn from `runs` there too
     QString problem;
 };
 
@@ -322,12 +329,6 @@ void HistoryWindow::build()
     m_notice->hide();
     layout->addWidget(m_notice);
 
-    m_status = new QLabel(this);
-    m_status->setAccessibleName(QStringLiteral("状态"));
-    m_status->setStyleSheet(QStringLiteral("color: #505050;"));
-    m_status->hide();
-    layout->addWidget(m_status);
-
     m_summary = new QLabel(this);
     m_summary->setAccessibleName(QStringLiteral("总结"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -354,6 +355,13 @@ void HistoryWindow::build()
     connect(m_styleBox, &QComboBox::activated, this,
             [this](int index) { setStyleFilter(m_styleBox->itemData(index).toInt()); });
     controls->addWidget(m_styleBox);
+    // In the row of controls, whose height its text never changes: the
+    // chart is not laid out again when it comes and goes.
+    controls->addSpacing(12);
+    m_status = new QLabel(this);
+    m_status->setAccessibleName(QStringLiteral("状态"));
+    m_status->setStyleSheet(QStringLiteral("color: #505050;"));
+    controls->addWidget(m_status);
     controls->addStretch(1);
     m_exportButton = new QPushButton(QStringLiteral("导出CSV…"), this);
     connect(m_exportButton, &QPushButton::clicked, this, &HistoryWindow::exportCsv);
@@ -515,6 +523,7 @@ void HistoryWindow::ask(bool whole)
             read.styles = reader.styles();
         }
         read.runs = reader.runs(runs);
+        read.chart = chartSeries(read.runs);
         read.problem = reader.problemText();
         deliver([this, read = std::move(read)]() mutable { applyRuns(std::move(read)); });
         if (!current()) {
@@ -558,7 +567,7 @@ void HistoryWindow::applyRuns(RunsRead read)
             return;
         }
     }
-    showRuns(std::move(read.runs));
+    showRuns(std::move(read.runs), read.chart);
     showHealth();
     showStatus();
 }
@@ -574,7 +583,6 @@ void HistoryWindow::showStatus()
         text = QStringLiteral("正在计算按键数据…");
     }
     say(m_status, text);
-    m_status->setVisible(!text.isEmpty());
     m_clearButton->setEnabled(!m_clearing);
 }
 
@@ -652,32 +660,46 @@ void HistoryWindow::showStyles(const std::vector<std::pair<int, QString>>& style
     m_styleBox->setCurrentIndex(std::max(index, 0));
 }
 
-void HistoryWindow::showRuns(std::vector<RunRow> rows)
+ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t limit)
 {
-    // In the order recorded (the reader's), each at the moment it began.
-    QList<QPointF> speed;
-    QList<QPointF> accuracy;
-    speed.reserve(static_cast<qsizetype>(rows.size()));
-    accuracy.reserve(static_cast<qsizetype>(rows.size()));
-    double fastest = 0;
-    QDateTime first;
-    QDateTime last;
-    for (const RunRow& row : rows) {
-        const auto x = static_cast<double>(row.started.toMSecsSinceEpoch());
-        speed.append({x, row.speedValue});
-        accuracy.append({x, row.accuracyValue});
-        fastest = std::max(fastest, row.speedValue);
-        if (row.started.isValid()) {
-            first = first.isValid() ? std::min(first, row.started) : row.started;
-            last = last.isValid() ? std::max(last, row.started) : row.started;
+    ChartSeries chart;
+    const std::size_t group = std::max<std::size_t>(1, (rows.size() + limit - 1) / limit);
+    chart.speed.reserve(static_cast<qsizetype>(rows.size() / group + 1));
+    chart.accuracy.reserve(static_cast<qsizetype>(rows.size() / group + 1));
+    for (std::size_t begin = 0; begin < rows.size(); begin += group) {
+        const std::size_t end = std::min(rows.size(), begin + group);
+        double time = 0;
+        double speed = 0;
+        double accuracy = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const RunRow& row = rows[i];
+            time += static_cast<double>(row.started.toMSecsSinceEpoch());
+            speed += row.speedValue;
+            accuracy += row.accuracyValue;
+            if (row.started.isValid()) {
+                chart.first =
+                    chart.first.isValid() ? std::min(chart.first, row.started) : row.started;
+                chart.last = chart.last.isValid() ? std::max(chart.last, row.started) : row.started;
+            }
         }
+        const auto n = static_cast<double>(end - begin);
+        chart.speed.append({time / n, speed / n});
+        chart.accuracy.append({time / n, accuracy / n});
+        chart.fastest = std::max(chart.fastest, speed / n);
     }
-    m_speed->replace(speed);
-    m_accuracy->replace(accuracy);
+    return chart;
+}
+
+void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
+{
+    m_speed->replace(chart.speed);
+    m_accuracy->replace(chart.accuracy);
     // Few runs are drawn as dots too, so that a single run shows.
     m_speed->setPointsVisible(rows.size() <= 60);
     m_accuracy->setPointsVisible(rows.size() <= 60);
 
+    QDateTime first = chart.first;
+    QDateTime last = chart.last;
     if (!first.isValid()) {
         first = m_context.now().addDays(-1);
         last = m_context.now();
@@ -689,7 +711,7 @@ void HistoryWindow::showRuns(std::vector<RunRow> rows)
     m_timeAxis->setFormat(first.daysTo(last) < 7 ? QStringLiteral("MM-dd HH:mm")
                                                  : QStringLiteral("yyyy-MM-dd"));
     m_timeAxis->setRange(first, last);
-    m_speedAxis->setRange(0, std::max(10.0, fastest * 1.1));
+    m_speedAxis->setRange(0, std::max(10.0, chart.fastest * 1.1));
     m_speedAxis->applyNiceNumbers();
     m_model->setRows(std::move(rows), m_context.now().offsetFromUtc());
     if (m_model->showsOffsets()) {

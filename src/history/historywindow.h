@@ -9,6 +9,8 @@
 #include "history/historyreader.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPointF>
 #include <QWidget>
 #include <atomic>
 #include <functional>
@@ -51,6 +53,20 @@ struct HistoryWindowContext {
     // per-key sums. Unset (tests): at once, on the window's thread.
     bool readInBackground = false;
 };
+
+// What the chart draws of runs in the order recorded: a point a run up to
+// `limit` runs; beyond, each point the mean (time, speed, accuracy) of as
+// many consecutive runs as keep the points within `limit`: a line of
+// 150,000 points shows no more than one of 1,000 on a chart a few hundred
+// pixels wide, and takes the window's thread a second to lay out and draw.
+struct ChartSeries {
+    QList<QPointF> speed;
+    QList<QPointF> accuracy;
+    double fastest = 0;    // the highest speed drawn
+    QDateTime first, last; // the earliest and the latest start
+};
+inline constexpr std::size_t kChartPoints = 1000;
+ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t limit = kChartPoints);
 
 class HistoryWindow final : public QWidget {
 public:
@@ -108,7 +124,7 @@ private:
     void applyRuns(RunsRead read);
     void showSummary(const HistorySummary& s);
     void showStyles(const std::vector<std::pair<int, QString>>& styles);
-    void showRuns(std::vector<RunRow> rows);
+    void showRuns(std::vector<RunRow> rows, const ChartSeries& chart);
     void applyKeys(const std::vector<KeyFigures>& figures,
                    const std::map<int, std::vector<PressedInstead>>& pressedInstead);
     void showHealth();

@@ -256,14 +256,14 @@ TEST_F(HistoryWindowTest, ReadsInTheBackgroundAndShowsTheLatestAnswer)
     EXPECT_EQ(window().summaryLabel()->text(), QStringLiteral("正在读取成绩记录…"));
     EXPECT_EQ(window().weakestLabel()->text(), QStringLiteral("计算中…"));
     EXPECT_TRUE(window().heatMap()->calculating());
-    EXPECT_TRUE(window().statusLabel()->isVisibleTo(&window()));
+    EXPECT_EQ(window().statusLabel()->text(), QStringLiteral("正在读取成绩记录…"));
     QTRY_COMPARE(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
     EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f")));
     // Later answers to earlier questions would have turned F grey again.
     QTRY_VERIFY(!window().busy());
     QCoreApplication::processEvents();
     EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
-    EXPECT_FALSE(window().statusLabel()->isVisibleTo(&window()));
+    EXPECT_TRUE(window().statusLabel()->text().isEmpty());
     EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 3 次")));
     EXPECT_EQ(window().table()->model()->rowCount(), 3);
 
@@ -362,7 +362,7 @@ TEST_F(HistoryWindowTest, ClearsOnlyAfterConfirming)
     EXPECT_EQ(window().statusLabel()->text(), QStringLiteral("正在清除记录…"));
     QTRY_COMPARE(window().table()->model()->rowCount(), 0);
     QTRY_VERIFY(!window().busy());
-    EXPECT_FALSE(window().statusLabel()->isVisibleTo(&window()));
+    EXPECT_TRUE(window().statusLabel()->text().isEmpty());
     EXPECT_TRUE(window().speedSeries()->points().isEmpty());
     EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(kHeatNeutralColor));
     EXPECT_TRUE(window().summaryLabel()->text().startsWith(QStringLiteral("还没有练习记录")));
@@ -468,6 +468,40 @@ TEST(HistoryWindowReading, AFileLockedByAnotherProgramIsSaidNotShownAsNoRuns)
     }
     QSqlDatabase::database(holder).close();
     QSqlDatabase::removeDatabase(holder);
+}
+
+// Up to the limit a point a run; beyond, each point the mean of as many
+// consecutive runs as keep within it, and the axis still spans them all.
+TEST(HistoryChart, ManyRunsAreDrawnAsTheMeansOfConsecutiveRuns)
+{
+    const QDateTime start =
+        QDateTime::fromString(QStringLiteral("2026-01-01T00:00:00Z"), Qt::ISODate);
+    const auto rows = [&](int n) {
+        std::vector<RunRow> runs(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            RunRow& row = runs[static_cast<std::size_t>(i)];
+            row.id = i + 1;
+            row.started = start.addSecs(60LL * i);
+            row.speedValue = i % 3 == 2 ? 90 : 30; // every third run fast
+            row.accuracyValue = 60 + i % 3;
+        }
+        return runs;
+    };
+    const ChartSeries few = chartSeries(rows(4), 4);
+    ASSERT_EQ(few.speed.size(), 4);
+    EXPECT_EQ(few.speed[2],
+              QPointF(static_cast<double>(start.addSecs(120).toMSecsSinceEpoch()), 90));
+    EXPECT_EQ(few.fastest, 90);
+
+    const ChartSeries many = chartSeries(rows(3000), 1000);
+    ASSERT_EQ(many.speed.size(), 1000);
+    EXPECT_EQ(many.speed[0],
+              QPointF(static_cast<double>(start.addSecs(60).toMSecsSinceEpoch()), 50));
+    EXPECT_EQ(many.accuracy[999].y(), 61);
+    EXPECT_EQ(many.fastest, 50);
+    EXPECT_EQ(many.first, start);
+    EXPECT_EQ(many.last, start.addSecs(60 * 2999));
+    EXPECT_EQ(chartSeries(rows(3001), 1000).speed.size(), 751); // four runs a point
 }
 
 // What the reader cannot read it says, and it reads the rest; what is not a
