@@ -383,6 +383,9 @@ void HistoryWindow::build()
     chart->addSeries(m_accuracy);
     m_timeAxis = new QDateTimeAxis(chart);
     m_timeAxis->setTickCount(5);
+    // Until the runs come: the last day, not 1970.
+    m_timeAxis->setFormat(QStringLiteral("MM-dd HH:mm"));
+    m_timeAxis->setRange(m_context.now().addDays(-1), m_context.now());
     m_speedAxis = new QValueAxis(chart);
     m_speedAxis->setTitleText(QStringLiteral("打字速度 (个/分)"));
     m_speedAxis->setLabelFormat(QStringLiteral("%d"));
