@@ -276,7 +276,13 @@ HistoryWindow::HistoryWindow(HistoryWindowContext context, QWidget* parent)
     }
     build();
     if (m_context.store != nullptr) {
-        connect(m_context.store, &HistoryStore::recorded, this, &HistoryWindow::reload);
+        // A closed window is read afresh when shown again (RunHistory::
+        // showWindow): not after every run meanwhile.
+        connect(m_context.store, &HistoryStore::recorded, this, [this] {
+            if (isVisible()) {
+                reload();
+            }
+        });
         connect(m_context.store, &HistoryStore::healthChanged, this, &HistoryWindow::showHealth);
     }
     reload();
@@ -853,8 +859,8 @@ void HistoryWindow::clearHistory()
                                      QStringLiteral("清除全部成绩记录？清除后不能恢复。"))) {
         return;
     }
-    // On the store's thread, after the runs handed over before; the store
-    // then says it recorded, and the window reads again.
+    // On the store's thread, after the runs handed over before; then the
+    // window reads again.
     m_clearing = true;
     showStatus();
     m_context.store->clear([window = QPointer<HistoryWindow>(this), title](bool cleared) {
@@ -866,8 +872,8 @@ void HistoryWindow::clearHistory()
         if (!cleared) {
             window->m_context.dialogs->message(window, title,
                                                QStringLiteral("未能清除记录，记录保持原样。"));
-            window->reload();
         }
+        window->reload();
     });
 }
 

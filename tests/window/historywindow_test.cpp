@@ -391,6 +391,17 @@ TEST_F(HistoryWindowTest, ShowsARunRecordedWhileItIsOpen)
     EXPECT_EQ(cell(0, 7), QStringLiteral("50"));
     EXPECT_NE(window().heatMap()->keyColor('Q'), QColor::fromRgb(kHeatNeutralColor));
     EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 4 次")));
+
+    // Closed, it reads nothing as runs are recorded (a long history would be
+    // read in full after every run); shown again, it is read afresh.
+    window().hide();
+    store->record(run("2026-12-13T19:55:00+08:00", 0, "字母数字", " 95", " 51", 30000, {}));
+    store->flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().table()->model()->rowCount(), 4);
+    window().show();
+    window().reload();
+    EXPECT_EQ(window().table()->model()->rowCount(), 5);
 }
 
 TEST(HistoryWindowHealth, SaysInOneLineThatADamagedFileWasMovedAside)
