@@ -6,9 +6,9 @@
 // later gets the result at once.
 
 #include <QObject>
+#include <QThread>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace kelvane {
@@ -26,14 +26,18 @@ public:
         : m_read(std::move(read)), m_run(std::move(run))
     {
         if (!m_run) {
-            m_run = [this](std::function<void()> job) { m_thread = std::thread(std::move(job)); };
+            m_run = [this](std::function<void()> job) {
+                m_thread.reset(QThread::create(std::move(job)));
+                m_thread->setObjectName(QStringLiteral("drill data"));
+                m_thread->start();
+            };
         }
     }
     ~ReadOnDemand() override
     {
         // A read of a local file ends; its result is dropped.
-        if (m_thread.joinable()) {
-            m_thread.join();
+        if (m_thread) {
+            m_thread->wait();
         }
     }
     ReadOnDemand(const ReadOnDemand&) = delete;
@@ -66,8 +70,8 @@ public:
 private:
     void deliver()
     {
-        if (m_thread.joinable()) {
-            m_thread.join(); // its job is done: it posted this call last
+        if (m_thread) {
+            m_thread->wait(); // its job is done: it posted this call last
         }
         m_result = std::move(m_done);
         std::vector<Ready> waiting = std::move(m_waiting);
@@ -79,8 +83,8 @@ private:
 
     Read m_read;
     RunReading m_run;
-    std::thread m_thread;
-    std::unique_ptr<Result> m_done; // written by the job before it posts
+    std::unique_ptr<QThread> m_thread; // the reading, in the program
+    std::unique_ptr<Result> m_done;    // written by the job before it posts
     std::unique_ptr<Result> m_result;
     std::vector<Ready> m_waiting;
     bool m_reading = false;
