@@ -11,8 +11,10 @@ src="$1/src"
 # restores the sound and keyboard choices, the mnemonics follow the keyboard
 # panel, the keyboard panel and the news pop-up work with the practice
 # engine, the Help menu opens the news window; the run history records the
-# runs and draws the keyboard's keys. A new folder goes on the floor just
-# above the highest folder it includes.
+# runs and draws the keyboard's keys; the rules and data of the Chinese
+# drills need only the platform, so that the window and the engine above
+# may use them. A new folder goes on the floor just above the highest
+# folder it includes.
 floors=(
     app
     settings
@@ -20,6 +22,7 @@ floors=(
     "keyboard news"
     engine
     window
+    chinese
     platform
 )
 

@@ -1,5 +1,6 @@
 #include "app/historyondemand.h"
 
+#include <QThread>
 #include <QWidget>
 
 namespace kelvane {
@@ -10,7 +11,11 @@ HistoryOnDemand::HistoryOnDemand(QString databasePath, bool makesFolder, FindMod
       m_run(std::move(run))
 {
     if (!m_run) {
-        m_run = [this](std::function<void()> job) { m_thread = std::thread(std::move(job)); };
+        m_run = [this](std::function<void()> job) {
+            m_thread.reset(QThread::create(std::move(job)));
+            m_thread->setObjectName(QStringLiteral("history loading"));
+            m_thread->start();
+        };
     }
 }
 
@@ -84,8 +89,8 @@ void HistoryOnDemand::attach()
     if (m_attached) {
         return;
     }
-    if (m_thread.joinable()) {
-        m_thread.join(); // its job is done: it posted this call last
+    if (m_thread) {
+        m_thread->wait(); // its job is done: it posted this call last
     }
     m_attached = true;
     if (m_found != nullptr) {
@@ -112,8 +117,8 @@ void HistoryOnDemand::close()
     }
     if (m_loading && !m_attached) {
         // The event loop may be over: the module is taken as it is found.
-        if (m_thread.joinable()) {
-            m_thread.join();
+        if (m_thread) {
+            m_thread->wait();
         }
         m_windowWanted = false;
         m_waiting.clear();

@@ -2,17 +2,18 @@
 // The history module is opened when the program first needs it: the first
 // run recorded, the 成绩记录 window first opened, or the first Start with
 // the weak-key practice ticked. Until then the executable maps no Qt SQL.
-// The module is loaded on a thread of its own; what is asked meanwhile is
-// held and handed over once it is there.
+// The module is loaded on a thread of its own (a QThread, like every
+// background job of the history); what is asked meanwhile is held and
+// handed over once it is there.
 
 #include "history/runhistory.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QThread>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace kelvane {
@@ -48,8 +49,8 @@ private:
     bool m_makesFolder;
     FindModule m_find;
     RunLoading m_run;
-    std::thread m_thread;
-    OpenHistory m_found = nullptr; // written by the loading job before it posts
+    std::unique_ptr<QThread> m_thread; // the loading, in the program
+    OpenHistory m_found = nullptr;     // written by the loading job before it posts
     std::unique_ptr<RunHistory> m_backend;
     bool m_loading = false;
     bool m_attached = false;

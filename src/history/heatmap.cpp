@@ -25,9 +25,8 @@ constexpr double kMargin = 2;
 
 QRectF toWidget(int left, int top, int width, int height)
 {
-    return {kMargin + (left - kLeftTwips) / kTwipsPerPx,
-            kMargin + (top - kTopTwips) / kTwipsPerPx, width / kTwipsPerPx,
-            height / kTwipsPerPx};
+    return {kMargin + (left - kLeftTwips) / kTwipsPerPx, kMargin + (top - kTopTwips) / kTwipsPerPx,
+            width / kTwipsPerPx, height / kTwipsPerPx};
 }
 
 const KeyLabel* findLabel(KeyPart part, int key)
@@ -71,9 +70,19 @@ HeatMap::HeatMap(QWidget* parent) : QWidget(parent)
     setMouseTracking(false);
 }
 
+void HeatMap::setCalculating(bool calculating)
+{
+    if (calculating) {
+        m_keys.clear();
+    }
+    m_calculating = calculating;
+    update();
+}
+
 void HeatMap::setFigures(const std::vector<KeyFigures>& figures,
                          const std::map<int, std::vector<PressedInstead>>& pressedInstead)
 {
+    m_calculating = false;
     m_keys.clear();
     for (const KeyFigures& target : figures) {
         const int key = keyOfTarget(target.target);
@@ -226,6 +235,16 @@ void HeatMap::paintEvent(QPaintEvent*)
             painter.drawText(toWidget(cap->left, cap->top, cap->width, cap->height),
                              Qt::AlignCenter, text);
         }
+    }
+    if (m_calculating) {
+        font.setPixelSize(16);
+        painter.setFont(font);
+        const QString text = QStringLiteral("计算中…");
+        QRectF box = painter.boundingRect(rect(), Qt::AlignCenter, text);
+        box.adjust(-12, -6, 12, 6);
+        painter.fillRect(box, QColor(255, 255, 255, 230));
+        painter.setPen(Qt::black);
+        painter.drawText(box, Qt::AlignCenter, text);
     }
 }
 

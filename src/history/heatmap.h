@@ -27,6 +27,10 @@ public:
     void setFigures(const std::vector<KeyFigures>& figures,
                     const std::map<int, std::vector<PressedInstead>>& pressedInstead);
     void setMeasure(Measure measure);
+    // While the figures are being summed: the keys grey under 计算中…, so
+    // that the wait does not look like a history without data.
+    void setCalculating(bool calculating);
+    bool calculating() const { return m_calculating; }
     Measure measure() const { return m_measure; }
 
     // By key index as the key table numbers the keys.
@@ -53,6 +57,7 @@ private:
 
     std::map<int, KeyState> m_keys;
     Measure m_measure = Measure::MissRate;
+    bool m_calculating = false;
     double m_fastestMs = 0;
     double m_slowestMs = 0;
 };

@@ -28,7 +28,7 @@ public:
             context.dialogs = services.dialogs;
             context.saveFile = services.saveFile;
             context.exportFolder = services.exportFolder;
-            context.sumKeysInBackground = true;
+            context.readInBackground = true;
             delete m_window;
             m_window = new HistoryWindow(std::move(context), parent);
         } else {

@@ -1,8 +1,11 @@
 #include "history/historyreader.h"
 
+#include "engine/numbers.h"
 #include "history/historytable.h"
 
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QUuid>
 #include <QVariant>
@@ -25,8 +28,36 @@ double julianDay(const QDateTime& moment)
 
 // A number as the panel showed it ("  95", "12.5", maybe blank): SQLite's
 // CAST reads the leading number; a blank reads as none.
-constexpr auto kSpeedValue = "CAST(NULLIF(TRIM(r.speed), '') AS REAL)";
-constexpr auto kAccuracyValue = "CAST(NULLIF(TRIM(r.accuracy), '') AS REAL)";
+QString valueOf(const QString& column)
+{
+    return QStringLiteral("CAST(NULLIF(TRIM(%1), '') AS REAL)").arg(column);
+}
+
+// SQLite's primary result codes, as QSqlError::nativeErrorCode() gives them
+// (extended codes keep these in their low byte).
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+ReadProblem problemOf(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
+    if (!ok) {
+        return ReadProblem::ReadFailed;
+    }
+    switch (code) {
+    case kSqliteBusy:
+    case kSqliteLocked:
+        return ReadProblem::Locked;
+    case kSqliteCorrupt:
+    case kSqliteNotADatabase:
+        return ReadProblem::Damaged;
+    default:
+        return ReadProblem::ReadFailed;
+    }
+}
 
 struct Where {
     QString clause; // "" or " WHERE ..."
@@ -54,18 +85,6 @@ Where whereOf(const RunFilter& filter)
     return where;
 }
 
-bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {})
-{
-    query.setForwardOnly(true);
-    if (!query.prepare(sql)) {
-        return false;
-    }
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
-    }
-    return query.exec();
-}
-
 std::optional<double> optionalReal(const QVariant& value)
 {
     if (value.isNull()) {
@@ -81,9 +100,96 @@ HistoryReader::HistoryReader(const QString& path)
                    QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
+    const QFileInfo file(path);
+    if (!file.exists() && !file.isSymLink()) {
+        return; // nothing recorded yet
+    }
+    if (!file.isFile() || file.isSymLink()) {
+        note(ReadProblem::NotAFile);
+        return;
+    }
     db.setDatabaseName(path);
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
     m_open = db.open();
+    if (!m_open) {
+        note(ReadProblem::CannotOpen, db.lastError().databaseText());
+    }
+}
+
+void HistoryReader::note(ReadProblem problem, const QString& detail) const
+{
+    if (m_problem == ReadProblem::None || problem == ReadProblem::Locked) {
+        m_problem = problem;
+        m_detail = detail;
+    }
+}
+
+QString HistoryReader::problemText() const
+{
+    const QString detail = m_detail.isEmpty() ? QString() : QStringLiteral("（%1）").arg(m_detail);
+    switch (m_problem) {
+    case ReadProblem::None:
+        return {};
+    case ReadProblem::NotAFile:
+        return QStringLiteral("成绩记录文件不是普通文件，无法读取。");
+    case ReadProblem::CannotOpen:
+        return QStringLiteral("无法打开成绩记录文件%1。").arg(detail);
+    case ReadProblem::Locked:
+        return QStringLiteral("成绩记录文件正被其他程序占用，暂时无法读取；稍后再打开本窗口即可。");
+    case ReadProblem::Damaged:
+        return QStringLiteral("成绩记录文件已损坏，下面只有能读出的部分。");
+    case ReadProblem::MissingColumns: {
+        QStringList missing = m_missing;
+        missing.sort();
+        return QStringLiteral("成绩记录文件缺少栏目 %1，这些数值无法显示。")
+            .arg(missing.join(QStringLiteral("、")));
+    }
+    case ReadProblem::ReadFailed:
+        return QStringLiteral("读取成绩记录文件时出错%1，下面只有能读出的部分。").arg(detail);
+    }
+    return {};
+}
+
+bool HistoryReader::run(QSqlQuery& query, const QString& sql, const QVariantList& values) const
+{
+    if (gaveUp()) {
+        return false;
+    }
+    query.setForwardOnly(true);
+    bool done = query.prepare(sql);
+    if (done) {
+        for (const QVariant& value : values) {
+            query.addBindValue(value);
+        }
+        done = query.exec();
+    }
+    if (!done) {
+        note(problemOf(query.lastError()), query.lastError().databaseText());
+    }
+    return done;
+}
+
+QString HistoryReader::column(const char* name) const
+{
+    if (!m_runColumns) {
+        m_runColumns.emplace();
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        if (run(query, QStringLiteral("SELECT name FROM pragma_table_info('runs')"))) {
+            while (query.next()) {
+                m_runColumns->append(query.value(0).toString());
+            }
+        }
+    }
+    const QString wanted = QLatin1String(name);
+    // No table at all is the queries' own error, not a list of columns.
+    if (m_runColumns->isEmpty() || m_runColumns->contains(wanted)) {
+        return QStringLiteral("r.") + wanted;
+    }
+    if (!m_missing.contains(wanted)) {
+        m_missing << wanted;
+        note(ReadProblem::MissingColumns);
+    }
+    return QStringLiteral("NULL");
 }
 
 HistoryReader::~HistoryReader()
@@ -98,28 +204,27 @@ HistoryReader::~HistoryReader()
 HistorySummary HistoryReader::summary(const QDateTime& now) const
 {
     HistorySummary summary;
-    if (!m_open) {
+    if (gaveUp()) {
         return summary;
     }
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
-    if (run(query,
-            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(r.run_ms), 0), MAX(%1) FROM runs r")
-                .arg(QLatin1String(kSpeedValue))) &&
+    const QString speed = valueOf(column("speed"));
+    if (run(query, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0), MAX(%2) FROM runs r")
+                       .arg(column("run_ms"), speed)) &&
         query.next()) {
         summary.runs = query.value(0).toLongLong();
         summary.totalMs = query.value(1).toLongLong();
         summary.bestSpeed = optionalReal(query.value(2));
     }
-    if (run(query, QStringLiteral("SELECT %1 FROM runs r ORDER BY julianday(r.started_at) DESC, "
-                                  "r.id DESC LIMIT 1")
-                       .arg(QLatin1String(kSpeedValue))) &&
+    // The run recorded last, whatever the clock said when it began.
+    if (run(query, QStringLiteral("SELECT %1 FROM runs r ORDER BY r.id DESC LIMIT 1").arg(speed)) &&
         query.next()) {
         summary.latestSpeed = optionalReal(query.value(0));
     }
     if (run(query,
             QStringLiteral("SELECT AVG(%1) FROM runs r WHERE julianday(r.started_at) >= ?")
-                .arg(QLatin1String(kAccuracyValue)),
+                .arg(valueOf(column("accuracy"))),
             {julianDay(now.addDays(-7))}) &&
         query.next()) {
         summary.weekAccuracy = optionalReal(query.value(0));
@@ -130,34 +235,34 @@ HistorySummary HistoryReader::summary(const QDateTime& now) const
 std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
 {
     std::vector<RunRow> rows;
-    if (!m_open) {
+    if (gaveUp()) {
         return rows;
     }
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!run(query,
-             QStringLiteral("SELECT r.id, r.started_at, r.style, r.style_caption, r.level, "
-                            "r.total, r.hits, r.accuracy, r.speed, %1, %2, r.run_ms FROM runs r")
-                     .arg(QLatin1String(kAccuracyValue), QLatin1String(kSpeedValue)) +
-                 where.clause,
+             QStringLiteral("SELECT r.id, r.started_at, r.style, %1, %2, %3, %4, %5, %6, %7 "
+                            "FROM runs r")
+                     .arg(column("style_caption"), column("level"), column("total"), column("hits"),
+                          column("accuracy"), column("speed"), column("run_ms")) +
+                 where.clause + QStringLiteral(" ORDER BY r.id"),
              where.values)) {
         return rows;
     }
     while (query.next()) {
         RunRow row;
         row.id = query.value(0).toLongLong();
-        row.started =
-            QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
+        row.started = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
         row.style = query.value(2).toInt();
         row.styleCaption = plainCaption(query.value(3).toString());
         row.level = query.value(4).toString();
-        row.total = query.value(5).toLongLong();
+        row.total = query.value(5).toDouble();
         row.hits = query.value(6).toLongLong();
         row.accuracy = query.value(7).toString().trimmed();
         row.speed = query.value(8).toString().trimmed();
-        row.accuracyValue = query.value(9).toDouble();
-        row.speedValue = query.value(10).toDouble();
-        row.runMs = query.value(11).toLongLong();
+        row.accuracyValue = leadingNumber(row.accuracy.toStdString());
+        row.speedValue = leadingNumber(row.speed.toStdString());
+        row.runMs = query.value(9).toLongLong();
         rows.push_back(std::move(row));
     }
     return rows;
@@ -166,15 +271,16 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
 std::vector<KeyFigures> HistoryReader::keyFigures(const RunFilter& filter) const
 {
     std::vector<KeyFigures> figures;
-    if (!m_open) {
+    if (gaveUp()) {
         return figures;
     }
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    const QString from = where.clause.isEmpty()
-                             ? QStringLiteral(" FROM key_stats k")
-                             : QStringLiteral(" FROM runs r CROSS JOIN key_stats k ON k.run_id = r.id") +
-                                   where.clause;
+    const QString from =
+        where.clause.isEmpty()
+            ? QStringLiteral(" FROM key_stats k")
+            : QStringLiteral(" FROM runs r CROSS JOIN key_stats k ON k.run_id = r.id") +
+                  where.clause;
     if (!run(query,
              QStringLiteral("SELECT k.target, SUM(k.shown), SUM(k.hits), SUM(k.misses), "
                             "SUM(k.reaction_ms_sum), SUM(k.reaction_count)") +
@@ -195,19 +301,20 @@ std::vector<KeyFigures> HistoryReader::keyFigures(const RunFilter& filter) const
     return figures;
 }
 
-std::map<int, std::vector<PressedInstead>> HistoryReader::pressedInstead(
-    const RunFilter& filter) const
+std::map<int, std::vector<PressedInstead>>
+HistoryReader::pressedInstead(const RunFilter& filter) const
 {
     std::map<int, std::vector<PressedInstead>> pressed;
-    if (!m_open) {
+    if (gaveUp()) {
         return pressed;
     }
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    const QString from = where.clause.isEmpty()
-                             ? QStringLiteral(" FROM wrong_keys w")
-                             : QStringLiteral(" FROM runs r CROSS JOIN wrong_keys w ON w.run_id = r.id") +
-                                   where.clause;
+    const QString from =
+        where.clause.isEmpty()
+            ? QStringLiteral(" FROM wrong_keys w")
+            : QStringLiteral(" FROM runs r CROSS JOIN wrong_keys w ON w.run_id = r.id") +
+                  where.clause;
     if (!run(query,
              QStringLiteral("SELECT w.target, w.pressed, SUM(w.times) AS n") + from +
                  QStringLiteral(" GROUP BY w.target, w.pressed ORDER BY w.target, n DESC, "
@@ -224,30 +331,33 @@ std::map<int, std::vector<PressedInstead>> HistoryReader::pressedInstead(
 
 QStringList HistoryReader::exportColumns()
 {
-    return {QStringLiteral("编号"),   QStringLiteral("开始时间"), QStringLiteral("结束时间"),
-            QStringLiteral("结束方式"), QStringLiteral("风格序号"), QStringLiteral("风格"),
-            QStringLiteral("级别"),   QStringLiteral("总数"),     QStringLiteral("已打"),
-            QStringLiteral("击中"),   QStringLiteral("正确率"),   QStringLiteral("速度"),
+    return {QStringLiteral("编号"),        QStringLiteral("开始时间"), QStringLiteral("结束时间"),
+            QStringLiteral("结束方式"),    QStringLiteral("风格序号"), QStringLiteral("风格"),
+            QStringLiteral("级别"),        QStringLiteral("总数"),     QStringLiteral("已打"),
+            QStringLiteral("击中"),        QStringLiteral("正确率"),   QStringLiteral("速度"),
             QStringLiteral("用时（毫秒）")};
 }
 
 std::vector<QStringList> HistoryReader::exportedRuns() const
 {
     std::vector<QStringList> rows;
-    if (!m_open) {
+    if (gaveUp()) {
         return rows;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!run(query, QStringLiteral("SELECT r.id, r.started_at, r.ended_at, r.ended_by, r.style, "
-                                   "r.style_caption, r.level, r.total, r.count, r.hits, "
-                                   "r.accuracy, r.speed, r.run_ms FROM runs r "
-                                   "ORDER BY julianday(r.started_at), r.id"))) {
+    QStringList columns = {QStringLiteral("r.id")};
+    for (const char* name : {"started_at", "ended_at", "ended_by", "style", "style_caption",
+                             "level", "total", "count", "hits", "accuracy", "speed", "run_ms"}) {
+        columns << column(name);
+    }
+    if (!run(query, QStringLiteral("SELECT %1 FROM runs r ORDER BY r.id")
+                        .arg(columns.join(QStringLiteral(", "))))) {
         return rows;
     }
-    const int columns = static_cast<int>(exportColumns().size());
+    const int width = static_cast<int>(exportColumns().size());
     while (query.next()) {
         QStringList row;
-        for (int i = 0; i < columns; ++i) {
+        for (int i = 0; i < width; ++i) {
             row << query.value(i).toString().trimmed();
         }
         rows.push_back(std::move(row));
@@ -258,7 +368,7 @@ std::vector<QStringList> HistoryReader::exportedRuns() const
 std::vector<std::pair<int, QString>> HistoryReader::styles() const
 {
     std::vector<std::pair<int, QString>> styles;
-    if (!m_open) {
+    if (gaveUp()) {
         return styles;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));

@@ -1,16 +1,21 @@
 #pragma once
 // Reads the run history for the 成绩记录 window: its own read-only
 // connection to the history file, and SQL over the documented tables that
-// leaves the summing and sorting to SQLite. Nothing here writes.
+// leaves the summing and sorting to SQLite. Nothing here writes. What cannot
+// be read is said (problem()), never shown as an empty history; a reader
+// may wait on a lock, so the window uses it off its own thread.
 
 #include "history/figures.h"
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <map>
 #include <optional>
 #include <vector>
+
+class QSqlQuery;
 
 namespace kelvane {
 
@@ -24,7 +29,7 @@ struct RunRow {
     int style = 0;
     QString styleCaption;
     QString level;
-    qint64 total = 0;
+    double total = 0; // a custom total may have a fraction
     qint64 hits = 0;
     QString accuracy; // as the panel showed it
     QString speed;
@@ -37,7 +42,7 @@ struct HistorySummary {
     qint64 runs = 0;
     qint64 totalMs = 0;
     std::optional<double> bestSpeed;
-    std::optional<double> latestSpeed;
+    std::optional<double> latestSpeed;  // of the run recorded last
     std::optional<double> weekAccuracy; // mean over the runs of the last 7 days
 };
 
@@ -53,25 +58,42 @@ struct PressedInstead {
     qint64 times = 0;
 };
 
+// Why a reader could not read all it was asked, the worst first found.
+enum class ReadProblem {
+    None,
+    NotAFile,       // a FIFO, a folder, a device or a link: never opened
+    CannotOpen,     // there, but SQLite could not open it
+    Locked,         // another program holds it; nothing more is tried
+    Damaged,        // SQLite found it damaged
+    MissingColumns, // an older or foreign table: those values are left out
+    ReadFailed,     // any other error of a query
+};
+
 class HistoryReader {
 public:
     // Opens `path` read-only under a connection name of its own; a missing
-    // or unreadable file reads as an empty history.
+    // file reads as an empty history. Only a regular file is opened: a FIFO
+    // or a device could block the open for good.
     explicit HistoryReader(const QString& path);
     ~HistoryReader();
     HistoryReader(const HistoryReader&) = delete;
     HistoryReader& operator=(const HistoryReader&) = delete;
 
     bool isOpen() const { return m_open; }
+    // What went wrong so far; once Locked, every later read returns nothing
+    // at once (each would wait on the lock again).
+    ReadProblem problem() const { return m_problem; }
+    // One Chinese line saying what went wrong, or empty.
+    QString problemText() const;
 
     HistorySummary summary(const QDateTime& now) const;
-    // In no particular order (the window sorts them as it shows them).
+    // In the order they were recorded (by id), whatever their clock said.
     std::vector<RunRow> runs(const RunFilter& filter) const;
     // Summed per target over the runs of `filter`, by target code.
     std::vector<KeyFigures> keyFigures(const RunFilter& filter) const;
     // The keys pressed instead of each target, most often first.
     std::map<int, std::vector<PressedInstead>> pressedInstead(const RunFilter& filter) const;
-    // Every run, oldest first, every column as text: the runs part of the
+    // Every run in the order recorded, every column as text: the runs part of the
     // CSV export, in the order of `exportColumns`.
     std::vector<QStringList> exportedRuns() const;
     static QStringList exportColumns();
@@ -79,8 +101,19 @@ public:
     std::vector<std::pair<int, QString>> styles() const;
 
 private:
+    bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) const;
+    // "r.<name>" when the runs table has that column, else NULL (and the
+    // column is noted as missing).
+    QString column(const char* name) const;
+    void note(ReadProblem problem, const QString& detail = {}) const;
+    bool gaveUp() const { return !m_open || m_problem == ReadProblem::Locked; }
+
     QString m_connection;
     bool m_open = false;
+    mutable ReadProblem m_problem = ReadProblem::None;
+    mutable QString m_detail;
+    mutable std::optional<QStringList> m_runColumns;
+    mutable QStringList m_missing;
 };
 
 } // namespace kelvane

@@ -156,6 +156,14 @@ public:
         bool done = false;
         if (m_writable) {
             QSqlDatabase db = database();
+            // Every table is emptied, so no reference is left dangling:
+            // without the checks SQLite drops each table's pages whole
+            // instead of deleting row by row, and without zeroing the freed
+            // pages they are not copied into the -wal (hundreds of megabytes
+            // for a long history). The VACUUM below then leaves none of the
+            // cleared rows in the file.
+            exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
+            exec(db, QStringLiteral("PRAGMA secure_delete = FAST"));
             done = db.transaction();
             for (const char* table : {"wrong_keys", "key_stats", "runs"}) {
                 done = done && exec(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
@@ -163,6 +171,11 @@ public:
             done = done && db.commit();
             if (!done) {
                 db.rollback();
+            }
+            exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+            if (done) {
+                exec(db, QStringLiteral("VACUUM"));
+                exec(db, QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
             }
         }
         if (done) {
@@ -545,6 +558,15 @@ bool HistoryStore::clear()
     bool done = false;
     postBlocking([this, &done] { done = m_writer->clear(); });
     return done;
+}
+
+void HistoryStore::clear(std::function<void(bool)> done)
+{
+    post([this, done = std::move(done)]() mutable {
+        const bool cleared = m_writer->clear();
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), cleared] { done(cleared); }, Qt::QueuedConnection);
+    });
 }
 
 void HistoryStore::recentFigures(int runs, std::function<void(std::vector<KeyFigures>)> ready)

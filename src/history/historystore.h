@@ -54,8 +54,12 @@ public:
 
     // Hands the run to the store's thread.
     void record(RunRecord run);
-    // Empties every table in one transaction; false when the file could not
-    // be changed (it is then left as it was). Blocks until done.
+    // Empties every table in one transaction on the store's thread, after
+    // what was handed over before; `done` is called on this object's thread,
+    // false when the file could not be changed (it is then left as it was).
+    // The cleared rows are left neither in the file nor in its -wal.
+    void clear(std::function<void(bool cleared)> done);
+    // The same, blocking until done.
     bool clear();
     // The per-key figures over the latest `runs` runs, runs still held in
     // memory included; `ready` is called on this object's thread.

@@ -1,5 +1,6 @@
 #include "history/historywindow.h"
 
+#include "engine/numbers.h"
 #include "history/heatmap.h"
 #include "history/historystore.h"
 #include "history/historytable.h"
@@ -23,8 +24,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QValueAxis>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QValueAxis>
 #include <algorithm>
 #include <cmath>
 
@@ -37,8 +39,15 @@ QString duration(qint64 ms, bool withTenths)
     const qint64 hours = ms / 3600000;
     const qint64 minutes = ms / 60000 % 60;
     const qint64 seconds = ms / 1000 % 60;
-    if (hours > 0) {
+    if (hours > 0 && !withTenths) {
         return QStringLiteral("%1小时%2分").arg(hours).arg(minutes, 2, 10, QLatin1Char('0'));
+    }
+    if (hours > 0) {
+        return QStringLiteral("%1小时%2分%3.%4秒")
+            .arg(hours)
+            .arg(minutes, 2, 10, QLatin1Char('0'))
+            .arg(seconds, 2, 10, QLatin1Char('0'))
+            .arg(ms / 100 % 10);
     }
     if (withTenths) {
         return QStringLiteral("%1分%2.%3秒")
@@ -73,10 +82,20 @@ QString endedByText(const QString& endedBy)
     return endedBy;
 }
 
+// A label's text, told to screen readers too: the labels that change are
+// named for what they hold (总结, 提示, …), and their text is described.
+void say(QLabel* label, const QString& text)
+{
+    label->setText(text);
+    label->setAccessibleDescription(text);
+}
+
 std::string utf8(const QString& text)
 {
     return text.toUtf8().toStdString();
 }
+
+QByteArray csvOf(const QString& databasePath);
 
 } // namespace
 
@@ -87,12 +106,20 @@ public:
 
     using QAbstractTableModel::QAbstractTableModel;
 
-    void setRows(std::vector<RunRow> rows)
+    // `localOffset`: the UTC offset here, in seconds; a run typed in
+    // another says its own.
+    void setRows(std::vector<RunRow> rows, int localOffset)
     {
         beginResetModel();
         m_rows = std::move(rows);
+        m_localOffset = localOffset;
         sortRows();
         endResetModel();
+    }
+    bool showsOffsets() const
+    {
+        return std::any_of(m_rows.begin(), m_rows.end(),
+                           [this](const RunRow& row) { return showsOffset(row); });
     }
     const std::vector<RunRow>& rows() const { return m_rows; }
 
@@ -128,18 +155,24 @@ public:
             return {};
         }
         switch (index.column()) {
-        case Started:
-            return row.started.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+        case Started: {
+            QString text = row.started.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+            if (showsOffset(row)) {
+                text += QLatin1Char(' ') + row.started.timeZoneAbbreviation();
+            }
+            return text;
+        }
         case Style:
             return row.styleCaption;
         case Level:
             return row.level;
-        case Total:
-            return row.total;
+        case Total: // as the panel shows it, a fraction too
+            return QString::fromStdString(withSignBlank(row.total)).trimmed();
         case Hits:
             return row.hits;
         case Accuracy:
-            return row.accuracy.isEmpty() ? QString() : number(row.accuracyValue) + QLatin1Char('%');
+            return row.accuracy.isEmpty() ? QString()
+                                          : number(row.accuracyValue) + QLatin1Char('%');
         case Time:
             return duration(row.runMs, true);
         case Speed:
@@ -170,7 +203,7 @@ private:
                 return isNumber ? std::pair{level, QString()} : std::pair{0.0, row.level};
             }
             case Total:
-                return {static_cast<double>(row.total), {}};
+                return {row.total, {}};
             case Hits:
                 return {static_cast<double>(row.hits), {}};
             case Accuracy:
@@ -179,26 +212,54 @@ private:
                 return {static_cast<double>(row.runMs), {}};
             case Speed:
                 return {row.speedValue, {}};
-            default:
-                return {static_cast<double>(row.started.toMSecsSinceEpoch()), {}};
+            default: // in the order recorded: a clock set back does not reorder
+                return {static_cast<double>(row.id), {}};
             }
         };
-        // Equal keys keep the newest first, whatever the direction.
+        if (m_column == Started) { // the ids alone, unique: quick over many rows
+            std::sort(m_rows.begin(), m_rows.end(), [this](const RunRow& a, const RunRow& b) {
+                return m_order == Qt::AscendingOrder ? a.id < b.id : a.id > b.id;
+            });
+            return;
+        }
+        // Equal keys keep the latest recorded first, whatever the direction.
         std::stable_sort(m_rows.begin(), m_rows.end(), [&](const RunRow& a, const RunRow& b) {
             const auto ka = key(a);
             const auto kb = key(b);
             if (ka != kb) {
                 return m_order == Qt::AscendingOrder ? ka < kb : kb < ka;
             }
-            const qint64 ta = a.started.toMSecsSinceEpoch();
-            const qint64 tb = b.started.toMSecsSinceEpoch();
-            return ta != tb ? ta > tb : a.id > b.id;
+            return a.id > b.id;
         });
+    }
+    bool showsOffset(const RunRow& row) const
+    {
+        return row.started.isValid() && row.started.offsetFromUtc() != m_localOffset;
     }
 
     std::vector<RunRow> m_rows;
+    int m_localOffset = 0;
     int m_column = Started;
     Qt::SortOrder m_order = Qt::DescendingOrder;
+};
+
+// What one job read for the window: the runs of a filter, and with a
+// whole reading the summary and the styles.
+struct HistoryWindow::RunsRead {
+    int asked = 0;
+    bool whole = false;
+    HistorySummary summary;
+    std::vector<std::pair<int, QString>> styles;
+    std::vector<RunRow> runs;
+    ChartSeries chart; // drawn from `runs` there too
+    QString problem;
+};
+
+struct HistoryWindow::KeysRead {
+    int asked = 0;
+    std::vector<KeyFigures> figures;
+    std::map<int, std::vector<PressedInstead>> pressed;
+    QString problem;
 };
 
 HistoryWindow::HistoryWindow(HistoryWindowContext context, QWidget* parent)
@@ -206,9 +267,22 @@ HistoryWindow::HistoryWindow(HistoryWindowContext context, QWidget* parent)
 {
     setWindowTitle(QStringLiteral("Kelvane - 成绩记录"));
     setAttribute(Qt::WA_InputMethodEnabled, false);
+    if (m_context.readInBackground) {
+        m_readThread = new QThread;
+        m_readThread->setObjectName(QStringLiteral("history window"));
+        m_reads = new QObject;
+        m_reads->moveToThread(m_readThread);
+        m_readThread->start();
+    }
     build();
     if (m_context.store != nullptr) {
-        connect(m_context.store, &HistoryStore::recorded, this, &HistoryWindow::reload);
+        // A closed window is read afresh when shown again (RunHistory::
+        // showWindow): not after every run meanwhile.
+        connect(m_context.store, &HistoryStore::recorded, this, [this] {
+            if (isVisible()) {
+                reload();
+            }
+        });
         connect(m_context.store, &HistoryStore::healthChanged, this, &HistoryWindow::showHealth);
     }
     reload();
@@ -216,8 +290,32 @@ HistoryWindow::HistoryWindow(HistoryWindowContext context, QWidget* parent)
 
 HistoryWindow::~HistoryWindow()
 {
-    for (KeyJob& job : m_keyJobs) {
-        job.thread.join();
+    if (m_readThread != nullptr) {
+        // A job under way stops at its next query; those queued are dropped.
+        m_latest->store(-1);
+        m_readThread->quit();
+        m_readThread->wait();
+        delete m_reads;
+        delete m_readThread;
+    }
+}
+
+void HistoryWindow::post(std::function<void()> job)
+{
+    if (m_reads != nullptr) {
+        QMetaObject::invokeMethod(m_reads, std::move(job), Qt::QueuedConnection);
+    } else {
+        job();
+    }
+}
+
+void HistoryWindow::deliver(std::function<void()> show)
+{
+    if (m_reads != nullptr) {
+        // Dropped if the window is gone by then.
+        QMetaObject::invokeMethod(this, std::move(show), Qt::QueuedConnection);
+    } else {
+        show();
     }
 }
 
@@ -231,6 +329,7 @@ void HistoryWindow::build()
     auto* layout = new QVBoxLayout(this);
 
     m_notice = new QLabel(this);
+    m_notice->setAccessibleName(QStringLiteral("提示"));
     m_notice->setStyleSheet(QStringLiteral("color: #b00000;"));
     m_notice->setWordWrap(true);
     m_notice->hide();
@@ -262,13 +361,20 @@ void HistoryWindow::build()
     connect(m_styleBox, &QComboBox::activated, this,
             [this](int index) { setStyleFilter(m_styleBox->itemData(index).toInt()); });
     controls->addWidget(m_styleBox);
+    // In the row of controls, whose height its text never changes: the
+    // chart is not laid out again when it comes and goes.
+    controls->addSpacing(12);
+    m_status = new QLabel(this);
+    m_status->setAccessibleName(QStringLiteral("状态"));
+    m_status->setStyleSheet(QStringLiteral("color: #505050;"));
+    controls->addWidget(m_status);
     controls->addStretch(1);
-    auto* exportButton = new QPushButton(QStringLiteral("导出CSV…"), this);
-    connect(exportButton, &QPushButton::clicked, this, &HistoryWindow::exportCsv);
-    controls->addWidget(exportButton);
-    auto* clearButton = new QPushButton(QStringLiteral("清除记录…"), this);
-    connect(clearButton, &QPushButton::clicked, this, &HistoryWindow::clearHistory);
-    controls->addWidget(clearButton);
+    m_exportButton = new QPushButton(QStringLiteral("导出CSV…"), this);
+    connect(m_exportButton, &QPushButton::clicked, this, &HistoryWindow::exportCsv);
+    controls->addWidget(m_exportButton);
+    m_clearButton = new QPushButton(QStringLiteral("清除记录…"), this);
+    connect(m_clearButton, &QPushButton::clicked, this, &HistoryWindow::clearHistory);
+    controls->addWidget(m_clearButton);
     layout->addLayout(controls);
 
     auto* middle = new QHBoxLayout;
@@ -283,6 +389,9 @@ void HistoryWindow::build()
     chart->addSeries(m_accuracy);
     m_timeAxis = new QDateTimeAxis(chart);
     m_timeAxis->setTickCount(5);
+    // Until the runs come: the last day, not 1970.
+    m_timeAxis->setFormat(QStringLiteral("MM-dd HH:mm"));
+    m_timeAxis->setRange(m_context.now().addDays(-1), m_context.now());
     m_speedAxis = new QValueAxis(chart);
     m_speedAxis->setTitleText(QStringLiteral("打字速度 (个/分)"));
     m_speedAxis->setLabelFormat(QStringLiteral("%d"));
@@ -351,7 +460,7 @@ void HistoryWindow::build()
     const std::pair<int, const char*> samples[] = {
         {RunTableModel::Started, "0000-00-00 00:00"}, {RunTableModel::Level, "级别00"},
         {RunTableModel::Total, "总数0000"},           {RunTableModel::Hits, "击中0000"},
-        {RunTableModel::Accuracy, "正确率000"},       {RunTableModel::Time, "00分00.0秒"},
+        {RunTableModel::Accuracy, "正确率000"},       {RunTableModel::Time, "0小时00分00.0秒"},
         {RunTableModel::Speed, "速度（个/分）"}};
     for (const auto& [column, sample] : samples) {
         header->resizeSection(column, widthOf(QString::fromUtf8(sample)));
@@ -375,15 +484,115 @@ RunFilter HistoryWindow::filter() const
 
 void HistoryWindow::reload()
 {
-    m_reader.reset();
-    if (m_context.store != nullptr) {
-        m_reader = std::make_unique<HistoryReader>(databasePath());
+    ask(true);
+}
+
+void HistoryWindow::ask(bool whole)
+{
+    // A whole reading still on its way is asked again whole, or its
+    // summary would never come.
+    whole = whole || m_wholePending;
+    const int asked = ++m_asked;
+    m_latest->store(asked);
+    m_wholePending = whole;
+    m_runsPending = true;
+    m_keysPending = true;
+    if (!m_shownOnce) {
+        say(m_summary, QStringLiteral("正在读取成绩记录…"));
     }
+    m_heatMap->setCalculating(true);
+    say(m_weakest, QStringLiteral("计算中…"));
+    showStatus();
+    if (m_context.store == nullptr) {
+        deliver([this, asked] { applyRuns({asked, true, {}, {}, {}, {}}); });
+        deliver([this, asked] {
+            if (asked == m_asked) {
+                m_keysPending = false;
+                m_keysProblem.clear();
+                applyKeys({}, {});
+                showStatus();
+            }
+        });
+        return;
+    }
+    const QString path = databasePath();
+    const QDateTime now = m_context.now();
+    const RunFilter runs = filter();
+    post([this, latest = m_latest, asked, whole, path, now, runs] {
+        const auto current = [&] { return latest->load() == asked; };
+        if (!current()) {
+            return;
+        }
+        const HistoryReader reader(path); // a connection of this thread's own
+        RunsRead read;
+        read.asked = asked;
+        read.whole = whole;
+        if (whole) {
+            read.summary = reader.summary(now);
+            read.styles = reader.styles();
+        }
+        read.runs = reader.runs(runs);
+        read.chart = chartSeries(read.runs);
+        read.problem = reader.problemText();
+        deliver([this, read = std::move(read)]() mutable { applyRuns(std::move(read)); });
+        if (!current()) {
+            return;
+        }
+        KeysRead keys;
+        keys.asked = asked;
+        keys.figures = reader.keyFigures(runs);
+        keys.pressed = reader.pressedInstead(runs);
+        keys.problem = reader.problemText();
+        deliver([this, keys = std::move(keys)] {
+            if (keys.asked != m_asked) {
+                return;
+            }
+            m_keysPending = false;
+            m_keysProblem = keys.problem;
+            applyKeys(keys.figures, keys.pressed);
+            showHealth();
+            showStatus();
+        });
+    });
+}
+
+void HistoryWindow::applyRuns(RunsRead read)
+{
+    if (read.asked != m_asked) {
+        return;
+    }
+    m_runsPending = false;
+    m_runsProblem = read.problem;
+    if (read.whole) {
+        m_wholePending = false;
+        m_shownOnce = true;
+        showSummary(read.summary);
+        const int style = m_style;
+        showStyles(read.styles);
+        if (m_style != style) {
+            // The chosen style's runs are gone: read every style's.
+            showHealth();
+            ask(false);
+            return;
+        }
+    }
+    showRuns(std::move(read.runs), read.chart);
     showHealth();
-    showSummary();
-    showStyles();
-    showRuns();
-    showKeys();
+    showStatus();
+}
+
+void HistoryWindow::showStatus()
+{
+    QString text;
+    if (m_clearing) {
+        text = QStringLiteral("正在清除记录…");
+    } else if (m_runsPending) {
+        text = QStringLiteral("正在读取成绩记录…");
+    } else if (m_keysPending) {
+        text = QStringLiteral("正在计算按键数据…");
+    }
+    say(m_status, text);
+    m_clearButton->setEnabled(!m_clearing);
 }
 
 void HistoryWindow::setRange(Range range)
@@ -392,8 +601,7 @@ void HistoryWindow::setRange(Range range)
     if (QAbstractButton* button = m_ranges->button(static_cast<int>(range))) {
         button->setChecked(true);
     }
-    showRuns();
-    showKeys();
+    ask(false);
 }
 
 void HistoryWindow::setStyleFilter(int style)
@@ -403,45 +611,52 @@ void HistoryWindow::setStyleFilter(int style)
     if (index >= 0) {
         m_styleBox->setCurrentIndex(index);
     }
-    showRuns();
-    showKeys();
+    ask(false);
 }
 
 void HistoryWindow::setHeatMeasureReaction(bool reaction)
 {
     m_heatMap->setMeasure(reaction ? HeatMap::Measure::ReactionTime : HeatMap::Measure::MissRate);
-    m_heatLegend->setText(reaction ? QStringLiteral("绿：最快　红：最慢")
-                                   : QStringLiteral("绿：0%　红：%1% 及以上")
-                                         .arg(number(kFullRedMissRate * 100)));
+    m_heatLegend->setText(
+        reaction ? QStringLiteral("绿：最快　红：最慢")
+                 : QStringLiteral("绿：0%　红：%1% 及以上").arg(number(kFullRedMissRate * 100)));
 }
 
 void HistoryWindow::showHealth()
 {
-    const bool ok =
-        m_context.store == nullptr || m_context.store->health() == HistoryStore::Health::Ok;
-    m_notice->setText(ok ? QString() : m_context.store->healthText());
-    m_notice->setVisible(!ok);
+    // What the reading met first, then what the store knows: one line.
+    QStringList lines;
+    for (const QString& problem : {m_runsProblem, m_keysProblem}) {
+        if (!problem.isEmpty() && !lines.contains(problem)) {
+            lines << problem;
+        }
+    }
+    if (m_context.store != nullptr && m_context.store->health() != HistoryStore::Health::Ok) {
+        lines << m_context.store->healthText();
+    }
+    say(m_notice, lines.join(QLatin1Char(' ')));
+    m_notice->setVisible(!lines.isEmpty());
 }
 
-void HistoryWindow::showSummary()
+void HistoryWindow::showSummary(const HistorySummary& s)
 {
-    const HistorySummary s = m_reader ? m_reader->summary(m_context.now()) : HistorySummary{};
     if (s.runs == 0) {
-        m_summary->setText(QStringLiteral("还没有练习记录。完成一次练习后，成绩会记录在这里。"));
+        say(m_summary, m_runsProblem.isEmpty()
+                           ? QStringLiteral("还没有练习记录。完成一次练习后，成绩会记录在这里。")
+                           : QStringLiteral("没有读出练习记录。"));
         return;
     }
-    m_summary->setText(QStringLiteral("共练习 %1 次，练习时间 %2；最好速度 %3，最近一次 %4；"
-                                      "最近7天平均正确率 %5")
-                           .arg(s.runs)
-                           .arg(duration(s.totalMs, false))
-                           .arg(optionalNumber(s.bestSpeed, QStringLiteral(" 个/分")))
-                           .arg(optionalNumber(s.latestSpeed, QStringLiteral(" 个/分")))
-                           .arg(optionalNumber(s.weekAccuracy, QStringLiteral("%"))));
+    say(m_summary, QStringLiteral("共练习 %1 次，练习时间 %2；最好速度 %3，最近一次 %4；"
+                                  "最近7天平均正确率 %5")
+                       .arg(s.runs)
+                       .arg(duration(s.totalMs, false))
+                       .arg(optionalNumber(s.bestSpeed, QStringLiteral(" 个/分")))
+                       .arg(optionalNumber(s.latestSpeed, QStringLiteral(" 个/分")))
+                       .arg(optionalNumber(s.weekAccuracy, QStringLiteral("%"))));
 }
 
-void HistoryWindow::showStyles()
+void HistoryWindow::showStyles(const std::vector<std::pair<int, QString>>& styles)
 {
-    const auto styles = m_reader ? m_reader->styles() : std::vector<std::pair<int, QString>>{};
     m_styleBox->clear();
     m_styleBox->addItem(QStringLiteral("全部风格"), -1);
     for (const auto& [style, caption] : styles) {
@@ -454,38 +669,49 @@ void HistoryWindow::showStyles()
     m_styleBox->setCurrentIndex(std::max(index, 0));
 }
 
-void HistoryWindow::showRuns()
+ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t limit)
 {
-    std::vector<RunRow> rows = m_reader ? m_reader->runs(filter()) : std::vector<RunRow>{};
-    // Newest first, by the moment each began whatever its UTC offset.
-    std::sort(rows.begin(), rows.end(), [](const RunRow& a, const RunRow& b) {
-        const qint64 ta = a.started.toMSecsSinceEpoch();
-        const qint64 tb = b.started.toMSecsSinceEpoch();
-        return ta != tb ? ta > tb : a.id > b.id;
-    });
-    // The chart runs left to right, oldest first.
-    QList<QPointF> speed;
-    QList<QPointF> accuracy;
-    speed.reserve(static_cast<qsizetype>(rows.size()));
-    accuracy.reserve(static_cast<qsizetype>(rows.size()));
-    double fastest = 0;
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
-        const auto x = static_cast<double>(row->started.toMSecsSinceEpoch());
-        speed.append({x, row->speedValue});
-        accuracy.append({x, row->accuracyValue});
-        fastest = std::max(fastest, row->speedValue);
+    ChartSeries chart;
+    const std::size_t group = std::max<std::size_t>(1, (rows.size() + limit - 1) / limit);
+    chart.speed.reserve(static_cast<qsizetype>(rows.size() / group + 1));
+    chart.accuracy.reserve(static_cast<qsizetype>(rows.size() / group + 1));
+    for (std::size_t begin = 0; begin < rows.size(); begin += group) {
+        const std::size_t end = std::min(rows.size(), begin + group);
+        double time = 0;
+        double speed = 0;
+        double accuracy = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const RunRow& row = rows[i];
+            time += static_cast<double>(row.started.toMSecsSinceEpoch());
+            speed += row.speedValue;
+            accuracy += row.accuracyValue;
+            if (row.started.isValid()) {
+                chart.first =
+                    chart.first.isValid() ? std::min(chart.first, row.started) : row.started;
+                chart.last = chart.last.isValid() ? std::max(chart.last, row.started) : row.started;
+            }
+        }
+        const auto n = static_cast<double>(end - begin);
+        chart.speed.append({time / n, speed / n});
+        chart.accuracy.append({time / n, accuracy / n});
+        chart.fastest = std::max(chart.fastest, speed / n);
     }
-    m_speed->replace(speed);
-    m_accuracy->replace(accuracy);
+    return chart;
+}
+
+void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
+{
+    m_speed->replace(chart.speed);
+    m_accuracy->replace(chart.accuracy);
     // Few runs are drawn as dots too, so that a single run shows.
     m_speed->setPointsVisible(rows.size() <= 60);
     m_accuracy->setPointsVisible(rows.size() <= 60);
 
-    QDateTime first = m_context.now().addDays(-1);
-    QDateTime last = m_context.now();
-    if (!rows.empty()) {
-        first = rows.back().started;
-        last = rows.front().started;
+    QDateTime first = chart.first;
+    QDateTime last = chart.last;
+    if (!first.isValid()) {
+        first = m_context.now().addDays(-1);
+        last = m_context.now();
     }
     if (first.secsTo(last) < 3600) {
         first = first.addSecs(-1800);
@@ -494,52 +720,15 @@ void HistoryWindow::showRuns()
     m_timeAxis->setFormat(first.daysTo(last) < 7 ? QStringLiteral("MM-dd HH:mm")
                                                  : QStringLiteral("yyyy-MM-dd"));
     m_timeAxis->setRange(first, last);
-    m_speedAxis->setRange(0, std::max(10.0, fastest * 1.1));
+    m_speedAxis->setRange(0, std::max(10.0, chart.fastest * 1.1));
     m_speedAxis->applyNiceNumbers();
-    m_model->setRows(std::move(rows));
-}
-
-void HistoryWindow::showKeys()
-{
-    const RunFilter runs = filter();
-    const QString path = databasePath();
-    const int asked = ++m_keysAsked;
-    if (!m_context.sumKeysInBackground) {
-        const HistoryReader reader(path);
-        applyKeys(reader.keyFigures(runs), reader.pressedInstead(runs));
-        return;
+    m_model->setRows(std::move(rows), m_context.now().offsetFromUtc());
+    if (m_model->showsOffsets()) {
+        const QFontMetrics metrics(m_table->font());
+        m_table->horizontalHeader()->resizeSection(
+            RunTableModel::Started,
+            metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00 UTC+00:00")) + 24);
     }
-    // Jobs that are done are let go; one still running is joined when the
-    // window goes.
-    for (auto job = m_keyJobs.begin(); job != m_keyJobs.end();) {
-        if (job->done->load()) {
-            job->thread.join();
-            job = m_keyJobs.erase(job);
-        } else {
-            ++job;
-        }
-    }
-    const QPointer<HistoryWindow> window(this);
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    std::thread thread([window, path, runs, asked, done] {
-        std::vector<KeyFigures> figures;
-        std::map<int, std::vector<PressedInstead>> pressed;
-        {
-            const HistoryReader reader(path); // a connection of this thread's own
-            figures = reader.keyFigures(runs);
-            pressed = reader.pressedInstead(runs);
-        }
-        QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
-            [window, asked, figures = std::move(figures), pressed = std::move(pressed)] {
-                if (window != nullptr && window->m_keysAsked == asked) {
-                    window->applyKeys(figures, pressed);
-                }
-            },
-            Qt::QueuedConnection);
-        done->store(true);
-    });
-    m_keyJobs.push_back({std::move(thread), std::move(done)});
 }
 
 void HistoryWindow::applyKeys(const std::vector<KeyFigures>& figures,
@@ -548,7 +737,8 @@ void HistoryWindow::applyKeys(const std::vector<KeyFigures>& figures,
     m_heatMap->setFigures(figures, pressedInstead);
     const std::vector<int> weakest = weakestKeys(figures, 5);
     if (weakest.empty()) {
-        m_weakest->setText(QStringLiteral("所选记录中还没有按键数据。"));
+        say(m_weakest, m_keysProblem.isEmpty() ? QStringLiteral("所选记录中还没有按键数据。")
+                                               : QStringLiteral("没有读出按键数据。"));
         return;
     }
     QStringList lines;
@@ -564,17 +754,28 @@ void HistoryWindow::applyKeys(const std::vector<KeyFigures>& figures,
         }
         lines << line;
     }
-    m_weakest->setText(lines.join(QLatin1Char('\n')));
+    say(m_weakest, lines.join(QLatin1Char('\n')));
 }
 
 QByteArray HistoryWindow::csv() const
 {
-    const HistoryReader reader(databasePath());
+    return csvOf(databasePath());
+}
+
+namespace {
+
+QByteArray csvOf(const QString& databasePath)
+{
+    const HistoryReader reader(databasePath);
     const QStringList runColumns = HistoryReader::exportColumns();
-    const QStringList keyColumns = {QStringLiteral("目标"),       QStringLiteral("目标代码"),
-                                    QStringLiteral("出现"),       QStringLiteral("击中"),
-                                    QStringLiteral("失误"),       QStringLiteral("失误率（%）"),
-                                    QStringLiteral("平均反应（毫秒）"), QStringLiteral("常误按")};
+    const QStringList keyColumns = {QStringLiteral("目标"),
+                                    QStringLiteral("目标代码"),
+                                    QStringLiteral("出现"),
+                                    QStringLiteral("击中"),
+                                    QStringLiteral("失误"),
+                                    QStringLiteral("失误率（%）"),
+                                    QStringLiteral("平均反应（毫秒）"),
+                                    QStringLiteral("常误按")};
     // Every record of the file has the same number of fields, the shorter
     // table's padded with empty ones.
     const auto width = static_cast<std::size_t>(std::max(runColumns.size(), keyColumns.size()));
@@ -614,6 +815,8 @@ QByteArray HistoryWindow::csv() const
     return QByteArray::fromStdString(text);
 }
 
+} // namespace
+
 void HistoryWindow::exportCsv()
 {
     if (m_context.dialogs == nullptr) {
@@ -623,18 +826,27 @@ void HistoryWindow::exportCsv()
     const QString suggested =
         QDir(m_context.exportFolder.isEmpty() ? QDir::homePath() : m_context.exportFolder)
             .filePath(QStringLiteral("成绩记录.csv"));
-    std::optional<QString> path = m_context.dialogs->saveFileName(
-        this, title, suggested, QStringLiteral("CSV 文件 (*.csv)"));
+    std::optional<QString> path =
+        m_context.dialogs->saveFileName(this, title, suggested, QStringLiteral("CSV 文件 (*.csv)"));
     if (!path || path->isEmpty()) {
         return;
     }
     if (QFileInfo(*path).suffix().isEmpty()) {
         *path += QStringLiteral(".csv");
     }
-    if (!m_context.saveFile || !m_context.saveFile(*path, csv())) {
-        m_context.dialogs->message(this, title,
-                                   QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(*path)));
-    }
+    // Read where every read is; written here, by the program's safe save.
+    m_exportButton->setEnabled(false);
+    post([this, source = databasePath(), path = *path, title] {
+        QByteArray bytes = csvOf(source);
+        deliver([this, bytes = std::move(bytes), path, title] {
+            m_exportButton->setEnabled(true);
+            if (!m_context.saveFile || !m_context.saveFile(path, bytes)) {
+                m_context.dialogs->message(
+                    this, title,
+                    QStringLiteral("无法写入文件：%1").arg(QDir::toNativeSeparators(path)));
+            }
+        });
+    });
 }
 
 void HistoryWindow::clearHistory()
@@ -643,15 +855,26 @@ void HistoryWindow::clearHistory()
         return;
     }
     const QString title = QStringLiteral("清除记录");
-    if (!m_context.dialogs->question(
-            this, title, QStringLiteral("清除全部成绩记录？清除后不能恢复。"))) {
+    if (!m_context.dialogs->question(this, title,
+                                     QStringLiteral("清除全部成绩记录？清除后不能恢复。"))) {
         return;
     }
-    if (!m_context.store->clear()) {
-        m_context.dialogs->message(this, title,
-                                   QStringLiteral("未能清除记录，记录保持原样。"));
-    }
-    reload();
+    // On the store's thread, after the runs handed over before; then the
+    // window reads again.
+    m_clearing = true;
+    showStatus();
+    m_context.store->clear([window = QPointer<HistoryWindow>(this), title](bool cleared) {
+        if (window == nullptr) {
+            return;
+        }
+        window->m_clearing = false;
+        window->showStatus();
+        if (!cleared) {
+            window->m_context.dialogs->message(window, title,
+                                               QStringLiteral("未能清除记录，记录保持原样。"));
+        }
+        window->reload();
+    });
 }
 
 } // namespace kelvane

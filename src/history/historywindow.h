@@ -2,17 +2,19 @@
 // The 成绩记录 window: a summary of every recorded run, a chart of speed
 // and accuracy over time, the runs as a sortable table, the keyboard as a
 // heat map of misses or reaction times, the five weakest keys, export to
-// CSV and clearing the history. It reads the file through a connection of
-// its own and reads it again whenever the store has recorded a run.
+// CSV and clearing the history. It reads the file through connections of
+// its own, on a thread of its own, and reads it again whenever the store
+// has recorded a run; the window's thread never waits on the file.
 
 #include "history/historyreader.h"
 
 #include <QDateTime>
+#include <QList>
+#include <QPointF>
 #include <QWidget>
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 class QAbstractButton;
@@ -23,7 +25,9 @@ class QComboBox;
 class QDateTimeAxis;
 class QLabel;
 class QLineSeries;
+class QPushButton;
 class QTableView;
+class QThread;
 class QValueAxis;
 
 namespace kelvane {
@@ -43,12 +47,26 @@ struct HistoryWindowContext {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Where 导出CSV… suggests writing.
     QString exportFolder;
-    // The per-key sums (a few hundred milliseconds over ten thousand runs)
-    // are taken on a thread of their own, so the window is drawn first and
-    // stays responsive; the heat map and the weakest keys follow. Unset:
-    // at once, on the window's thread.
-    bool sumKeysInBackground = false;
+    // Every read (and the reading for an export) runs on a thread of the
+    // window's own, one job after another, while the window says it is
+    // reading; the answers are shown as they come, the runs before the
+    // per-key sums. Unset (tests): at once, on the window's thread.
+    bool readInBackground = false;
 };
+
+// What the chart draws of runs in the order recorded: a point a run up to
+// `limit` runs; beyond, each point the mean (time, speed, accuracy) of as
+// many consecutive runs as keep the points within `limit`: a line of
+// 150,000 points shows no more than one of 1,000 on a chart a few hundred
+// pixels wide, and takes the window's thread a second to lay out and draw.
+struct ChartSeries {
+    QList<QPointF> speed;
+    QList<QPointF> accuracy;
+    double fastest = 0;    // the highest speed drawn
+    QDateTime first, last; // the earliest and the latest start
+};
+inline constexpr std::size_t kChartPoints = 1000;
+ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t limit = kChartPoints);
 
 class HistoryWindow final : public QWidget {
 public:
@@ -57,25 +75,31 @@ public:
     explicit HistoryWindow(HistoryWindowContext context, QWidget* parent = nullptr);
     ~HistoryWindow() override;
 
-    // Reads the history again and shows it.
+    // Reads the history again and shows it (as it comes, when in the
+    // background).
     void reload();
+    // Reading or clearing is under way; the window says so meanwhile.
+    bool busy() const { return m_runsPending || m_keysPending || m_clearing; }
 
     void setRange(Range range);
     // A display style's index, or -1 for every style.
     void setStyleFilter(int style);
     void setHeatMeasureReaction(bool reaction);
 
-    // 导出CSV… and 清除记录…, as their buttons run them.
+    // 导出CSV… and 清除记录…, as their buttons run them; both return at once
+    // when in the background and finish later.
     void exportCsv();
     void clearHistory();
 
     // The file 导出CSV… writes: runs, then per-key figures, UTF-8 with a
-    // byte-order mark, fields quoted as RFC 4180 asks.
+    // byte-order mark, fields quoted as RFC 4180 asks. Reads on the calling
+    // thread.
     QByteArray csv() const;
 
     // For the tests and the checks from outside.
     QLabel* summaryLabel() const { return m_summary; }
     QLabel* noticeLabel() const { return m_notice; }
+    QLabel* statusLabel() const { return m_status; }
     QLabel* weakestLabel() const { return m_weakest; }
     QTableView* table() const { return m_table; }
     QLineSeries* speedSeries() const { return m_speed; }
@@ -84,29 +108,48 @@ public:
     QComboBox* styleBox() const { return m_styleBox; }
 
 private:
+    struct RunsRead;
+    struct KeysRead;
+
     void build();
     RunFilter filter() const;
-    void showSummary();
-    void showStyles();
-    void showRuns();
-    void showKeys();
+    // Asks the reading thread for the runs and keys of the current filter,
+    // and with `whole` the summary and styles too; older questions' answers
+    // are dropped.
+    void ask(bool whole);
+    // Runs `job` on the reading thread (or at once).
+    void post(std::function<void()> job);
+    // From a job: runs `show` on the window's thread (or at once).
+    void deliver(std::function<void()> show);
+    void applyRuns(RunsRead read);
+    void showSummary(const HistorySummary& s);
+    void showStyles(const std::vector<std::pair<int, QString>>& styles);
+    void showRuns(std::vector<RunRow> rows, const ChartSeries& chart);
     void applyKeys(const std::vector<KeyFigures>& figures,
                    const std::map<int, std::vector<PressedInstead>>& pressedInstead);
     void showHealth();
+    void showStatus();
     QString databasePath() const;
 
     HistoryWindowContext m_context;
-    std::unique_ptr<HistoryReader> m_reader;
-    struct KeyJob {
-        std::thread thread;
-        std::shared_ptr<std::atomic<bool>> done;
-    };
-    std::vector<KeyJob> m_keyJobs;
-    int m_keysAsked = 0; // the latest sums asked for; older answers are dropped
+    QThread* m_readThread = nullptr;
+    QObject* m_reads = nullptr; // lives on m_readThread; jobs run through it
+    // The latest question, as the jobs see it: one that is no longer the
+    // latest stops between its queries. Shared with the jobs.
+    std::shared_ptr<std::atomic<int>> m_latest = std::make_shared<std::atomic<int>>(0);
+    int m_asked = 0;
+    bool m_wholePending = false;
+    bool m_runsPending = false;
+    bool m_keysPending = false;
+    bool m_clearing = false;
+    bool m_shownOnce = false;
+    QString m_runsProblem;
+    QString m_keysProblem;
     Range m_range = Range::All;
     int m_style = -1;
 
     QLabel* m_notice = nullptr;
+    QLabel* m_status = nullptr;
     QLabel* m_summary = nullptr;
     QButtonGroup* m_ranges = nullptr;
     QComboBox* m_styleBox = nullptr;
@@ -121,6 +164,8 @@ private:
     HeatMap* m_heatMap = nullptr;
     QLabel* m_heatLegend = nullptr;
     QLabel* m_weakest = nullptr;
+    QPushButton* m_exportButton = nullptr;
+    QPushButton* m_clearButton = nullptr;
 };
 
 } // namespace kelvane

@@ -1,5 +1,7 @@
 #include "history/runrecord.h"
 
+#include "engine/numbers.h"
+
 #include <array>
 #include <cmath>
 #include <utility>
@@ -13,6 +15,8 @@ constexpr std::array<std::pair<RunEnd, std::string_view>, 4> kEndNames{{
     {RunEnd::Exit, "exit"},
     {RunEnd::Close, "close"},
 }};
+
+constexpr long long kHourMs = 3600000;
 
 long long toMs(double seconds)
 {
@@ -109,6 +113,18 @@ std::optional<RunRecord> RunAccumulator::end(RunEnd how, double now, std::string
     record.endedBy = how;
     record.panel = std::move(panel);
     record.runMs = toMs(now - m_began);
+    if (record.runMs >= kHourMs) {
+        // The panel drops the hours of a run left open past one, and its
+        // speed is of the minutes within the hour: the history takes the
+        // speed from the run's own clock instead, counted to the tenth of a
+        // second as the panel counts, to a tenth of a character (such a run
+        // is slow: whole numbers would mostly read 0). Shorter runs keep the
+        // panel's.
+        const double minutes = std::floor(static_cast<double>(record.runMs) / 100) / 600;
+        const double speed = roundHalfEven(record.panel.hits / minutes * 10) / 10;
+        record.panel.speed = speed;
+        record.panel.speedShown = withSignBlank(speed);
+    }
     for (auto& [code, figures] : m_targets) {
         record.targets.push_back(std::move(figures));
     }

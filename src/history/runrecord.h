@@ -65,6 +65,8 @@ public:
     void pressJudged(int keyCode, bool correct, double now);
     void fellOut(double now);
     // Closes the run: its record, or none when nothing is to be recorded.
+    // The panel is kept as it was, but for the speed of a run of an hour or
+    // more: the panel's leaves the hours out, the record's is over runMs.
     std::optional<RunRecord> end(RunEnd how, double now, std::string endedAt, RunPanel panel);
 
     bool isOpen() const { return m_open; }

@@ -6,6 +6,8 @@
                                row, its cells separated by tabs
     history.py extents NAME    "x y width height" on the screen of the control
                                named NAME in the 成绩记录 window
+    history.py text NAME       the text of the label named NAME there (its
+                               description)
 
 Needs the program started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on a
 session bus with the accessibility bus launcher running.
@@ -68,6 +70,11 @@ def main():
             raise SystemExit("no control '%s'" % sys.argv[2])
         box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(box.x, box.y, box.width, box.height)
+    elif len(sys.argv) == 3 and sys.argv[1] == "text":
+        control = find(history_window(10), lambda c: c.name == sys.argv[2])
+        if control is None:
+            raise SystemExit("no control '%s'" % sys.argv[2])
+        print(control.description)
     else:
         raise SystemExit(__doc__)
 

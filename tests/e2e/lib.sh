@@ -88,6 +88,28 @@ export XDG_CONFIG_HOME="$E2E_WORK/config"
 export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 [ "$SDL_AUDIODRIVER" = offscreen ] && export SDL_AUDIODRIVER=dummy
 
+# A session bus of our own, whatever the desktop runs: never the user's, and
+# never one started for the program behind its back. Without an address the
+# bus library starts a session bus for the first one to ask (an input-method
+# plugin, the accessibility bridge) through dbus-launch where dbus-x11 is
+# installed, and that bus outlives the program (strace, following the
+# program's children, then waits for it). This one starts no service by
+# itself (session_bus.conf) and ends with the test. Where dbus-daemon is not
+# installed the address names a socket that is not there: asking fails at
+# once and starts nothing.
+E2E_BUS="$E2E_WORK/session_bus"
+export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_BUS"
+if command -v dbus-daemon >/dev/null; then
+    dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/session_bus.conf" --nofork \
+        --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>&1 &
+    E2E_PIDS+=($!)
+    for _ in $(seq 250); do
+        [ -S "$E2E_BUS" ] && break
+        sleep 0.02
+    done
+    [ -S "$E2E_BUS" ] || fail "the session bus did not start"
+fi
+
 # Runs COMMAND ... until it succeeds, polling every 20 ms for at most $1
 # seconds; fails with the message $2 when the time is up.
 e2e_until()
@@ -160,22 +182,15 @@ e2e_start()
     xdotool windowfocus --sync "$WID" 2>/dev/null || true
 }
 
-# A session bus of our own with the accessibility bus on it, so that tests
-# read captions and buttons as a screen reader would (panel.py, dialog.py).
+# The accessibility bus on the test's session bus, so that tests read
+# captions and buttons as a screen reader would (panel.py, dialog.py).
 # Returns 1 where its pieces (dbus-daemon, at-spi2-core, python3-pyatspi)
 # are not installed.
 e2e_accessibility_bus()
 {
     local launcher=/usr/libexec/at-spi-bus-launcher
-    command -v dbus-daemon >/dev/null && [ -x "$launcher" ] &&
+    [ -S "$E2E_BUS" ] && [ -x "$launcher" ] &&
         /usr/bin/python3 -c 'import pyatspi' 2>/dev/null || return 1
-    dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/bus" >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    export DBUS_SESSION_BUS_ADDRESS="unix:path=$E2E_WORK/bus"
-    for _ in $(seq 100); do
-        [ -S "$E2E_WORK/bus" ] && break
-        sleep 0.02
-    done
     # Asked to end, the launcher takes its own bus with it.
     "$launcher" --launch-immediately >/dev/null 2>&1 &
     E2E_LAUNCHER=$!

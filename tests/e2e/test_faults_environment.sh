@@ -26,16 +26,15 @@ online() { START=(); }
 # silently, or with the installed faces.
 no_sound_module() { START=(); rm -f "$E2E_FOLDER"/libkelvane-sound.so*; }
 no_cut_faces() { START=(); rm -rf "$E2E_FOLDER/字体"; }
+# The test's session bus (lib.sh) stays: with one present the sound library
+# asks the system bus as it starts.
 silent_system_bus()
 {
     local socket="$E2E_WORK/system_bus" log="$E2E_WORK/system_bus.log"
     /usr/bin/python3 "$(dirname "$0")/../window/silent_bus.py" "$socket" >"$log" &
     E2E_PIDS+=($!)
-    dbus-daemon --session --nofork --address="unix:path=$E2E_WORK/session_bus" >/dev/null 2>&1 &
-    E2E_PIDS+=($!)
-    e2e_until 5 "the stand-in buses did not start" eval '[ -S "$E2E_WORK/session_bus" ] && grep -q ready "$E2E_WORK/system_bus.log"'
-    START=(env "DBUS_SESSION_BUS_ADDRESS=unix:path=$E2E_WORK/session_bus"
-        "DBUS_SYSTEM_BUS_ADDRESS=unix:path=$socket")
+    e2e_until 5 "the stand-in bus did not start" grep -q ready "$log"
+    START=(env "DBUS_SYSTEM_BUS_ADDRESS=unix:path=$socket")
 }
 
 for case in no_device device_fails no_sound_module no_cut_faces offline online silent_system_bus; do

@@ -206,11 +206,12 @@ for object in "$E2E_WORK/unpacked/usr/bin/kelvane" "$E2E_WORK"/unpacked/usr/lib/
 done
 # What the program cannot run without is all it depends on: the faces it
 # draws with are its own (字体), and the Qt texts its dialogs show are
-# built in; the installed CJK faces and Qt's translations are recommended.
+# built in; the installed CJK faces and Qt's translations are recommended,
+# and so is the data of the Chinese drills, which say what to install.
 depends="$(dpkg-deb -f "$deb" Depends)"
 recommends="$(dpkg-deb -f "$deb" Recommends)"
-! grep -qE 'fonts-|translations' <<<"$depends" || fail "Depends: $depends"
-[ "$recommends" = "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming" ] ||
+! grep -qE 'fonts-|translations|rime-data|fortunes' <<<"$depends" || fail "Depends: $depends"
+[ "$recommends" = "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming, rime-data-wubi, fortunes-zh" ] ||
     fail "Recommends: $recommends"
 
 PACKAGE_INSTALLED=1

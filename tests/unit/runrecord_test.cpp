@@ -122,3 +122,45 @@ TEST(RunAccumulator, EndNamesRoundTrip)
 
 } // namespace
 } // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The panel leaves out the hours of a run left open past one, and so its
+// speed is many times the true one; the record keeps the panel's speed only
+// for shorter runs.
+TEST(RunAccumulator, ARunPastAnHourTakesItsSpeedFromItsOwnClock)
+{
+    struct Case {
+        double seconds;
+        double hits;
+        double panelSpeed; // as the panel showed it
+        long long runMs;
+        double speed; // as recorded
+    };
+    const Case cases[] = {
+        {120, 60, 30, 120000, 30},
+        {3599.95, 360, 6, 3599950, 6},       // 59:59.9: still the panel's
+        {3913.04, 23, 4, 3913040, 0.4},      // 1:05:13.0, the panel showing 05:13.0
+        {3600, 3600, 0, 3600000, 60},        // 1:00:00.0, the panel's time 0: no speed shown
+        {7200.05, 1200, 12000, 7200050, 10}, // 2:00:00.0, the panel showing 00:00.0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        RunAccumulator run;
+        run.begin(10, "2026-12-13T10:00:00+08:00");
+        run.targetDrawn(65, 10);
+        run.pressJudged(65, true, 11);
+        RunPanel panel = somePanel();
+        panel.hits = c.hits;
+        panel.speed = c.panelSpeed;
+        const auto record = run.end(RunEnd::Stop, 10 + c.seconds, "", panel);
+        ASSERT_TRUE(record.has_value());
+        EXPECT_EQ(record->runMs, c.runMs);
+        EXPECT_DOUBLE_EQ(record->panel.speed, c.speed);
+        EXPECT_EQ(record->panel.hits, c.hits);
+    }
+}
+
+} // namespace
+} // namespace kelvane

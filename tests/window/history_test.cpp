@@ -154,6 +154,34 @@ TEST_F(History, StoppedRunsAreRecordedWithHowTheyEndedOnlyOnceAKeyWasJudged)
     }
 }
 
+// Left open for 1 h 05 min 13 s after 23 hits: the panel keeps its look
+// (05分13秒, the hour dropped, and the speed over that: 4), the record takes
+// the speed over the run's own clock (0.4) and keeps the rest as shown.
+TEST_F(History, ARunLeftOpenPastAnHourIsRecordedWithTheSpeedOfItsOwnClock)
+{
+    window();
+    random.setFallback(drawFor(kDefaultStyle, 'A'));
+    startRun();
+    const double began = clock.now();
+    for (int i = 0; i < 23; ++i) {
+        clock.advance(0.3);
+        press('A');
+    }
+    clock.advance(3913.0 - (clock.now() - began) - 0.1);
+    tick(); // the panel refreshed at 1:05:13.0
+    EXPECT_EQ(shown(kMinutesValue), "05");
+    EXPECT_EQ(shown(kSecondsValue), "13");
+    EXPECT_EQ(shown(kSpeedValue), " 4");
+    controls().jijiantingzhi->trigger();
+    ASSERT_EQ(history.runs.size(), 1U);
+    const RunRecord& run = history.runs[0];
+    EXPECT_EQ(run.runMs, 3913000);
+    EXPECT_EQ(run.panel.hits, 23);
+    EXPECT_EQ(run.panel.hitsShown, shown(kHitsValue));
+    EXPECT_DOUBLE_EQ(run.panel.speed, 0.4);
+    EXPECT_EQ(shown(kSpeedValue), " 4"); // the panel as it was
+}
+
 TEST_F(History, AFallOutIsAMissOfItsTargetWithoutAWrongKey)
 {
     constexpr int kFallingDigits = 8; // 下落字符-10个数字

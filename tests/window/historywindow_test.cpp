@@ -1,28 +1,32 @@
+#include "fakes.h"
 #include "history/heatmap.h"
 #include "history/historystore.h"
 #include "history/historytable.h"
 #include "history/historywindow.h"
 #include "platform/files.h"
 
-#include "fakes.h"
-
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineSeries>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kelvane {
 namespace {
 
 // "Now" for every test: Sunday 13 December 2026, 20:00 in UTC+8.
-const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-12-13T20:00:00+08:00"),
-                                             Qt::ISODate);
+const QDateTime kNow =
+    QDateTime::fromString(QStringLiteral("2026-12-13T20:00:00+08:00"), Qt::ISODate);
 
 struct Target {
     int code;
@@ -104,7 +108,7 @@ protected:
             };
             context.now = [] { return kNow; };
             context.exportFolder = folder.path();
-            context.sumKeysInBackground = inBackground;
+            context.readInBackground = inBackground;
             m_window = std::make_unique<HistoryWindow>(std::move(context));
         }
         return *m_window;
@@ -139,9 +143,13 @@ TEST_F(HistoryWindowTest, ListsTheRunsNewestFirstAndSortsByAnyColumn)
     ASSERT_EQ(window().table()->model()->rowCount(), 3);
     // The time of day the run was typed at, whatever the zone here.
     const QStringList first = {QStringLiteral("2026-12-13 19:15"),
-        QStringLiteral("字母数字"), QStringLiteral("3"), QStringLiteral("40"),
-        QStringLiteral("36"), QStringLiteral("90%"), QStringLiteral("2分00.0秒"),
-        QStringLiteral("42")};
+                               QStringLiteral("字母数字"),
+                               QStringLiteral("3"),
+                               QStringLiteral("40"),
+                               QStringLiteral("36"),
+                               QStringLiteral("90%"),
+                               QStringLiteral("2分00.0秒"),
+                               QStringLiteral("42")};
     for (int c = 0; c < first.size(); ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(cell(0, c), first[c]);
@@ -174,14 +182,16 @@ TEST_F(HistoryWindowTest, ChartsSpeedAndAccuracyPerRunOverTheChosenRunsOnly)
     const auto values = [](const QLineSeries* series) {
         std::vector<std::pair<QDateTime, double>> points;
         for (const QPointF& p : series->points()) {
-            points.emplace_back(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(p.x())),
-                                p.y());
+            points.emplace_back(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(p.x())), p.y());
         }
         return points;
     };
-    const QDateTime dec1 = QDateTime::fromString(QStringLiteral("2026-12-01T01:00:00Z"), Qt::ISODate);
-    const QDateTime dec12 = QDateTime::fromString(QStringLiteral("2026-12-12T02:30:00Z"), Qt::ISODate);
-    const QDateTime dec13 = QDateTime::fromString(QStringLiteral("2026-12-13T11:15:00Z"), Qt::ISODate);
+    const QDateTime dec1 =
+        QDateTime::fromString(QStringLiteral("2026-12-01T01:00:00Z"), Qt::ISODate);
+    const QDateTime dec12 =
+        QDateTime::fromString(QStringLiteral("2026-12-12T02:30:00Z"), Qt::ISODate);
+    const QDateTime dec13 =
+        QDateTime::fromString(QStringLiteral("2026-12-13T11:15:00Z"), Qt::ISODate);
     using Points = std::vector<std::pair<QDateTime, double>>;
     EXPECT_EQ(values(window().speedSeries()), (Points{{dec1, 20}, {dec12, 30}, {dec13, 42}}));
     EXPECT_EQ(values(window().accuracySeries()), (Points{{dec1, 50}, {dec12, 80}, {dec13, 90}}));
@@ -235,18 +245,68 @@ TEST_F(HistoryWindowTest, HeatMapColoursTheWeakKeyRedAndExplainsItsFigures)
         << window().weakestLabel()->text().toStdString();
 }
 
-// As the program runs it: the per-key sums come from a thread of their own;
-// only the answer to the latest question is shown.
-TEST_F(HistoryWindowTest, SumsKeysInTheBackgroundAndShowsTheLatestAnswer)
+// As the program runs it: everything is read on a thread of the window's
+// own, the window saying meanwhile that it reads and computes; only the
+// answer to the latest question is shown.
+TEST_F(HistoryWindowTest, ReadsInTheBackgroundAndShowsTheLatestAnswer)
 {
     inBackground = true;
     window().setStyleFilter(2); // only a, never missed
     window().setStyleFilter(-1);
+    EXPECT_EQ(window().summaryLabel()->text(), QStringLiteral("正在读取成绩记录…"));
+    EXPECT_EQ(window().weakestLabel()->text(), QStringLiteral("计算中…"));
+    EXPECT_TRUE(window().heatMap()->calculating());
+    EXPECT_EQ(window().statusLabel()->text(), QStringLiteral("正在读取成绩记录…"));
     QTRY_COMPARE(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
     EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f")));
     // Later answers to earlier questions would have turned F grey again.
+    QTRY_VERIFY(!window().busy());
     QCoreApplication::processEvents();
     EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
+    EXPECT_TRUE(window().statusLabel()->text().isEmpty());
+    EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 3 次")));
+    EXPECT_EQ(window().table()->model()->rowCount(), 3);
+
+    // The export is read there too, and written here.
+    const QString path = folder.filePath(QStringLiteral("导出.csv"));
+    dialogs.fileAnswers.push_back(path);
+    window().exportCsv();
+    QTRY_VERIFY(QFile::exists(path));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), window().csv());
+}
+
+// Runs in the order they were recorded, whatever the clock said: one typed
+// in another zone, with a custom total of 10.5, and then one begun on a clock
+// set back (before every other run) and left open past an hour.
+TEST_F(HistoryWindowTest, ListsRunsAsRecordedWithTheirOffsetsTotalsAndWholeDurations)
+{
+    RunRecord otherZone = run("2026-12-13T12:30:00+01:00", 0, "字母数字", " 70", " 44", 30000, {});
+    otherZone.panel.total = 10.5;
+    RunRecord setBack = run("2026-12-01T08:00:00+08:00", 0, "字母数字", " 60", " .4", 3913040, {});
+    setBack.panel.speed = 0.4;
+    store->record(otherZone);
+    store->record(setBack);
+    store->flush();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(column(0), (QStringList{"2026-12-01 08:00", "2026-12-13 12:30 UTC+01:00",
+                                      "2026-12-13 19:15", "2026-12-12 10:30", "2026-12-01 09:00"}));
+    EXPECT_EQ(column(3), (QStringList{"40", "10.5", "40", "40", "40"}));
+    EXPECT_EQ(cell(0, 6), QStringLiteral("1小时05分13.0秒"));
+    EXPECT_EQ(cell(0, 7), QStringLiteral("0.4"));
+    const QString summary = window().summaryLabel()->text();
+    EXPECT_TRUE(summary.contains(QStringLiteral("最近一次 0.4 个/分"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("最好速度 44 个/分"))) << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("练习时间 1小时10分"))) << summary.toStdString();
+    // The chart's axis spans every run, the one set back included.
+    EXPECT_EQ(window().speedSeries()->count(), 5);
+
+    // The export lists them as recorded too.
+    const QList<QByteArray> lines = window().csv().split('\n');
+    EXPECT_TRUE(lines[4].startsWith("4,2026-12-13T12:30:00+01:00,")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[5].startsWith("5,2026-12-01T08:00:00+08:00,")) << lines[5].toStdString();
 }
 
 TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
@@ -298,7 +358,11 @@ TEST_F(HistoryWindowTest, ClearsOnlyAfterConfirming)
 
     dialogs.questionAnswers = {true};
     window().clearHistory();
-    EXPECT_EQ(window().table()->model()->rowCount(), 0);
+    // On the store's thread: the window says so meanwhile.
+    EXPECT_EQ(window().statusLabel()->text(), QStringLiteral("正在清除记录…"));
+    QTRY_COMPARE(window().table()->model()->rowCount(), 0);
+    QTRY_VERIFY(!window().busy());
+    EXPECT_TRUE(window().statusLabel()->text().isEmpty());
     EXPECT_TRUE(window().speedSeries()->points().isEmpty());
     EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(kHeatNeutralColor));
     EXPECT_TRUE(window().summaryLabel()->text().startsWith(QStringLiteral("还没有练习记录")));
@@ -306,6 +370,15 @@ TEST_F(HistoryWindowTest, ClearsOnlyAfterConfirming)
     HistoryReader reader(store->databasePath());
     EXPECT_TRUE(reader.runs({}).empty());
     EXPECT_TRUE(reader.keyFigures({}).empty());
+    // Nor left in the -wal or the file's free pages: a caption of the
+    // cleared runs is nowhere in their bytes.
+    for (const QString& suffix : {QString(), QStringLiteral("-wal")}) {
+        QFile file(store->databasePath() + suffix);
+        if (file.open(QIODevice::ReadOnly)) {
+            EXPECT_FALSE(file.readAll().contains(QStringLiteral("带引号").toUtf8()))
+                << suffix.toStdString();
+        }
+    }
 }
 
 TEST_F(HistoryWindowTest, ShowsARunRecordedWhileItIsOpen)
@@ -318,6 +391,17 @@ TEST_F(HistoryWindowTest, ShowsARunRecordedWhileItIsOpen)
     EXPECT_EQ(cell(0, 7), QStringLiteral("50"));
     EXPECT_NE(window().heatMap()->keyColor('Q'), QColor::fromRgb(kHeatNeutralColor));
     EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 4 次")));
+
+    // Closed, it reads nothing as runs are recorded (a long history would be
+    // read in full after every run); shown again, it is read afresh.
+    window().hide();
+    store->record(run("2026-12-13T19:55:00+08:00", 0, "字母数字", " 95", " 51", 30000, {}));
+    store->flush();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(window().table()->model()->rowCount(), 4);
+    window().show();
+    window().reload();
+    EXPECT_EQ(window().table()->model()->rowCount(), 5);
 }
 
 TEST(HistoryWindowHealth, SaysInOneLineThatADamagedFileWasMovedAside)
@@ -340,6 +424,175 @@ TEST(HistoryWindowHealth, SaysInOneLineThatADamagedFileWasMovedAside)
     EXPECT_EQ(window.noticeLabel()->text(), store.healthText());
     EXPECT_FALSE(store.healthText().contains(QLatin1Char('\n')));
     EXPECT_EQ(window.table()->model()->rowCount(), 0);
+}
+
+// A file in rollback-journal mode that another program holds (BEGIN
+// EXCLUSIVE): every read would wait on the lock. The window comes at once,
+// saying it reads; then it says who holds the file, not that there is no
+// run; let go, the runs are there.
+TEST(HistoryWindowReading, AFileLockedByAnotherProgramIsSaidNotShownAsNoRuns)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+    {
+        HistoryStore seeding(path);
+        for (const RunRecord& record : seededRuns()) {
+            seeding.record(record);
+        }
+        seeding.flush();
+    }
+    const QString holder = QStringLiteral("another program");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), holder);
+        db.setDatabaseName(path);
+        ASSERT_TRUE(db.open());
+        QSqlQuery query(db);
+        ASSERT_TRUE(query.exec(QStringLiteral("PRAGMA journal_mode = DELETE")) && query.next());
+        ASSERT_EQ(query.value(0).toString(), QStringLiteral("delete"));
+        ASSERT_TRUE(query.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM runs")));
+    }
+    {
+        HistoryStore store(path);
+        HistoryWindowContext context;
+        context.store = &store;
+        context.now = [] { return kNow; };
+        context.readInBackground = true;
+        HistoryWindow window(std::move(context));
+        EXPECT_EQ(window.summaryLabel()->text(), QStringLiteral("正在读取成绩记录…"));
+        EXPECT_EQ(window.statusLabel()->text(), QStringLiteral("正在读取成绩记录…"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), 20000);
+        const QString notice = window.noticeLabel()->text();
+        EXPECT_TRUE(notice.contains(QStringLiteral("正被其他程序占用"))) << notice.toStdString();
+        EXPECT_FALSE(notice.contains(QLatin1Char('\n')));
+        EXPECT_TRUE(window.noticeLabel()->isVisibleTo(&window));
+        EXPECT_FALSE(window.summaryLabel()->text().contains(QStringLiteral("还没有练习记录")))
+            << window.summaryLabel()->text().toStdString();
+
+        QSqlQuery(QSqlDatabase::database(holder)).exec(QStringLiteral("COMMIT"));
+        window.reload();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), 20000);
+        EXPECT_EQ(window.table()->model()->rowCount(), 3);
+        EXPECT_TRUE(window.summaryLabel()->text().contains(QStringLiteral("共练习 3 次")));
+        EXPECT_FALSE(window.noticeLabel()->text().contains(QStringLiteral("占用")));
+    }
+    QSqlDatabase::database(holder).close();
+    QSqlDatabase::removeDatabase(holder);
+}
+
+// Up to the limit a point a run; beyond, each point the mean of as many
+// consecutive runs as keep within it, and the axis still spans them all.
+TEST(HistoryChart, ManyRunsAreDrawnAsTheMeansOfConsecutiveRuns)
+{
+    const QDateTime start =
+        QDateTime::fromString(QStringLiteral("2026-01-01T00:00:00Z"), Qt::ISODate);
+    const auto rows = [&](int n) {
+        std::vector<RunRow> runs(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            RunRow& row = runs[static_cast<std::size_t>(i)];
+            row.id = i + 1;
+            row.started = start.addSecs(60LL * i);
+            row.speedValue = i % 3 == 2 ? 90 : 30; // every third run fast
+            row.accuracyValue = 60 + i % 3;
+        }
+        return runs;
+    };
+    const ChartSeries few = chartSeries(rows(4), 4);
+    ASSERT_EQ(few.speed.size(), 4);
+    EXPECT_EQ(few.speed[2],
+              QPointF(static_cast<double>(start.addSecs(120).toMSecsSinceEpoch()), 90));
+    EXPECT_EQ(few.fastest, 90);
+
+    const ChartSeries many = chartSeries(rows(3000), 1000);
+    ASSERT_EQ(many.speed.size(), 1000);
+    EXPECT_EQ(many.speed[0],
+              QPointF(static_cast<double>(start.addSecs(60).toMSecsSinceEpoch()), 50));
+    EXPECT_EQ(many.accuracy[999].y(), 61);
+    EXPECT_EQ(many.fastest, 50);
+    EXPECT_EQ(many.first, start);
+    EXPECT_EQ(many.last, start.addSecs(60 * 2999));
+    EXPECT_EQ(chartSeries(rows(3001), 1000).speed.size(), 751); // four runs a point
+}
+
+// What the reader cannot read it says, and it reads the rest; what is not a
+// regular file it never opens (a FIFO would block the open for good).
+TEST(HistoryReaderProblems, SaysWhatItCouldNotReadAndReadsTheRest)
+{
+    const auto sql = [](const QString& path, const QStringList& statements) {
+        const QString name = QStringLiteral("making");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            ASSERT_TRUE(db.open());
+            for (const QString& statement : statements) {
+                QSqlQuery query(db);
+                ASSERT_TRUE(query.exec(statement)) << statement.toStdString();
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+    };
+    const QString oldRuns = QStringLiteral(
+        "CREATE TABLE runs (id INTEGER PRIMARY KEY, started_at TEXT, ended_at TEXT, "
+        "ended_by TEXT, style INTEGER, style_caption TEXT, level NUMERIC, total NUMERIC, "
+        "count NUMERIC, hits INTEGER, accuracy NUMERIC)");
+    const QString threeRuns = QStringLiteral(
+        "INSERT INTO runs VALUES (1, '2026-12-01T09:00:00+08:00', '', 'total', 0, 'x', 3, 40, 40, "
+        "36, 90), (2, '2026-12-02T09:00:00+08:00', '', 'total', 0, 'x', 3, 40, 40, 36, 80), "
+        "(3, '2026-12-03T09:00:00+08:00', '', 'total', 0, 'x', 3, 40, 40, 36, 70)");
+    struct Case {
+        const char* name;
+        std::function<void(const QString& path)> make;
+        ReadProblem problem;
+        std::size_t runs;
+        const char* saying; // a part of the notice
+    };
+    const Case cases[] = {
+        {"no file yet", [](const QString&) {}, ReadProblem::None, 0, ""},
+        {"a FIFO",
+         [](const QString& path) { ASSERT_EQ(::mkfifo(QFile::encodeName(path), 0600), 0); },
+         ReadProblem::NotAFile, 0, "不是普通文件"},
+        {"a folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); },
+         ReadProblem::NotAFile, 0, "不是普通文件"},
+        {"a link",
+         [&](const QString& path) {
+             sql(path + QStringLiteral(".real"), {oldRuns, threeRuns});
+             ASSERT_TRUE(QFile::link(path + QStringLiteral(".real"), path));
+         },
+         ReadProblem::NotAFile, 0, "不是普通文件"},
+        {"not SQLite",
+         [](const QString& path) {
+             QFile garbage(path);
+             ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+             garbage.write(QByteArray(4096, '\x5a'));
+         },
+         ReadProblem::Damaged, 0, "已损坏"},
+        {"older columns: no speed, no run_ms, no key tables",
+         [&](const QString& path) {
+             sql(path, {oldRuns, threeRuns});
+         },
+         ReadProblem::MissingColumns, 3, "run_ms、speed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("history.sqlite"));
+        c.make(path);
+        const HistoryReader reader(path);
+        const std::vector<RunRow> runs = reader.runs({});
+        const HistorySummary summary = reader.summary(kNow);
+        EXPECT_EQ(runs.size(), c.runs);
+        EXPECT_EQ(summary.runs, static_cast<qint64>(c.runs));
+        EXPECT_TRUE(reader.keyFigures({}).empty());
+        EXPECT_EQ(reader.problem(), c.problem);
+        EXPECT_TRUE(reader.problemText().contains(QString::fromUtf8(c.saying)))
+            << reader.problemText().toStdString();
+        if (c.runs > 0) {
+            EXPECT_EQ(runs[2].accuracy, QStringLiteral("70"));
+            EXPECT_TRUE(runs[2].speed.isEmpty());
+            EXPECT_EQ(runs[2].runMs, 0);
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,144 @@
+#include "chinese/chinesedata.h"
+
+#include "chinese/messages.h"
+#include "platform/files.h"
+
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QStringEncoder>
+#include <QtDebug>
+
+namespace kelvane {
+
+namespace {
+
+// Far above any real table (2.3 MB) or poem file (90 KB): a file this big
+// is not one.
+constexpr qint64 kTableLimit = 64 * 1024 * 1024;
+constexpr qint64 kPoemLimit = 16 * 1024 * 1024;
+
+QString fromUtf8(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+QString installedWubiTablePath()
+{
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                  QStringLiteral("rime-data/wubi86.dict.yaml"));
+}
+
+QStringList installedPoemPaths()
+{
+    QStringList paths;
+    for (const char* name : {"games/fortunes/tang300", "games/fortunes/song100"}) {
+        const QString path =
+            QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String(name));
+        if (!path.isEmpty()) {
+            paths.append(path);
+        }
+    }
+    return paths;
+}
+
+bool isCommonSimplified(char32_t character)
+{
+    // GB2312's characters lie in rows 16 to 87, two bytes of A1..FE: B0..F7
+    // leading. GB18030 encodes them the same way.
+    QStringEncoder encoder("GB18030", QStringEncoder::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(QString::fromUcs4(&character, 1));
+    if (encoder.hasError() || bytes.size() != 2) {
+        return false;
+    }
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const auto trail = static_cast<unsigned char>(bytes[1]);
+    return lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
+}
+
+WubiTableResult readWubiTableFile(const QString& path)
+{
+    if (path.isEmpty() || !QFileInfo::exists(path)) {
+        return {nullptr, fromUtf8(packageMissingMessage(kCharacterDrill, kWubiPackage))};
+    }
+    const std::string shown = path.toStdString();
+    const auto bytes = readRegularFile(path, kTableLimit + 1);
+    if (!bytes || bytes->size() > kTableLimit) {
+        return {nullptr, fromUtf8(tableUnreadableMessage(shown))};
+    }
+    auto table = std::make_shared<WubiTable>(
+        readWubiTable(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                      isCommonSimplified, kTopLevelCharacters));
+    if (table->skippedLines > 0) {
+        QStringList numbers;
+        for (const int number : table->skippedLineNumbers) {
+            numbers.append(QString::number(number));
+        }
+        qWarning().noquote() << QStringLiteral("%1: %2 lines skipped, not parsed (lines %3%4)")
+                                    .arg(path)
+                                    .arg(table->skippedLines)
+                                    .arg(numbers.join(QLatin1String(", ")))
+                                    .arg(table->skippedLines > static_cast<int>(numbers.size())
+                                             ? QStringLiteral(", …")
+                                             : QString());
+    }
+    if (table->fault != TableFault::None) {
+        return {nullptr, fromUtf8(tableFaultMessage(table->fault, shown))};
+    }
+    return {std::move(table), {}};
+}
+
+PoemsResult readPoemFiles(const QStringList& paths)
+{
+    if (paths.isEmpty()) {
+        return {nullptr, fromUtf8(packageMissingMessage(kTextDrill, kPoemPackage))};
+    }
+    auto poems = std::make_shared<std::vector<Poem>>();
+    for (const QString& path : paths) {
+        const std::string shown = path.toStdString();
+        const auto bytes = readRegularFile(path, kPoemLimit + 1);
+        if (!bytes || bytes->size() > kPoemLimit) {
+            return {nullptr, fromUtf8(poemsUnreadableMessage(shown))};
+        }
+        PoemReading reading = readFortunePoems(
+            std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
+        if (reading.skippedEntries > 0) {
+            qWarning().noquote() << QStringLiteral("%1: %2 entries skipped, no poem")
+                                        .arg(path)
+                                        .arg(reading.skippedEntries);
+        }
+        if (reading.fault != PoemFault::None) {
+            return {nullptr, fromUtf8(poemFaultMessage(reading.fault, shown))};
+        }
+        for (Poem& poem : reading.poems) {
+            poems->push_back(std::move(poem));
+        }
+    }
+    return {std::move(poems), {}};
+}
+
+ImportedText readImport(const QString& path)
+{
+    // One byte past the limit tells whether there is more.
+    const auto bytes = readRegularFile(path, kImportLimit + 1);
+    if (!bytes) {
+        ImportedText unreadable;
+        unreadable.problem = ImportProblem::Unreadable;
+        return unreadable;
+    }
+    return decodeImport(*bytes, bytes->size() > kImportLimit);
+}
+
+std::unique_ptr<WubiTableOnDemand> installedWubiTable()
+{
+    return std::make_unique<WubiTableOnDemand>(
+        [] { return readWubiTableFile(installedWubiTablePath()); });
+}
+
+std::unique_ptr<PoemsOnDemand> installedPoems()
+{
+    return std::make_unique<PoemsOnDemand>([] { return readPoemFiles(installedPoemPaths()); });
+}
+
+} // namespace kelvane

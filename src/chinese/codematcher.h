@@ -1,0 +1,76 @@
+#pragma once
+// The character drill's rules: the Wubi code of the character shown, typed
+// as plain keys and judged key by key against every code the table gives
+// it; and which character comes next, a missed one coming back soon.
+
+#include "platform/random.h"
+
+#include <cstddef>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvane {
+
+enum class KeyVerdict {
+    Right,     // the code so far begins one of the character's codes
+    Finished,  // the code so far is one of them: the character is done
+    Wrong,     // begins none: not added, the character counts as missed
+    NotALetter // not a key of a code: not judged
+};
+
+// One character's codes, typed key by key. A code is finished as soon as
+// what is typed equals any of the character's codes, the short ones too:
+// with no key to confirm a choice, "h" for 上 is done at once, as the
+// table lists it. A wrong key is not added to what is typed, so the
+// learner may go on with the right one; the character stays missed.
+class CodeMatcher {
+public:
+    explicit CodeMatcher(std::vector<std::string> codes);
+
+    // A key as a letter, either case.
+    KeyVerdict press(char key);
+    // The character is left with its code begun and not finished (the run
+    // ends, the learner moves on): true when that counts as a miss, that is
+    // when a key was typed and the code is unfinished.
+    bool abandon();
+
+    std::string_view typed() const { return m_typed; }
+    bool isFinished() const { return m_finished; }
+    bool isMissed() const { return m_missed; }
+
+private:
+    std::vector<std::string> m_codes;
+    std::string m_typed;
+    bool m_finished = false;
+    bool m_missed = false;
+};
+
+// Draws the drill's characters, indexes into the level's set: uniformly,
+// never the same twice running where there is a choice, and a missed
+// character again after kMissedComesBackAfter others.
+class CharacterDraw {
+public:
+    static constexpr int kMissedComesBackAfter = 3;
+
+    CharacterDraw(std::size_t setSize, Random& random);
+
+    std::size_t next();
+    // The character `index` was missed: it comes back soon (once, however
+    // often it was missed meanwhile).
+    void missed(std::size_t index);
+
+private:
+    struct Return {
+        std::size_t index;
+        int after; // draws still to come before it
+    };
+
+    std::size_t m_size;
+    Random& m_random;
+    std::deque<Return> m_returns;
+    std::size_t m_last = static_cast<std::size_t>(-1);
+};
+
+} // namespace kelvane

@@ -1,0 +1,83 @@
+#include "chinese/messages.h"
+
+namespace kelvane {
+
+std::string packageMissingMessage(std::string_view drill, std::string_view package)
+{
+    return std::string(drill) + "需要软件包 " + std::string(package) +
+           "，请先安装它（sudo apt install " + std::string(package) + "）。";
+}
+
+std::string edition98Message()
+{
+    return std::string(kCharacterDrill) +
+           "只有 86 版的单字码表，没有 98 版的：请在 版本 菜单中选 86 版后再练。";
+}
+
+std::string tableUnreadableMessage(std::string_view path)
+{
+    return "五笔码表 " + std::string(path) + " 无法读取，" + std::string(kCharacterDrill) +
+           "不能开始。";
+}
+
+std::string tableFaultMessage(TableFault fault, std::string_view path)
+{
+    const std::string file = "五笔码表 " + std::string(path);
+    switch (fault) {
+    case TableFault::None:
+        return {};
+    case TableFault::NoHeaderEnd:
+    case TableFault::UnknownColumns:
+        return file + " 不是可识别的码表（文件头不完整或列不对），请重新安装 " +
+               std::string(kWubiPackage) + "。";
+    case TableFault::NoCharacters:
+    case TableFault::MostLinesDamaged:
+        return file + " 已损坏，请重新安装 " + std::string(kWubiPackage) + "。";
+    case TableFault::MissingKeys:
+        return file + " 不完整（被截断），请重新安装 " + std::string(kWubiPackage) + "。";
+    }
+    return {};
+}
+
+std::string poemsUnreadableMessage(std::string_view path)
+{
+    return "诗词文本 " + std::string(path) + " 无法读取，" + std::string(kTextDrill) + "不能开始。";
+}
+
+std::string poemFaultMessage(PoemFault fault, std::string_view path)
+{
+    switch (fault) {
+    case PoemFault::None:
+        return {};
+    case PoemFault::NoPoems:
+    case PoemFault::MostEntriesDamaged:
+        return "诗词文本 " + std::string(path) + " 已损坏，请重新安装 " +
+               std::string(kPoemPackage) + "。";
+    }
+    return {};
+}
+
+std::string importMessage(ImportProblem problem, std::string_view fileName)
+{
+    const std::string file = "文件 " + std::string(fileName);
+    switch (problem) {
+    case ImportProblem::None:
+        return {};
+    case ImportProblem::Unreadable:
+        return file + " 无法读取。";
+    case ImportProblem::Empty:
+        return file + " 是空的，没有可练习的文字。";
+    case ImportProblem::Binary:
+        return file + " 不是文本文件，无法导入。";
+    case ImportProblem::Encoding:
+        return file + " 的编码无法识别：只能导入 UTF-8 或 GB18030（GBK）编码的文本。";
+    }
+    return {};
+}
+
+std::string importCutMessage(std::size_t limitBytes)
+{
+    return "文件超过 " + std::to_string(limitBytes / (1024 * 1024)) + " MB，只练习开头的部分。";
+}
+
+} // namespace kelvane

@@ -1,0 +1,41 @@
+#pragma once
+// The one-line messages of the Chinese drills when they cannot start, and of
+// an imported text that cannot be practised.
+
+#include "chinese/poems.h"
+#include "chinese/wubitable.h"
+
+#include <string>
+#include <string_view>
+
+namespace kelvane {
+
+inline constexpr std::string_view kWubiPackage = "rime-data-wubi";
+inline constexpr std::string_view kPoemPackage = "fortunes-zh";
+
+// Not installed: which package to install.
+std::string packageMissingMessage(std::string_view drill, std::string_view package);
+// The character drill with edition 98 chosen: there is no table of 98 codes.
+std::string edition98Message();
+// The table is there but cannot be read, or `fault` says it cannot serve.
+std::string tableUnreadableMessage(std::string_view path);
+std::string tableFaultMessage(TableFault fault, std::string_view path);
+std::string poemsUnreadableMessage(std::string_view path);
+std::string poemFaultMessage(PoemFault fault, std::string_view path);
+
+inline constexpr std::string_view kCharacterDrill = "五笔单字练习";
+inline constexpr std::string_view kTextDrill = "中文文章练习";
+
+// What an imported file came to.
+enum class ImportProblem {
+    None,
+    Unreadable, // missing, not a regular file, or not readable
+    Empty,      // nothing to type in it
+    Binary,     // holds bytes no text holds
+    Encoding,   // neither UTF-8 nor GB18030
+};
+std::string importMessage(ImportProblem problem, std::string_view fileName);
+// Said beside the text, not instead of it: only the first part is used.
+std::string importCutMessage(std::size_t limitBytes);
+
+} // namespace kelvane

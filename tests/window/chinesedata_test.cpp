@@ -1,0 +1,283 @@
+// The Chinese drills' data on the Qt side: an imported text decoded or
+// refused, the installed table and poems read (and their messages when
+// missing or damaged), and the read done once, off the window's thread.
+#include "chinese/chinesedata.h"
+#include "chinese/importtext.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+#include <atomic>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+namespace kelvane {
+namespace {
+
+QByteArray repeated(const QByteArray& piece, qsizetype bytes)
+{
+    QByteArray out;
+    while (out.size() < bytes) {
+        out += piece;
+    }
+    return out;
+}
+
+TEST(ImportText, DecodesUtf8OrGb18030AndRefusesTheRest)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        ImportProblem problem;
+        QString text;
+        const char* encoding = "";
+    };
+    const std::vector<Case> cases = {
+        {"UTF-8", "床前明月光\n", ImportProblem::None, QStringLiteral("床前明月光\n"), "UTF-8"},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF床前", ImportProblem::None, QStringLiteral("床前"),
+         "UTF-8"},
+        {"a mark after the mark is text", "\xEF\xBB\xBF\xEF\xBB\xBF床", ImportProblem::None,
+         QStringLiteral("\uFEFF床"), "UTF-8"},
+        {"GBK", "\xB4\xB2\xC7\xB0\xC3\xF7\xD4\xC2", ImportProblem::None, QStringLiteral("床前明月"),
+         "GB18030"},
+        {"GB18030 four bytes", "\x81\x30\x81\x30", ImportProblem::None, QStringLiteral("\u0080"),
+         "GB18030"},
+        {"ASCII", "hello", ImportProblem::None, QStringLiteral("hello"), "UTF-8"},
+        {"nothing", "", ImportProblem::Empty, {}},
+        {"only white space", " \r\n\t", ImportProblem::Empty, {}},
+        {"only the mark", "\xEF\xBB\xBF", ImportProblem::Empty, {}},
+        {"a NUL byte", QByteArray("ab\0cd", 5), ImportProblem::Binary, {}},
+        {"a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ImportProblem::Binary, {}},
+        {"UTF-16", "\xFF\xFE\x8A\x5E", ImportProblem::Encoding, {}},
+        {"Latin-1", "caf\xE9 au lait", ImportProblem::Encoding, {}},
+        {"Big5 lead bytes that GB18030 refuses", "\xA4\x40\xFF", ImportProblem::Encoding, {}},
+        {"a UTF-8 mark over GBK", "\xEF\xBB\xBF\xB4\xB2", ImportProblem::Encoding, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportedText imported = decodeImport(c.bytes);
+        EXPECT_EQ(imported.problem, c.problem);
+        EXPECT_EQ(imported.text, c.text);
+        EXPECT_EQ(imported.encoding, QString::fromLatin1(c.encoding));
+        EXPECT_FALSE(imported.cut);
+    }
+}
+
+TEST(ImportText, OverTheLimitTheFirstPartCutAtACharactersEnd)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* encoding;
+        QString repeatedText;
+    };
+    // One ASCII byte first, so that the limit falls inside a character.
+    const std::vector<Case> cases = {
+        {"UTF-8", "a" + repeated("中", kImportLimit + 10), "UTF-8", QStringLiteral("中")},
+        {"GB18030", "a" + repeated("\xD6\xD0", kImportLimit + 10), "GB18030", QStringLiteral("中")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ImportedText imported = decodeImport(c.bytes);
+        ASSERT_EQ(imported.problem, ImportProblem::None);
+        EXPECT_TRUE(imported.cut);
+        EXPECT_EQ(imported.encoding, QString::fromLatin1(c.encoding));
+        const qsizetype characterBytes = c.encoding == std::string_view("UTF-8") ? 3 : 2;
+        EXPECT_EQ(imported.text.size(), 1 + (kImportLimit - 1) / characterBytes);
+        EXPECT_FALSE(imported.text.contains(QChar::ReplacementCharacter));
+        EXPECT_EQ(imported.text.back(), c.repeatedText.front());
+    }
+    // The file's end exactly at the limit is no cut; the caller's word that
+    // it goes on is.
+    EXPECT_FALSE(decodeImport(repeated("a", kImportLimit)).cut);
+    EXPECT_TRUE(decodeImport("ab", true).cut);
+}
+
+TEST(ImportText, AFileIsOnlyRead)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("文章.txt"));
+    const QByteArray bytes = "\xB4\xB2\xC7\xB0";
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    const ImportedText imported = readImport(path);
+    EXPECT_EQ(imported.text, QStringLiteral("床前"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), bytes);
+    EXPECT_EQ(readImport(folder.filePath(QStringLiteral("none.txt"))).problem,
+              ImportProblem::Unreadable);
+    EXPECT_EQ(readImport(folder.path()).problem, ImportProblem::Unreadable);
+}
+
+TEST(CommonSimplified, IsTheCharactersOfGb2312)
+{
+    for (const char32_t c : std::u32string(U"的一是了中国上为您齄")) {
+        EXPECT_TRUE(isCommonSimplified(c)) << static_cast<unsigned>(c);
+    }
+    // Traditional and Japanese forms, a symbol, a letter, 〇 (GB2312's
+    // symbols), a character beyond the basic plane.
+    for (const char32_t c : std::u32string(U"們鶏時為a〇，\U00020000")) {
+        EXPECT_FALSE(isCommonSimplified(c)) << static_cast<unsigned>(c);
+    }
+}
+
+void write(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+TEST(InstalledData, AMissingOrDamagedFileGivesOneLineAndNoData)
+{
+    QTemporaryDir folder;
+    const QString damaged = folder.filePath(QStringLiteral("wubi86.dict.yaml"));
+    write(damaged, "---\nname: wubi86\ncolumns:\n  - text\n  - code\n  - weight\n...\n工\ta\t1\n");
+    const QString poems = folder.filePath(QStringLiteral("tang300"));
+    write(poems, "\x7f"
+                 "ELF\x02\x01\x01\0\0");
+    struct Case {
+        const char* name;
+        QString message;
+        bool hasData;
+        const char* says;
+    };
+    const WubiTableResult missingTable = readWubiTableFile(QString());
+    const WubiTableResult cut = readWubiTableFile(damaged);
+    const WubiTableResult unreadable = readWubiTableFile(folder.path());
+    const PoemsResult missingPoems = readPoemFiles({});
+    const PoemsResult damagedPoems = readPoemFiles({poems});
+    const std::vector<Case> cases = {
+        {"no table", missingTable.message, missingTable.table != nullptr, "rime-data-wubi"},
+        {"a table cut short", cut.message, cut.table != nullptr, "截断"},
+        {"a folder for a table", unreadable.message, unreadable.table != nullptr, "无法读取"},
+        {"no poems", missingPoems.message, missingPoems.poems != nullptr, "fortunes-zh"},
+        {"damaged poems", damagedPoems.message, damagedPoems.poems != nullptr, "已损坏"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_FALSE(c.hasData);
+        EXPECT_TRUE(c.message.contains(QString::fromUtf8(c.says))) << c.message.toStdString();
+        EXPECT_FALSE(c.message.contains(u'\n'));
+    }
+}
+
+TEST(InstalledData, TheRealTable)
+{
+    const QString path = installedWubiTablePath();
+    if (path.isEmpty()) {
+        GTEST_SKIP() << "rime-data-wubi is not installed";
+    }
+    const WubiTableResult result = readWubiTableFile(path);
+    ASSERT_TRUE(result.table) << result.message.toStdString();
+    const WubiTable& table = *result.table;
+    EXPECT_EQ(table.skippedLines, 0);
+    ASSERT_EQ(table.byFrequency.size(), static_cast<std::size_t>(kTopLevelCharacters));
+    std::u32string first;
+    for (std::size_t i = 0; i < 10; ++i) {
+        first += table.byFrequency[i].character;
+    }
+    EXPECT_NE(first.find(U'的'), std::u32string::npos);
+    EXPECT_NE(first.find(U'上'), std::u32string::npos);
+    for (const WubiCharacter& c : table.byFrequency) {
+        ASSERT_TRUE(isCommonSimplified(c.character)) << static_cast<unsigned>(c.character);
+        ASSERT_FALSE(c.codes.empty());
+        for (const std::string& code : c.codes) {
+            ASSERT_TRUE(code.size() >= 1 && code.size() <= 4);
+            ASSERT_EQ(code.find('z'), std::string::npos);
+        }
+    }
+    const auto find = [&](char32_t wanted) {
+        return *std::find_if(table.byFrequency.begin(), table.byFrequency.end(),
+                             [&](const WubiCharacter& c) { return c.character == wanted; });
+    };
+    EXPECT_EQ(find(U'的').fullCode(), "rqyy");
+    EXPECT_EQ(find(U'您').codes, (std::vector<std::string>{"wqin"}));
+    const auto wei = find(U'为').codes;
+    EXPECT_NE(std::find(wei.begin(), wei.end(), "o"), wei.end());
+    EXPECT_NE(std::find(wei.begin(), wei.end(), "ylyi"), wei.end());
+}
+
+TEST(InstalledData, TheRealPoems)
+{
+    const QStringList paths = installedPoemPaths();
+    if (paths.size() < 2) {
+        GTEST_SKIP() << "fortunes-zh is not installed";
+    }
+    const PoemsResult result = readPoemFiles(paths);
+    ASSERT_TRUE(result.poems) << result.message.toStdString();
+    const std::vector<Poem>& poems = *result.poems;
+    EXPECT_GT(poems.size(), 400u);
+    EXPECT_EQ(poems.front().title, "《感遇・其一》");
+    EXPECT_EQ(poems.front().author, "张九龄");
+    for (const Poem& poem : poems) {
+        ASSERT_EQ(poem.title.find('\x1b'), std::string::npos);
+        ASSERT_EQ(poem.author.find('\x1b'), std::string::npos);
+        ASSERT_FALSE(poem.typed.empty());
+        ASSERT_EQ(poem.typed.find(U'%'), std::u32string::npos);
+    }
+}
+
+TEST(ReadOnDemand, ReadsOnceWhenFirstAskedAndHandsTheResultToAll)
+{
+    int reads = 0;
+    std::vector<std::function<void()>> jobs;
+    ReadOnDemand<int> data([&reads] { return ++reads * 10; },
+                           [&jobs](std::function<void()> job) { jobs.push_back(std::move(job)); });
+    EXPECT_EQ(reads, 0) << "read before it was asked for";
+    std::vector<int> answers;
+    data.request([&answers](const int& value) { answers.push_back(value); });
+    data.request([&answers](const int& value) { answers.push_back(value + 1); });
+    ASSERT_EQ(jobs.size(), 1u) << "asked again while reading: one read";
+    jobs.front()();
+    EXPECT_TRUE(answers.empty()) << "the result arrives through the event loop";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(answers, (std::vector<int>{10, 11}));
+    data.request([&answers](const int& value) { answers.push_back(value + 2); });
+    EXPECT_EQ(answers, (std::vector<int>{10, 11, 12})) << "later: at once";
+    EXPECT_EQ(reads, 1);
+}
+
+// The drill left (its reader gone) while the read was under way: the result
+// posted for it is dropped, never handed to what is gone.
+TEST(ReadOnDemand, AReaderGoneBeforeTheResultArrivesIsNotCalledBack)
+{
+    bool called = false;
+    {
+        ReadOnDemand<int> data([] { return 1; }, [](std::function<void()> job) { job(); });
+        data.request([&called](const int&) { called = true; });
+    }
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(called);
+}
+
+TEST(ReadOnDemand, ReadsOffTheWindowsThread)
+{
+    const std::thread::id window = std::this_thread::get_id();
+    std::atomic<bool> offThread = false;
+    ReadOnDemand<int> data([&] {
+        offThread = std::this_thread::get_id() != window;
+        return 1;
+    });
+    bool delivered = false;
+    bool onWindowThread = false;
+    data.request([&](const int&) {
+        delivered = true;
+        onWindowThread = std::this_thread::get_id() == window;
+    });
+    for (int turn = 0; turn < 100000 && !delivered; ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    ASSERT_TRUE(delivered);
+    EXPECT_TRUE(offThread);
+    EXPECT_TRUE(onWindowThread);
+}
+
+} // namespace
+} // namespace kelvane
