@@ -128,14 +128,14 @@ void PracticeEngine::zifu()
     if (m_state.count >= total() + 1) {
         return; // the run has no further target
     }
-    // A direct uniform choice from the style set: every member equally
-    // likely, unless the weak-key practice weighs them.
     const int style = displayStyle();
     if (isRadicalStyle(style)) {
         drawRadical();
         return;
     }
     m_state.radical = -1;
+    // A direct uniform choice from the style set: every member equally
+    // likely, unless the weak-key practice weighs them.
     const std::vector<TargetCode> set = styleSet(style);
     const std::span<const double> weights = style == m_drawWeightsStyle
                                                 ? std::span<const double>(m_drawWeights)
