@@ -10,6 +10,7 @@
 //                                    valgrind --tool=callgrind
 
 #include "app/form1.h"
+#include "engine/judging.h"
 #include "platform/qtservices.h"
 #include "quietservices.h"
 #include "window/faces.h"
@@ -208,6 +209,29 @@ void BM_RunStep(benchmark::State& state)
     state.counters["running"] = window.form().engine().isRunning() ? 1 : 0;
 }
 BENCHMARK(BM_RunStep)->Iterations(100000);
+
+// One press of the target's key judged a hit, and the next target drawn
+// and shown, as Form_KeyDown does it: in the first keyboard style and in
+// the radical drill (the radical's label written, its key left dark). The
+// run starts again, untimed, before its total of 2000 is reached.
+void BM_JudgedPress(benchmark::State& state)
+{
+    RunningWindow window(static_cast<int>(state.range(0)));
+    window.form().levels().zongshu_Click(16);
+    window.start();
+    PracticeEngine& engine = window.form().engine();
+    for (auto _ : state) {
+        if (engine.state().count >= 1900) {
+            state.PauseTiming();
+            window.start();
+            state.ResumeTiming();
+        }
+        engine.Form_KeyDown(expectedKey(engine.state().targetCode), 0);
+    }
+    // Every press hit: the count is one ahead of the hits.
+    state.counters["misses"] = engine.state().count - 1 - engine.state().hits;
+}
+BENCHMARK(BM_JudgedPress)->Arg(0)->Arg(kRadicalStyle)->ArgName("style");
 
 // No run counting: everything is at rest and stays so.
 void BM_IdleTicks(benchmark::State& state)

@@ -151,8 +151,10 @@ void Form1::buildContents()
         .save = save,
         .isRunCounting = [this] { return m_engine->isRunning(); },
     });
-    m_choices = std::make_unique<MenuChoices>(ChoiceControls{
-        .fengge1 = c.fengge1, .level = c.Label3[kLevelValue], .total = c.Label3[kTotalValue]});
+    m_choices = std::make_unique<MenuChoices>(ChoiceControls{.fengge1 = c.fengge1,
+                                                             .level = c.Label3[kLevelValue],
+                                                             .total = c.Label3[kTotalValue],
+                                                             .banci1 = c.banci1});
     m_recorder = std::make_unique<RunRecorder>(RunRecorder::Context{
         .clock = *sv.clock,
         .panel = [this] { return panelOf(*m_engine, *m_controls); },
@@ -167,7 +169,8 @@ void Form1::buildContents()
         {.xialuozifu = c.xialuozifu,
          .daojishi = c.daojishi,
          .Label3 = c.Label3,
-         .tenths = c.Label2[kTenthsLabel]},
+         .tenths = c.Label2[kTenthsLabel],
+         .zigen = c.zigen},
         *m_choices,
         *sv.clock,
         *sv.random,
@@ -175,6 +178,7 @@ void Form1::buildContents()
         sv.liveTimers,
         [this] { m_menuBar->popupFileMenu(); },
         m_recorder.get(),
+        [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
     });
     m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
         .item = c.boruojian,
@@ -186,6 +190,7 @@ void Form1::buildContents()
         std::make_unique<KeyboardPanel>(KeyboardControls{.Frame2 = c.Frame2,
                                                          .Label1 = c.Label1,
                                                          .Label7 = c.Label7,
+                                                         .zigen = c.zigen,
                                                          .Label8 = c.Label8,
                                                          .daojishi = c.daojishi,
                                                          .Command2 = c.Command2,

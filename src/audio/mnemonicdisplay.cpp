@@ -4,9 +4,8 @@
 #include "audio/restartandplay.h"
 #include "platform/qtservices.h"
 
-#include <optional>
-
 #include <QFontMetrics>
+#include <optional>
 
 namespace kelvane {
 namespace {
@@ -123,6 +122,15 @@ void MnemonicDisplay::Label4_MouseMove(int index)
 void MnemonicDisplay::hideTip()
 {
     m_c.Label8->hide();
+}
+
+void MnemonicDisplay::showRhyme(int keyIndex)
+{
+    if (keyIndex < 0) {
+        hideTip();
+    } else {
+        Label4_MouseMove(keyIndex);
+    }
 }
 
 } // namespace kelvane

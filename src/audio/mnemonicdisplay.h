@@ -35,6 +35,9 @@ public:
     void Label4_MouseMove(int index);
     // Pointer over the panel outside the key caps.
     void hideTip();
+    // The tip over key index `keyIndex` shows its rhyme, as the pointer over
+    // it would (a missed radical); -1 hides it.
+    void showRhyme(int keyIndex);
 
 private:
     // The key's entry in the ticked edition, "" when there is none; `folder`

@@ -3,12 +3,12 @@
 // An entry is zone and position, the key letter, a blank and the rhyme; its
 // first three characters ("11G") also name its recording.
 
+#include "engine/radicals.h"
+
 #include <array>
 #include <string_view>
 
 namespace kelvane {
-
-enum class Edition { E86, E98 };
 
 struct MnemonicRow {
     char key;

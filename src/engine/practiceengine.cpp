@@ -5,6 +5,7 @@
 #include "engine/statistics.h"
 #include "engine/stylesets.h"
 #include "engine/targetdraw.h"
+#include "engine/targets.h"
 
 #include <cmath>
 
@@ -46,6 +47,7 @@ void PracticeEngine::jijiankaishi_Click()
     m_c.xialuozifu->moveTwips(m_c.xialuozifu->leftTwips(), 0);
     m_state.count = 1;
     m_state.hits = 0;
+    m_radicalDraw.reset();
 
     // The countdown keeps the window responsive: it is driven by its own
     // ticks. A Start during a countdown starts it again from five; a Stop
@@ -94,6 +96,11 @@ void PracticeEngine::stopRun(RunEnd how)
 {
     const bool wasRunning = isRunning();
     m_c.xialuozifu->setCaption(QString());
+    if (m_c.zigen != nullptr) {
+        m_c.zigen->setCaption(QString());
+    }
+    hideRadicalRhyme();
+    m_state.radical = -1;
     m_timer1.setEnabled(false);
     for (int i = 1; i <= 4; ++i) {
         m_c.daojishi[i]->hide();
@@ -121,9 +128,14 @@ void PracticeEngine::zifu()
     if (m_state.count >= total() + 1) {
         return; // the run has no further target
     }
+    const int style = displayStyle();
+    if (isRadicalStyle(style)) {
+        drawRadical();
+        return;
+    }
+    m_state.radical = -1;
     // A direct uniform choice from the style set: every member equally
     // likely, unless the weak-key practice weighs them.
-    const int style = displayStyle();
     const std::vector<TargetCode> set = styleSet(style);
     const std::span<const double> weights = style == m_drawWeightsStyle
                                                 ? std::span<const double>(m_drawWeights)
@@ -146,6 +158,39 @@ void PracticeEngine::zifu()
     if (m_context.observer != nullptr) {
         m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
     }
+}
+
+void PracticeEngine::drawRadical()
+{
+    const Edition edition = m_context.choices.edition();
+    const int index =
+        m_radicalDraw.next(edition, static_cast<int>(level()), m_context.random.next());
+    const Radical& radical = radicals(edition)[static_cast<std::size_t>(index)];
+    m_state.radical = index;
+    m_state.radicalEdition = edition;
+    m_state.targetCode = TargetCode{radical.key};
+    hideRadicalRhyme();
+    if (m_c.zigen != nullptr) {
+        m_c.zigen->setCaption(
+            QString::fromUtf8(radical.glyph.data(), static_cast<qsizetype>(radical.glyph.size())));
+    }
+    // Not announced: the spoken name of its key would be the answer.
+    if (m_context.observer != nullptr) {
+        m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
+    }
+}
+
+void PracticeEngine::hideRadicalRhyme()
+{
+    if (m_state.radicalMissed && m_context.rhymeTip) {
+        m_context.rhymeTip(-1);
+    }
+    m_state.radicalMissed = false;
+}
+
+bool PracticeEngine::isTargetKeyShown() const
+{
+    return m_state.radical < 0 || m_state.radicalMissed;
 }
 
 void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
@@ -174,6 +219,15 @@ void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
         m_context.sounds.hit();
     } else {
         m_context.sounds.miss();
+        if (m_state.radical >= 0) {
+            // The same radical stays until hit, and comes back soon after.
+            m_radicalDraw.missed(m_state.radicalEdition, m_state.radical);
+            m_state.radicalMissed = true;
+            const Target* target = findTarget(m_state.targetCode);
+            if (m_context.rhymeTip && target != nullptr) {
+                m_context.rhymeTip(target->lights);
+            }
+        }
     }
 }
 
@@ -183,6 +237,9 @@ void PracticeEngine::Timer1_Timer()
     m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
     m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
     m_c.tenths->setCaption(fromStd(zeroPadded(time.tenths, 1)));
+    if (m_state.radical >= 0) {
+        return; // a radical stands still until it is hit
+    }
 
     ++m_state.fallStep;
     Label* falling = m_c.xialuozifu;

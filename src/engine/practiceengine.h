@@ -3,6 +3,7 @@
 // judging, the run clock with the falling character, the statistics refresh
 // and the end-of-run test. The choices are read each time they are needed.
 
+#include "engine/radicals.h"
 #include "engine/runchoices.h"
 #include "engine/runobserver.h"
 #include "engine/runsounds.h"
@@ -26,6 +27,12 @@ struct PracticeState {
     int count = 0;
     int hits = 0;
     double runStart = 0; // clock seconds
+    // The radical drill: the radical shown (an index into radicals() of its
+    // edition; -1 outside the drill), and whether it was missed, so that its
+    // key blinks and its rhyme shows.
+    int radical = -1;
+    Edition radicalEdition = Edition::E86;
+    bool radicalMissed = false;
 };
 
 // What the run shows: the falling target, the countdown and the statistics.
@@ -34,6 +41,7 @@ struct EngineControls {
     std::array<Label*, 5> daojishi{}; // "countdown": 1..4 its captions and digits
     std::array<Label*, 8> Label3{};   // the statistics values, kLevelValue .. kSpeedValue
     Label* tenths = nullptr;          // Label2(kTenthsLabel): tenths of a second
+    Label* zigen = nullptr;           // "radical": the radical drill's radical
 };
 
 struct EngineContext {
@@ -47,6 +55,9 @@ struct EngineContext {
     std::function<void()> popupFileMenu;
     // Told of the run's moments (the run history); may be null.
     RunObserver* observer = nullptr;
+    // Shows the rhyme of the key with this key index in the mnemonic tip
+    // over it; -1 hides the tip. For a missed radical.
+    std::function<void(int keyIndex)> rhymeTip;
 };
 
 // The statistics captions as a refresh writes them; accuracy and speed are
@@ -90,6 +101,10 @@ public:
     // Last part of every Timer3 tick.
     void endOfRunTest();
 
+    // Whether the target's key may blink and its finger light: always, but
+    // in the radical drill only once its radical was missed.
+    bool isTargetKeyShown() const;
+
     // Whether a run is counting: the run clock is enabled.
     bool isRunning() const { return m_timer1.isEnabled(); }
     Ticker& Timer1() { return m_timer1; }
@@ -107,6 +122,10 @@ public:
 private:
     // Stops the run clock; a run that was counting ends `how`.
     void stopRun(RunEnd how);
+    // zifu in the radical drill.
+    void drawRadical();
+    // The tip shown for a missed radical goes when it is hit or the run ends.
+    void hideRadicalRhyme();
 
     EngineContext m_context;
     const EngineControls& m_c;
@@ -117,6 +136,7 @@ private:
     double m_countdownStart = 0;
     int m_drawWeightsStyle = -1;
     std::vector<double> m_drawWeights;
+    RadicalDraw m_radicalDraw;
 };
 
 } // namespace kelvane

@@ -3,6 +3,8 @@
 // it and never looks at the menus or the statistics labels itself; whoever
 // implements this knows where the choices are kept (settings/menuchoices.h).
 
+#include "engine/radicals.h"
+
 namespace kelvane {
 
 class RunChoices {
@@ -14,6 +16,8 @@ public:
     virtual double level() const = 0;
     // 字符总数: the targets per run; a custom total may be fractional.
     virtual double total() const = 0;
+    // 版次: the Wubi edition of the mnemonics and of the radical drill.
+    virtual Edition edition() const = 0;
 };
 
 } // namespace kelvane

@@ -47,7 +47,14 @@ bool isSelectableStyle(int style)
 bool isKeyboardStyle(int style)
 {
     return isSelectableStyle(style) &&
-           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Keyboard;
+           (kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Keyboard ||
+            kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Radicals);
+}
+
+bool isRadicalStyle(int style)
+{
+    return isSelectableStyle(style) &&
+           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Radicals;
 }
 
 const DisplayStyle& practiceStyle(int style)
@@ -76,7 +83,12 @@ std::string styleTitle(std::string_view caption)
 {
     const auto chars = characters(caption);
     std::string title = "Kelvane-";
-    for (std::size_t i = 5; i + 4 < chars.size(); ++i) {
+    // A drill's caption is its name and access key alone: "五笔字根练习(&Z)".
+    const bool hasPrefix = chars.size() > 4 && chars[4] == "-";
+    const bool isDrill = !hasPrefix && chars.size() > 4 && chars.back() == ")" &&
+                         chars[chars.size() - 4] == "(" && chars[chars.size() - 3] == "&";
+    const std::size_t prefix = isDrill ? 0 : 5;
+    for (std::size_t i = prefix; i + 4 < chars.size(); ++i) {
         title += chars[i];
     }
     return title;

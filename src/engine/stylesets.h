@@ -23,7 +23,10 @@ inline constexpr DisplayStyle kNoStyle{
 
 // True for every item of the style menu but the separator.
 bool isSelectableStyle(int style);
+// Whether the keyboard panel shows: the keyboard styles and the radical drill.
 bool isKeyboardStyle(int style);
+// Whether the style is the Wubi radical drill (五笔字根练习).
+bool isRadicalStyle(int style);
 
 // The record a run follows for a fengge1 index: its row when it is a style,
 // kNoStyle for the separator or an index outside the list.
@@ -35,8 +38,9 @@ bool isInStyleSet(int style, TargetCode code);
 // The members of the style's set in ascending order.
 std::vector<TargetCode> styleSet(int style);
 
-// "Kelvane-" followed by the caption without its five-character prefix and
-// its four-character accelerator suffix, counted in characters.
+// "Kelvane-" followed by the caption without its five-character prefix
+// ("显示键盘-", "下落字符-") and its four-character accelerator suffix, counted
+// in characters; a drill's caption has no prefix ("五笔字根练习(&Z)").
 std::string styleTitle(std::string_view caption);
 
 // Whether the target's caption falls in the smaller font.

@@ -168,8 +168,9 @@ void KeyboardPanel::highlightTick()
 {
     const bool running = m_engine.isRunning();
     m_highlightPhase.advance(running);
-    const int lit =
-        running && m_highlightPhase.isLit() ? keyIndexForTarget(m_engine.state().targetCode) : -1;
+    const int lit = running && m_highlightPhase.isLit() && m_engine.isTargetKeyShown()
+                        ? keyIndexForTarget(m_engine.state().targetCode)
+                        : -1;
     // Every label is visited, but a label already in its colour is not
     // written: in a steady tick nothing is repainted.
     for (const KeyLabelRef& key : m_keyLabels) {
@@ -199,7 +200,8 @@ void KeyboardPanel::fingerHintsTick()
     const bool running = m_engine.isRunning();
     m_fingerPhase.advance(running);
     for (int i = 0; i < kFingerCount; ++i) {
-        const bool lit = i == finger && running && m_fingerPhase.isLit();
+        const bool lit =
+            i == finger && running && m_fingerPhase.isLit() && m_engine.isTargetKeyShown();
         paint(m_c.Command2[i], lit ? kHighlightColor : kFingerNormalColor);
     }
 
@@ -226,6 +228,14 @@ void KeyboardPanel::fengge1_Click(int index)
     }
     if (m_c.Frame2 != nullptr) {
         m_c.Frame2->setVisible(isKeyboardStyle(index));
+    }
+    // The radical drill shows its radical where the hint line would ask
+    // for the blinking key.
+    if (m_c.Label7 != nullptr) {
+        m_c.Label7->setVisible(!isRadicalStyle(index));
+    }
+    if (m_c.zigen != nullptr) {
+        m_c.zigen->setVisible(isRadicalStyle(index));
     }
     checkOnly(m_c.fengge1, index);
     if (m_c.Label1 != nullptr) {

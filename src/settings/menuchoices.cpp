@@ -27,4 +27,10 @@ double MenuChoices::total() const
     return captionNumber(m_c.total);
 }
 
+Edition MenuChoices::edition() const
+{
+    const QAction* e98 = m_c.banci1[kEdition98];
+    return e98 != nullptr && e98->isChecked() ? Edition::E98 : Edition::E86;
+}
+
 } // namespace kelvane

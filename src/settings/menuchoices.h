@@ -12,9 +12,10 @@
 namespace kelvane {
 
 struct ChoiceControls {
-    std::array<QAction*, kStyleItems> fengge1{}; // "style": the display styles
-    Label* level = nullptr;                      // Label3(kLevelValue)
-    Label* total = nullptr;                      // Label3(kTotalValue)
+    std::array<QAction*, kStyleItems> fengge1{};  // "style": the display styles
+    Label* level = nullptr;                       // Label3(kLevelValue)
+    Label* total = nullptr;                       // Label3(kTotalValue)
+    std::array<QAction*, kEditionItems> banci1{}; // "edition": 86 or 98
 };
 
 class MenuChoices final : public RunChoices {
@@ -26,6 +27,8 @@ public:
     // The number the caption starts with ("1", " 1000.5"); 0 for none.
     double level() const override;
     double total() const override;
+    // 98 when its item is ticked, else 86.
+    Edition edition() const override;
 
 private:
     ChoiceControls m_c;

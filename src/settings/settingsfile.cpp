@@ -72,7 +72,7 @@ std::array<std::optional<std::string_view>, 8> splitLines(std::string_view bytes
 
 bool isValidIndex(const SettingsLine& line, int value)
 {
-    return value >= 0 && value < line.count && value != line.gap;
+    return value >= 0 && value < line.count && (line.isGap == nullptr || !line.isGap(value));
 }
 
 std::string encode(const SettingsValues& values)

@@ -28,14 +28,14 @@ struct SettingsValues {
     friend bool operator==(const SettingsValues&, const SettingsValues&) = default;
 };
 
-// One line of the file. Index lines accept 0..count-1 except `gap` (the
-// separator of the style list); Boolean lines accept -1 and 0.
+// One line of the file. Index lines accept 0..count-1 except where `isGap`
+// says so (the separators of the style list); Boolean lines accept -1 and 0.
 struct SettingsLine {
     std::string_view holds;
     int SettingsValues::*index = nullptr; // index lines
     bool SettingsValues::*tick = nullptr; // Boolean lines
     int count = 0;
-    int gap = -1;
+    bool (*isGap)(int) = nullptr;
     int defaultIndex = 0;
     bool defaultTick = false;
 };
@@ -44,7 +44,7 @@ inline constexpr std::array<SettingsLine, 8> kSettingsLines{{
     {.holds = "display style, fengge1",
      .index = &SettingsValues::style,
      .count = kStyleItems,
-     .gap = kStyleSeparator,
+     .isGap = isStyleSeparator,
      .defaultIndex = kDesignedStyle},
     {.holds = "keystroke sound, shengyin1",
      .index = &SettingsValues::keySound,
@@ -94,7 +94,7 @@ std::string encode(const SettingsValues& values);
 
 // Reads the file's bytes. A missing, damaged or out-of-range line (text that
 // is not a plain whole number, a number of any size beyond the list, the
-// style separator, a tick other than -1 or 0) takes that line's default;
+// style separators, a tick other than -1 or 0) takes that line's default;
 // blanks around a number are accepted, and CR LF, LF or CR alone as line
 // ends.
 SettingsValues decode(std::string_view bytes);

@@ -114,6 +114,7 @@ void Controls::buildControls()
     Label7 = static_cast<Label*>(widget("Label7"));
     Label8 = static_cast<Label*>(widget("Label8"));
     xialuozifu = static_cast<Label*>(widget("xialuozifu"));
+    zigen = static_cast<Label*>(widget("zigen"));
     collect(daojishi, m_widgets, "daojishi");
     collect(Lab_caidan, m_widgets, "Lab_caidan");
     Shape1 = static_cast<Shape*>(widget("Shape1"));

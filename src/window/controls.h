@@ -62,6 +62,7 @@ struct Controls {
     Label* Label7 = nullptr;         // the hint line over the keyboard
     Label* Label8 = nullptr;         // the mnemonic tip over a letter key
     Label* xialuozifu = nullptr;     // "falling character": the falling target
+    Label* zigen = nullptr;          // "radical": the radical drill's radical
     // "countdown": 1 and 3 the caption, 2 and 4 the digit, over the keyboard
     // panel and over the falling area; index 0 is unused.
     std::array<Label*, 5> daojishi{};

@@ -35,6 +35,9 @@ enum class StyleKind {
     Keyboard,  // the keyboard panel shows and the target's key blinks
     Separator, // a line in the menu, never a style
     Falling,   // the panel hides and the target falls
+    // The keyboard panel shows a Wubi radical in place of its hint line;
+    // its key blinks only once the learner has missed it.
+    Radicals,
 };
 
 enum class Judging {
@@ -49,7 +52,8 @@ enum class Judging {
 
 struct DisplayStyle {
     // The menu caption with its access key, UTF-8: "显示键盘-" or "下落字符-",
-    // the name shown in the title, then "(&X)". "-" for the separator.
+    // the name shown in the title, then "(&X)"; a drill's caption is its
+    // name alone with the access key. "-" for a separator.
     std::string_view caption;
     StyleKind kind = StyleKind::Falling;
     CharacterSet set = CharacterSet::None;
@@ -94,20 +98,45 @@ inline constexpr std::array kDisplayStyles{
                  .kind = StyleKind::Falling,
                  .set = CharacterSet::AllCharacters,
                  .judging = Judging::KeyAndShift},
+    // The Wubi drills, after the key practice; the targets are the letter
+    // keys that type what is shown.
+    DisplayStyle{.caption = "-", .kind = StyleKind::Separator},
+    DisplayStyle{
+        .caption = "五笔字根练习(&Z)", .kind = StyleKind::Radicals, .set = CharacterSet::Capitals},
 };
 
 inline constexpr int kStyleItems = static_cast<int>(kDisplayStyles.size()); // fengge1
 
-// The index of the separator; the settings file never stores it.
+// Whether the item is a separator; the settings file never stores one.
+constexpr bool isStyleSeparator(int index)
+{
+    return index >= 0 && index < kStyleItems &&
+           kDisplayStyles[static_cast<std::size_t>(index)].kind == StyleKind::Separator;
+}
+
+// The index of the first separator, between the keyboard and the falling
+// styles.
 constexpr int separatorIndex()
 {
     for (int i = 0; i < kStyleItems; ++i) {
-        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Separator) {
+        if (isStyleSeparator(i)) {
             return i;
         }
     }
     return -1;
 }
 inline constexpr int kStyleSeparator = separatorIndex(); // fengge1(4)
+
+// The first Wubi drill, 五笔字根练习.
+constexpr int radicalStyleIndex()
+{
+    for (int i = 0; i < kStyleItems; ++i) {
+        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Radicals) {
+            return i;
+        }
+    }
+    return -1;
+}
+inline constexpr int kRadicalStyle = radicalStyleIndex(); // fengge1(13)
 
 } // namespace kelvane

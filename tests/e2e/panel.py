@@ -6,6 +6,10 @@ the accessibility bus, as a screen reader would.
                              until SECONDS have passed or it is stopped;
                              values as the labels show them, the falling
                              character's caption in brackets.
+    panel.py showing         every label showing in the main window, one
+                             per line: its caption, a tab and its height in
+                             pixels (the radical drill's large radical, the
+                             mnemonic tip).
 
 Needs the program started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on a
 session bus with the accessibility bus launcher running.
@@ -40,7 +44,23 @@ def value_after(panel, caption):
     raise SystemExit("no label '%s' in the panel" % caption)
 
 
+def showing_labels(node, found):
+    """The names of the labels below node that are showing."""
+    for child in node:
+        if child is None:
+            continue
+        if child.getRoleName() == "label" and child.getState().contains(pyatspi.STATE_SHOWING):
+            height = child.queryComponent().getExtents(pyatspi.DESKTOP_COORDS).height
+            found.append("%s\t%d" % (child.name, height))
+        showing_labels(child, found)
+    return found
+
+
 def main():
+    if len(sys.argv) == 2 and sys.argv[1] == "showing":
+        for name in showing_labels(main_window(10), []):
+            print(name)
+        return
     if len(sys.argv) != 3 or sys.argv[1] != "watch":
         raise SystemExit(__doc__)
     window = main_window(10)

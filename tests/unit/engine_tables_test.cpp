@@ -66,9 +66,11 @@ TEST(StyleSets, EachStyleDrawsExactlyItsSet)
         {9, join({digits, upper, kExtras})},
         {10, join({digits, lower, kExtras})},
         {11, range(33, 126)},
+        {13, upper}, // the radical drill: the keys of the radicals
         // No style checked (or a damaged one): the all-characters set.
         {-1, range(33, 126)},
         {4, range(33, 126)},
+        {12, range(33, 126)},
     };
     for (const auto& [style, expected] : cases) {
         SCOPED_TRACE(style);
@@ -90,12 +92,15 @@ TEST(StyleSets, TitlesCutPrefixAndAcceleratorByCharacter)
         {9, "Kelvane-全部按键(大写显示)"},
         {10, "Kelvane-全部按键(小写显示)"},
         {11, "Kelvane-全部字符"},
+        {13, "Kelvane-五笔字根练习"},
     };
     for (const auto& [style, title] : cases) {
         SCOPED_TRACE(style);
         EXPECT_EQ(styleTitle(kDisplayStyles[style].caption), title);
     }
     EXPECT_EQ(styleTitle("short"), "Kelvane-");
+    EXPECT_EQ(styleTitle("练习(&Z)"), "Kelvane-练习");
+    EXPECT_EQ(styleTitle("显示键盘(&Z)"), "Kelvane-显示键盘");
 }
 
 TEST(StyleSets, EveryDrawableTargetHasACaptionAndASpokenName)

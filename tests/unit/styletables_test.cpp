@@ -87,8 +87,9 @@ TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
         EXPECT_NE(row.set, CharacterSet::None);
         // The prefix names the kind; the title keeps what lies between it
         // and the access key "(&X)".
-        const std::string_view prefix =
-            row.kind == StyleKind::Keyboard ? keyboardPrefix : fallingPrefix;
+        const std::string_view prefix = row.kind == StyleKind::Keyboard  ? keyboardPrefix
+                                        : row.kind == StyleKind::Falling ? fallingPrefix
+                                                                         : std::string_view();
         EXPECT_TRUE(caption.starts_with(prefix));
         const std::string_view accessKey = caption.substr(caption.size() - 4);
         EXPECT_TRUE(accessKey.starts_with("(&") && accessKey.ends_with(")"));
@@ -98,11 +99,18 @@ TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
         EXPECT_FALSE(middle.empty());
         EXPECT_EQ(styleTitle(caption), "Kelvane-" + middle);
     }
-    EXPECT_EQ(separators, 1);
+    // One between the keyboard and the falling styles, one before the
+    // drills; the rows before them keep the indices saved settings and
+    // recorded runs name.
+    EXPECT_EQ(separators, 2);
     EXPECT_EQ(kStyleSeparator, 4);
+    EXPECT_EQ(kRadicalStyle, 13);
+    EXPECT_EQ(styleTitle(kDisplayStyles[kRadicalStyle].caption), "Kelvane-五笔字根练习");
     EXPECT_TRUE(isSelectableStyle(kDesignedStyle));
     EXPECT_EQ(kSettingsLines[0].count, kStyleItems);
-    EXPECT_EQ(kSettingsLines[0].gap, kStyleSeparator);
+    for (int index = -1; index <= kStyleItems; ++index) {
+        EXPECT_EQ(isValidIndex(kSettingsLines[0], index), isSelectableStyle(index)) << index;
+    }
 }
 
 TEST(TargetTable, EveryRowIsDrawnShownSpokenAndTypedAsTheLayoutSays)

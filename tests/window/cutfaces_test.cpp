@@ -1,3 +1,4 @@
+#include "engine/radicals.h"
 #include "fakes.h"
 #include "window/faces.h"
 
@@ -74,7 +75,8 @@ TEST(CutFacesFolder, FifosInPlaceOfTheFacesAreNeverOpened)
         names << QStringLiteral("KelvaneSans%1-Regular.otf").arg(QLatin1String(region));
     }
     for (const QString& name : names) {
-        fifos.push_back(std::make_unique<WatchedFifo>(folder.filePath(QStringLiteral("字体/") + name)));
+        fifos.push_back(
+            std::make_unique<WatchedFifo>(folder.filePath(QStringLiteral("字体/") + name)));
         ASSERT_TRUE(fifos.back()->made());
     }
     useCutFaces(folder.path() + QLatin1Char('/'));
@@ -162,6 +164,25 @@ TEST(CutFacesWriting, EveryRegisteredCutFaceWritesLatin)
         if (family.startsWith(QLatin1String("Kelvane "))) {
             EXPECT_TRUE(QFontDatabase::writingSystems(family).contains(QFontDatabase::Latin))
                 << family.toStdString();
+        }
+    }
+}
+
+// The radical drill shows every radical of both editions, from the CJK
+// Radicals Supplement, the CJK Strokes and Extension B too, large and bold:
+// each is drawn by the cut face, never by an installed one or as a box.
+TEST(CutFacesWriting, EveryRadicalOfTheDrill)
+{
+    if (!cutFacesRegistered(QFontDatabase::families())) {
+        GTEST_SKIP() << "the cut faces are registered only in window.CutFaces";
+    }
+    const QFont font = songFont(54, true);
+    for (const Edition edition : {Edition::E86, Edition::E98}) {
+        for (const Radical& radical : radicals(edition)) {
+            const QString glyph = QString::fromUtf8(radical.glyph.data(),
+                                                    static_cast<qsizetype>(radical.glyph.size()));
+            EXPECT_EQ(facesDrawing(font, glyph), QStringList{QStringLiteral("Kelvane Song")})
+                << radical.glyph << " U+" << std::hex << glyph.toUcs4().value(0);
         }
     }
 }
