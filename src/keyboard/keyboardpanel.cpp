@@ -168,8 +168,9 @@ void KeyboardPanel::highlightTick()
 {
     const bool running = m_engine.isRunning();
     m_highlightPhase.advance(running);
-    const int lit =
-        running && m_highlightPhase.isLit() ? keyIndexForTarget(m_engine.state().targetCode) : -1;
+    const int lit = running && m_highlightPhase.isLit()
+                        ? number(keyIndexForTarget(m_engine.state().targetCode))
+                        : -1;
     // Every label is visited, but a label already in its colour is not
     // written: in a steady tick nothing is repainted.
     for (const KeyLabelRef& key : m_keyLabels) {
