@@ -5,7 +5,6 @@
 #include "engine/stylesets.h"
 #include "engine/targets.h"
 #include "keyboard/keytable.h"
-#include "platform/uslayout.h"
 #include "settings/settingsfile.h"
 
 #include <string>
