@@ -225,7 +225,7 @@ void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
             m_state.radicalMissed = true;
             const Target* target = findTarget(m_state.targetCode);
             if (m_context.rhymeTip && target != nullptr) {
-                m_context.rhymeTip(target->lights);
+                m_context.rhymeTip(number(target->lights));
             }
         }
     }

@@ -18,9 +18,11 @@ struct Target {
     // Backspace, Enter, Caps Lock and the six modifiers: their captions are
     // long, so they fall in a smaller font over a narrower range.
     bool longName = false;
-    KeyCode key;        // the key that hits it
-    bool shift = false; // typed with Shift, where the judging asks for it
-    int lights = -1;    // the key cap (key index) that blinks for it; -1 none
+    KeyCap lights = kNoCap; // the key cap that blinks for it
+    // Filled from the key records, never written in a row: the key that
+    // hits it and whether with Shift, where the judging asks for it.
+    KeyCode key = kNoKey;
+    bool shift = false;
     CharacterSet sets = CharacterSet::None;
 };
 
@@ -29,5 +31,10 @@ std::span<const Target> targets();
 
 // The record of a code, or nullptr for a code no style draws.
 const Target* findTarget(TargetCode code);
+
+// The cap of the key a target is typed on: a small letter or a shifted
+// character on its key, a named key on its own cap (the right Ctrl on the
+// right one); kNoCap for a code no style draws.
+KeyCap keyCapOfTarget(TargetCode code);
 
 } // namespace kelvane

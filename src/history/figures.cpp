@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
+#include <map>
 
 namespace kelvane {
 
@@ -55,16 +55,39 @@ double drawWeight(double weakness)
     return 1 + kWeaknessWeight * weakness;
 }
 
-std::vector<int> weakestKeys(std::span<const KeyFigures> figures, std::size_t count)
+TargetCode weakKeyTarget(TargetCode code)
+{
+    const int n = number(code);
+    return n >= 'A' && n <= 'Z' ? TargetCode{n + ('a' - 'A')} : code;
+}
+
+std::vector<KeyFigures> byWeakKey(std::span<const KeyFigures> figures)
+{
+    std::map<TargetCode, KeyFigures> sums;
+    for (const KeyFigures& key : figures) {
+        const TargetCode unit = weakKeyTarget(key.target);
+        KeyFigures& sum = sums[unit];
+        sum.target = unit;
+        sum += key;
+    }
+    std::vector<KeyFigures> merged;
+    merged.reserve(sums.size());
+    for (const auto& [unit, sum] : sums) {
+        merged.push_back(sum);
+    }
+    return merged;
+}
+
+std::vector<TargetCode> weakestKeys(std::span<const KeyFigures> figures, std::size_t count)
 {
     const std::optional<double> typical = typicalReactionMs(figures);
     struct Ranked {
-        int target;
+        TargetCode target;
         double weakness;
         double missRate;
     };
     std::vector<Ranked> ranked;
-    for (const KeyFigures& key : figures) {
+    for (const KeyFigures& key : byWeakKey(figures)) {
         if (key.shown > 0) {
             ranked.push_back({key.target, weakness(key, typical), missRate(key)});
         }
@@ -78,22 +101,24 @@ std::vector<int> weakestKeys(std::span<const KeyFigures> figures, std::size_t co
         }
         return a.target < b.target;
     });
-    std::vector<int> codes;
+    std::vector<TargetCode> codes;
     for (std::size_t i = 0; i < ranked.size() && i < count; ++i) {
         codes.push_back(ranked[i].target);
     }
     return codes;
 }
 
-std::vector<double> drawWeights(std::span<const int> set, std::span<const KeyFigures> figures)
+std::vector<double> drawWeights(std::span<const TargetCode> set,
+                                std::span<const KeyFigures> figures)
 {
-    std::unordered_map<int, KeyFigures> byTarget;
-    for (const KeyFigures& key : figures) {
-        if (std::find(set.begin(), set.end(), key.target) != set.end()) {
-            // A target listed twice counts with both rows.
-            KeyFigures& sum = byTarget[key.target];
-            sum.target = key.target;
-            sum += key;
+    // The set's keys: a key is in it when one of its targets is.
+    std::map<TargetCode, KeyFigures> byTarget;
+    for (const KeyFigures& key : byWeakKey(figures)) {
+        const bool inSet = std::any_of(set.begin(), set.end(), [&](TargetCode member) {
+            return weakKeyTarget(member) == key.target;
+        });
+        if (inSet) {
+            byTarget[key.target] = key;
         }
     }
     std::vector<KeyFigures> members;
@@ -108,8 +133,8 @@ std::vector<double> drawWeights(std::span<const int> set, std::span<const KeyFig
     const std::optional<double> typical = typicalReactionMs(members);
     std::vector<double> weights;
     weights.reserve(set.size());
-    for (int code : set) {
-        const auto found = byTarget.find(code);
+    for (const TargetCode code : set) {
+        const auto found = byTarget.find(weakKeyTarget(code));
         weights.push_back(
             drawWeight(found == byTarget.end() ? 0 : weakness(found->second, typical)));
     }

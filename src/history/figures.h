@@ -4,6 +4,8 @@
 // keys, and the weights the weak-key practice draws its targets with
 // (engine/targetdraw.h draws with them).
 
+#include "platform/codes.h"
+
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -12,7 +14,7 @@
 namespace kelvane {
 
 struct KeyFigures {
-    int target = 0; // the target's code
+    TargetCode target{};
     long long shown = 0;
     long long hits = 0;
     long long misses = 0; // wrong keys and falls out while it was the target
@@ -59,14 +61,26 @@ double weakness(const KeyFigures& key, std::optional<double> typicalMs);
 inline constexpr double kWeaknessWeight = 4;
 double drawWeight(double weakness);
 
-// The codes of the `count` weakest keys that were shown, weakest first; ties
-// go to the higher miss rate, then to the lower code. The typical reaction
-// time is taken over all of `figures`.
-std::vector<int> weakestKeys(std::span<const KeyFigures> figures, std::size_t count);
+// Weakness belongs to the key the learner presses, not to the letter's case:
+// a capital letter counts with its small letter, whichever style drew it.
+// The target that stands for a target's key: the small letter for a capital,
+// the target itself otherwise.
+TargetCode weakKeyTarget(TargetCode code);
 
-// The weight of each member of `set` (same order), the typical reaction time
-// taken over the members' figures. Empty when no member of the set has been
-// attempted or hit: the draw is then the plain uniform one.
-std::vector<double> drawWeights(std::span<const int> set, std::span<const KeyFigures> figures);
+// The figures summed per weakKeyTarget, in ascending code order.
+std::vector<KeyFigures> byWeakKey(std::span<const KeyFigures> figures);
+
+// The `count` weakest keys that were shown, weakest first, each as its
+// weakKeyTarget (a and A are one key); ties go to the higher miss rate, then
+// to the lower code. The typical reaction time is taken over all of
+// `figures`.
+std::vector<TargetCode> weakestKeys(std::span<const KeyFigures> figures, std::size_t count);
+
+// The weight of each member of `set` (same order): the weight of its key
+// (a and A share one), the typical reaction time taken over the keys of the
+// set. Empty when no key of the set has been attempted or hit: the draw is
+// then the plain uniform one.
+std::vector<double> drawWeights(std::span<const TargetCode> set,
+                                std::span<const KeyFigures> figures);
 
 } // namespace kelvane

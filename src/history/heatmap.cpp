@@ -1,5 +1,6 @@
 #include "history/heatmap.h"
 
+#include "engine/targets.h"
 #include "history/historytable.h"
 #include "keyboard/keytable.h"
 
@@ -14,25 +15,43 @@
 namespace kelvane {
 namespace {
 
-// The keys' rows start 60 twips into the keyboard panel and 2040 below its
-// top; the heat map draws them from its own corner, with a small margin.
-constexpr int kLeftTwips = 60;
-constexpr int kTopTwips = 2040;
-constexpr int kRightTwips = 7215;
-constexpr int kBottomTwips = 4335;
+// The heat map draws the caps from the corner of the box that holds them
+// all, with a small margin.
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+Bounds capBounds()
+{
+    Bounds bounds{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(), 0, 0};
+    for (const KeyLabel& label : keyLabels()) {
+        if (label.part == KeyPart::Cap) {
+            bounds.left = std::min(bounds.left, label.left);
+            bounds.top = std::min(bounds.top, label.top);
+            bounds.right = std::max(bounds.right, label.left + label.width);
+            bounds.bottom = std::max(bounds.bottom, label.top + label.height);
+        }
+    }
+    return bounds;
+}
+
+const Bounds kCaps = capBounds();
 constexpr double kTwipsPerPx = kTwipsPerPixel;
 constexpr double kMargin = 2;
 
 QRectF toWidget(int left, int top, int width, int height)
 {
-    return {kMargin + (left - kLeftTwips) / kTwipsPerPx, kMargin + (top - kTopTwips) / kTwipsPerPx,
+    return {kMargin + (left - kCaps.left) / kTwipsPerPx, kMargin + (top - kCaps.top) / kTwipsPerPx,
             width / kTwipsPerPx, height / kTwipsPerPx};
 }
 
-const KeyLabel* findLabel(KeyPart part, int key)
+const KeyLabel* findLabel(KeyPart part, KeyCap key)
 {
     for (const KeyLabel& label : keyLabels()) {
-        if (label.part == part && label.index == key) {
+        if (label.part == part && label.index == number(key)) {
             return &label;
         }
     }
@@ -41,7 +60,7 @@ const KeyLabel* findLabel(KeyPart part, int key)
 
 // What the key shows: its cap's caption, else its lower symbol, else a
 // short name.
-QString legend(int key)
+QString legend(KeyCap key)
 {
     const KeyLabel* cap = findLabel(KeyPart::Cap, key);
     QString text = cap != nullptr ? QString::fromUtf8(cap->caption).trimmed() : QString();
@@ -51,7 +70,7 @@ QString legend(int key)
         }
     }
     if (text.isEmpty()) {
-        const QString name = QString::fromStdString(keyCodeName(key));
+        const QString name = QString::fromStdString(capName(key));
         text = name.size() <= 2 ? name : QString();
     }
     return text;
@@ -80,22 +99,20 @@ void HeatMap::setCalculating(bool calculating)
 }
 
 void HeatMap::setFigures(const std::vector<KeyFigures>& figures,
-                         const std::map<int, std::vector<PressedInstead>>& pressedInstead)
+                         const std::map<TargetCode, std::vector<PressedInstead>>& pressedInstead)
 {
     m_calculating = false;
     m_keys.clear();
     for (const KeyFigures& target : figures) {
-        const int key = keyOfTarget(target.target);
-        if (key < 0) {
+        const KeyCap key = keyCapOfTarget(target.target);
+        if (key == kNoCap) {
             continue;
         }
-        KeyFigures& sum = m_keys[key].figures;
-        sum.target = key;
-        sum += target; // a capital and its letter share a key
+        m_keys[key].figures += target; // a capital and its letter share a key
     }
     for (const auto& [target, pressed] : pressedInstead) {
-        const int key = keyOfTarget(target);
-        if (key < 0) {
+        const KeyCap key = keyCapOfTarget(target);
+        if (key == kNoCap) {
             continue;
         }
         for (const PressedInstead& instead : pressed) {
@@ -119,7 +136,7 @@ void HeatMap::setMeasure(Measure measure)
     update();
 }
 
-const HeatMap::KeyState* HeatMap::state(int key) const
+const HeatMap::KeyState* HeatMap::state(KeyCap key) const
 {
     const auto found = m_keys.find(key);
     if (found == m_keys.end() || found->second.figures.shown <= 0) {
@@ -128,7 +145,7 @@ const HeatMap::KeyState* HeatMap::state(int key) const
     return &found->second;
 }
 
-QColor HeatMap::keyColor(int key) const
+QColor HeatMap::keyColor(KeyCap key) const
 {
     const KeyState* keyState = state(key);
     if (keyState == nullptr) {
@@ -145,9 +162,9 @@ QColor HeatMap::keyColor(int key) const
     return QColor::fromRgb(heatColor(spread > 0 ? (*mean - m_fastestMs) / spread : 0));
 }
 
-QString HeatMap::toolTipText(int key) const
+QString HeatMap::toolTipText(KeyCap key) const
 {
-    const QString name = QString::fromStdString(keyCodeName(key));
+    const QString name = QString::fromStdString(capName(key));
     const KeyState* keyState = state(key);
     if (keyState == nullptr) {
         return QStringLiteral("%1：所选记录中未出现").arg(name);
@@ -164,15 +181,15 @@ QString HeatMap::toolTipText(int key) const
     } else {
         lines << QStringLiteral("平均反应时间：无");
     }
-    std::vector<std::pair<int, qint64>> instead(keyState->pressedInstead.begin(),
-                                                keyState->pressedInstead.end());
+    std::vector<std::pair<KeyCode, qint64>> instead(keyState->pressedInstead.begin(),
+                                                    keyState->pressedInstead.end());
     std::stable_sort(instead.begin(), instead.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
     if (!instead.empty()) {
         QStringList keys;
         for (std::size_t i = 0; i < instead.size() && i < 3; ++i) {
             keys << QStringLiteral("%1（%2 次）")
-                        .arg(QString::fromStdString(keyCodeName(instead[i].first)))
+                        .arg(QString::fromStdString(keyName(instead[i].first)))
                         .arg(instead[i].second);
         }
         lines << QStringLiteral("常误按：") + keys.join(QStringLiteral("、"));
@@ -180,7 +197,7 @@ QString HeatMap::toolTipText(int key) const
     return lines.join(QLatin1Char('\n'));
 }
 
-QPainterPath HeatMap::keyShape(int key) const
+QPainterPath HeatMap::keyShape(KeyCap key) const
 {
     QPainterPath path;
     const KeyLabel* cap = findLabel(KeyPart::Cap, key);
@@ -188,7 +205,7 @@ QPainterPath HeatMap::keyShape(int key) const
         return path;
     }
     path.addRect(toWidget(cap->left, cap->top, cap->width, cap->height));
-    if (key == 13) {
+    if (key == KeyCap{13}) {
         // Enter's upper part is drawn by an empty upper symbol and lines;
         // the heat map draws the whole L as one key.
         if (const KeyLabel* upper = findLabel(KeyPart::UpperSymbol, key)) {
@@ -200,20 +217,20 @@ QPainterPath HeatMap::keyShape(int key) const
     return path.simplified();
 }
 
-int HeatMap::keyAt(QPointF point) const
+KeyCap HeatMap::keyAt(QPointF point) const
 {
-    for (const int key : keyIndices()) {
+    for (const KeyCap key : keyIndices()) {
         if (keyShape(key).contains(point)) {
             return key;
         }
     }
-    return -1;
+    return kNoCap;
 }
 
 QSize HeatMap::sizeHint() const
 {
-    return {static_cast<int>(std::ceil((kRightTwips - kLeftTwips) / kTwipsPerPx + 2 * kMargin)),
-            static_cast<int>(std::ceil((kBottomTwips - kTopTwips) / kTwipsPerPx + 2 * kMargin))};
+    return {static_cast<int>(std::ceil((kCaps.right - kCaps.left) / kTwipsPerPx + 2 * kMargin)),
+            static_cast<int>(std::ceil((kCaps.bottom - kCaps.top) / kTwipsPerPx + 2 * kMargin))};
 }
 
 void HeatMap::paintEvent(QPaintEvent*)
@@ -223,7 +240,7 @@ void HeatMap::paintEvent(QPaintEvent*)
     QFont font = this->font();
     font.setPixelSize(11);
     painter.setFont(font);
-    for (const int key : keyIndices()) {
+    for (const KeyCap key : keyIndices()) {
         const QPainterPath shape = keyShape(key);
         painter.fillPath(shape, keyColor(key));
         painter.setPen(QColor(0x60, 0x60, 0x60));
@@ -252,8 +269,8 @@ bool HeatMap::event(QEvent* event)
 {
     if (event->type() == QEvent::ToolTip) {
         const auto* help = static_cast<QHelpEvent*>(event);
-        const int key = keyAt(help->pos());
-        if (key >= 0) {
+        const KeyCap key = keyAt(help->pos());
+        if (key != kNoCap) {
             QToolTip::showText(help->globalPos(), toolTipText(key), this);
         } else {
             QToolTip::hideText();

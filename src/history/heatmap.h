@@ -25,7 +25,7 @@ public:
 
     // Figures per target code, summed here per key.
     void setFigures(const std::vector<KeyFigures>& figures,
-                    const std::map<int, std::vector<PressedInstead>>& pressedInstead);
+                    const std::map<TargetCode, std::vector<PressedInstead>>& pressedInstead);
     void setMeasure(Measure measure);
     // While the figures are being summed: the keys grey under 计算中…, so
     // that the wait does not look like a history without data.
@@ -33,13 +33,15 @@ public:
     bool calculating() const { return m_calculating; }
     Measure measure() const { return m_measure; }
 
-    // By key index as the key table numbers the keys.
-    QColor keyColor(int key) const;
-    QString toolTipText(int key) const;
+    // By the key's cap on the on-screen keyboard.
+    QColor keyColor(KeyCap key) const;
+    // Named by the cap ("右Ctrl"), the keys pressed instead by the press
+    // ("Esc").
+    QString toolTipText(KeyCap key) const;
     // The key's outline in the widget's coordinates (Enter is L-shaped).
-    QPainterPath keyShape(int key) const;
-    // The key under a point of the widget, or -1.
-    int keyAt(QPointF point) const;
+    QPainterPath keyShape(KeyCap key) const;
+    // The key under a point of the widget, or kNoCap.
+    KeyCap keyAt(QPointF point) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -51,11 +53,11 @@ protected:
 private:
     struct KeyState {
         KeyFigures figures; // summed over the targets typed on the key
-        std::map<int, qint64> pressedInstead;
+        std::map<KeyCode, qint64> pressedInstead;
     };
-    const KeyState* state(int key) const;
+    const KeyState* state(KeyCap key) const;
 
-    std::map<int, KeyState> m_keys;
+    std::map<KeyCap, KeyState> m_keys;
     Measure m_measure = Measure::MissRate;
     bool m_calculating = false;
     double m_fastestMs = 0;

@@ -290,7 +290,7 @@ std::vector<KeyFigures> HistoryReader::keyFigures(const RunFilter& filter) const
     }
     while (query.next()) {
         KeyFigures key;
-        key.target = query.value(0).toInt();
+        key.target = TargetCode{query.value(0).toInt()};
         key.shown = query.value(1).toLongLong();
         key.hits = query.value(2).toLongLong();
         key.misses = query.value(3).toLongLong();
@@ -301,10 +301,10 @@ std::vector<KeyFigures> HistoryReader::keyFigures(const RunFilter& filter) const
     return figures;
 }
 
-std::map<int, std::vector<PressedInstead>>
+std::map<TargetCode, std::vector<PressedInstead>>
 HistoryReader::pressedInstead(const RunFilter& filter) const
 {
-    std::map<int, std::vector<PressedInstead>> pressed;
+    std::map<TargetCode, std::vector<PressedInstead>> pressed;
     if (gaveUp()) {
         return pressed;
     }
@@ -323,8 +323,8 @@ HistoryReader::pressedInstead(const RunFilter& filter) const
         return pressed;
     }
     while (query.next()) {
-        pressed[query.value(0).toInt()].push_back(
-            {query.value(1).toInt(), query.value(2).toLongLong()});
+        pressed[TargetCode{query.value(0).toInt()}].push_back(
+            {KeyCode{query.value(1).toInt()}, query.value(2).toLongLong()});
     }
     return pressed;
 }

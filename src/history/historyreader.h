@@ -54,7 +54,7 @@ struct RunFilter {
 };
 
 struct PressedInstead {
-    int pressed = 0; // the key's code
+    KeyCode pressed = kNoKey;
     qint64 times = 0;
 };
 
@@ -92,7 +92,7 @@ public:
     // Summed per target over the runs of `filter`, by target code.
     std::vector<KeyFigures> keyFigures(const RunFilter& filter) const;
     // The keys pressed instead of each target, most often first.
-    std::map<int, std::vector<PressedInstead>> pressedInstead(const RunFilter& filter) const;
+    std::map<TargetCode, std::vector<PressedInstead>> pressedInstead(const RunFilter& filter) const;
     // Every run in the order recorded, every column as text: the runs part of the
     // CSV export, in the order of `exportColumns`.
     std::vector<QStringList> exportedRuns() const;

@@ -188,7 +188,7 @@ public:
 
     std::vector<KeyFigures> recentFigures(int runs)
     {
-        std::map<int, KeyFigures> sums;
+        std::map<TargetCode, KeyFigures> sums;
         auto add = [&sums](const KeyFigures& key) {
             KeyFigures& sum = sums[key.target];
             sum.target = key.target;
@@ -212,7 +212,7 @@ public:
             query.addBindValue(left);
             if (query.exec()) {
                 while (query.next()) {
-                    add({query.value(0).toInt(), query.value(1).toLongLong(),
+                    add({TargetCode{query.value(0).toInt()}, query.value(1).toLongLong(),
                          query.value(2).toLongLong(), query.value(3).toLongLong(),
                          query.value(4).toLongLong(), query.value(5).toLongLong()});
                 }
@@ -436,8 +436,8 @@ private:
             "INSERT INTO wrong_keys (run_id, target, pressed, times) VALUES (?, ?, ?, ?)"));
         for (const TargetFigures& target : run.targets) {
             for (const QVariant& value :
-                 {id, QVariant(target.target), QVariant(target.shown), QVariant(target.hits),
-                  QVariant(target.misses), QVariant(target.reactionMsSum),
+                 {id, QVariant(kelvane::number(target.target)), QVariant(target.shown),
+                  QVariant(target.hits), QVariant(target.misses), QVariant(target.reactionMsSum),
                   QVariant(target.reactionCount)}) {
                 key.addBindValue(value);
             }
@@ -446,7 +446,8 @@ private:
             }
             for (const auto& [pressed, times] : target.wrongKeys) {
                 for (const QVariant& value :
-                     {id, QVariant(target.target), QVariant(pressed), QVariant(times)}) {
+                     {id, QVariant(kelvane::number(target.target)),
+                      QVariant(kelvane::number(pressed)), QVariant(times)}) {
                     wrong.addBindValue(value);
                 }
                 if (!wrong.exec()) {

@@ -1,8 +1,5 @@
 #include "history/historytable.h"
 
-#include "keyboard/keytable.h"
-#include "platform/uslayout.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -88,82 +85,6 @@ std::uint32_t heatColor(double t)
         return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
     };
     return byte(r + m) << 16 | byte(g + m) << 8 | byte(m);
-}
-
-int keyOfTarget(int code)
-{
-    const int own = keyIndexForTarget(TargetCode{code});
-    if (own >= 0) {
-        return own;
-    }
-    const UsStroke stroke = usStroke(code);
-    return stroke.keyCode != 0 ? stroke.keyCode : -1;
-}
-
-namespace {
-
-// Names of the keys that type no character, by the code both a target and
-// a key have for them.
-const char* namedKey(int code)
-{
-    switch (code) {
-    case 8:
-        return "Backspace";
-    case 13:
-        return "Enter";
-    case 16:
-    case 26:
-        return "Shift";
-    case 17:
-    case 27:
-        return "Ctrl";
-    case 18:
-    case 28:
-        return "Alt";
-    case 20:
-        return "Caps Lock";
-    case 32:
-        return "空格";
-    default:
-        return nullptr;
-    }
-}
-
-} // namespace
-
-std::string targetName(int code)
-{
-    if (const char* name = namedKey(code)) {
-        return name;
-    }
-    if (code >= 33 && code <= 126) {
-        return std::string(1, static_cast<char>(code));
-    }
-    return "#" + std::to_string(code);
-}
-
-std::string keyCodeName(int keyCode)
-{
-    if (const char* name = namedKey(keyCode)) {
-        return name;
-    }
-    if ((keyCode >= '0' && keyCode <= '9') || (keyCode >= 'A' && keyCode <= 'Z')) {
-        return std::string(1, static_cast<char>(keyCode));
-    }
-    for (const UsKey& key : kUsSymbolKeys) {
-        if (key.keyCode == keyCode) {
-            return std::string(1, key.plain);
-        }
-    }
-    switch (keyCode) {
-    case 91:
-    case 92:
-        return "Win";
-    case 93:
-        return "菜单";
-    default:
-        return "#" + std::to_string(keyCode);
-    }
 }
 
 } // namespace kelvane

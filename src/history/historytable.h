@@ -1,8 +1,8 @@
 #pragma once
 // Plain rules of the 成绩记录 window, with no Qt: CSV fields and lines as
-// RFC 4180 writes them, the heat map's colour scale, which key of the
-// on-screen keyboard a target or a pressed key belongs to, and the names
-// the window gives keys.
+// RFC 4180 writes them, the heat map's colour scale.
+
+#include "platform/keys.h"
 
 #include <cstdint>
 #include <span>
@@ -30,18 +30,8 @@ inline constexpr std::uint32_t kHeatNeutralColor = 0xD8D8D8;
 // much as one missed every time.
 inline constexpr double kFullRedMissRate = 0.25;
 
-// Key index (as the key table numbers the 61 keys) a target code is typed
-// on: small letters and shifted characters on their key, the named keys on
-// themselves; -1 for none.
-int keyOfTarget(int code);
-
-// The name the window gives a target code (a character code or a named
-// key's code): the character itself, or "空格", "Enter", "Shift"...;
-// "#code" when there is none.
-std::string targetName(int code);
-// The name of a key by its key code (the code a press is judged by and the
-// key table's index: letters 65..90, digits, punctuation 186..222, Shift
-// 16...): its unshifted character, or a name.
-std::string keyCodeName(int keyCode);
+// The names the window gives targets, keys and caps are the key records'
+// (platform/keys.h: targetName, keyName, capName); which cap a target is
+// typed on is keyCapOfTarget (engine/targets.h).
 
 } // namespace kelvane

@@ -258,7 +258,7 @@ struct HistoryWindow::RunsRead {
 struct HistoryWindow::KeysRead {
     int asked = 0;
     std::vector<KeyFigures> figures;
-    std::map<int, std::vector<PressedInstead>> pressed;
+    std::map<TargetCode, std::vector<PressedInstead>> pressed;
     QString problem;
 };
 
@@ -731,19 +731,21 @@ void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
     }
 }
 
-void HistoryWindow::applyKeys(const std::vector<KeyFigures>& figures,
-                              const std::map<int, std::vector<PressedInstead>>& pressedInstead)
+void HistoryWindow::applyKeys(
+    const std::vector<KeyFigures>& figures,
+    const std::map<TargetCode, std::vector<PressedInstead>>& pressedInstead)
 {
     m_heatMap->setFigures(figures, pressedInstead);
-    const std::vector<int> weakest = weakestKeys(figures, 5);
+    const std::vector<TargetCode> weakest = weakestKeys(figures, 5);
     if (weakest.empty()) {
         say(m_weakest, m_keysProblem.isEmpty() ? QStringLiteral("所选记录中还没有按键数据。")
                                                : QStringLiteral("没有读出按键数据。"));
         return;
     }
     QStringList lines;
-    for (const int target : weakest) {
-        const auto found = std::find_if(figures.begin(), figures.end(),
+    const std::vector<KeyFigures> keys = byWeakKey(figures); // a and A as one key
+    for (const TargetCode target : weakest) {
+        const auto found = std::find_if(keys.begin(), keys.end(),
                                         [&](const KeyFigures& f) { return f.target == target; });
         const KeyFigures& f = *found;
         QString line = QStringLiteral("%1　失误率 %2%")
@@ -802,12 +804,12 @@ QByteArray csvOf(const QString& databasePath)
         if (const auto found = pressed.find(f.target); found != pressed.end()) {
             for (const PressedInstead& p : found->second) {
                 instead << QStringLiteral("%1×%2")
-                               .arg(QString::fromStdString(keyCodeName(p.pressed)))
+                               .arg(QString::fromStdString(keyName(p.pressed)))
                                .arg(p.times);
             }
         }
         const auto mean = meanReactionMs(f);
-        line({QString::fromStdString(targetName(f.target)), QString::number(f.target),
+        line({QString::fromStdString(targetName(f.target)), QString::number(number(f.target)),
               QString::number(f.shown), QString::number(f.hits), QString::number(f.misses),
               QString::number(missRate(f) * 100, 'f', 1),
               mean ? QString::number(qRound(*mean)) : QString(), instead.join(QLatin1Char(' '))});

@@ -126,7 +126,7 @@ private:
     void showStyles(const std::vector<std::pair<int, QString>>& styles);
     void showRuns(std::vector<RunRow> rows, const ChartSeries& chart);
     void applyKeys(const std::vector<KeyFigures>& figures,
-                   const std::map<int, std::vector<PressedInstead>>& pressedInstead);
+                   const std::map<TargetCode, std::vector<PressedInstead>>& pressedInstead);
     void showHealth();
     void showStatus();
     QString databasePath() const;

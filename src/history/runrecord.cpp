@@ -62,7 +62,7 @@ TargetFigures& RunAccumulator::current()
     return figures;
 }
 
-void RunAccumulator::targetDrawn(int targetCode, double now)
+void RunAccumulator::targetDrawn(TargetCode targetCode, double now)
 {
     if (!m_open) {
         return;
@@ -72,7 +72,7 @@ void RunAccumulator::targetDrawn(int targetCode, double now)
     ++current().shown;
 }
 
-void RunAccumulator::pressJudged(int keyCode, bool correct, double now)
+void RunAccumulator::pressJudged(KeyCode keyCode, bool correct, double now)
 {
     if (!m_open || !m_target) {
         return;

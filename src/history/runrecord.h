@@ -19,13 +19,13 @@ std::optional<RunEnd> runEndFromName(std::string_view name);
 
 // What one target did in one run.
 struct TargetFigures {
-    int target = 0; // the target's code
+    TargetCode target{};
     long long shown = 0;
     long long hits = 0;
     long long misses = 0;        // wrong keys and falls out while it was the target
     long long reactionMsSum = 0; // from being drawn to its correct press
     long long reactionCount = 0;
-    std::map<int, long long> wrongKeys; // key code pressed instead -> times
+    std::map<KeyCode, long long> wrongKeys; // key pressed instead -> times
 
     bool operator==(const TargetFigures&) const = default;
 };
@@ -61,8 +61,8 @@ struct RunRecord {
 class RunAccumulator {
 public:
     void begin(double now, std::string startedAt);
-    void targetDrawn(int targetCode, double now);
-    void pressJudged(int keyCode, bool correct, double now);
+    void targetDrawn(TargetCode targetCode, double now);
+    void pressJudged(KeyCode keyCode, bool correct, double now);
     void fellOut(double now);
     // Closes the run: its record, or none when nothing is to be recorded.
     // The panel is kept as it was, but for the speed of a run of an hour or
@@ -78,10 +78,10 @@ private:
     bool m_open = false;
     std::string m_startedAt;
     double m_began = 0;
-    std::optional<int> m_target;
+    std::optional<TargetCode> m_target;
     double m_drawnAt = 0;
     long long m_judged = 0;
-    std::map<int, TargetFigures> m_targets;
+    std::map<TargetCode, TargetFigures> m_targets;
 };
 
 } // namespace kelvane

@@ -71,12 +71,12 @@ void RunRecorder::runBegan(double now)
 
 void RunRecorder::targetDrawn(TargetCode targetCode, double now)
 {
-    m_run.targetDrawn(number(targetCode), now);
+    m_run.targetDrawn(targetCode, now);
 }
 
 void RunRecorder::pressJudged(KeyCode keyCode, bool correct, double now)
 {
-    m_run.pressJudged(number(keyCode), correct, now);
+    m_run.pressJudged(keyCode, correct, now);
 }
 
 void RunRecorder::fellOut(double now)

@@ -64,11 +64,7 @@ void WeakKeyPractice::runStarting()
             return; // a later Start or change of the tick came first
         }
         const int style = engine.displayStyle();
-        std::vector<int> set;
-        for (TargetCode code : styleSet(style)) {
-            set.push_back(number(code));
-        }
-        engine.setDrawWeights(style, drawWeights(set, figures));
+        engine.setDrawWeights(style, drawWeights(styleSet(style), figures));
     });
 }
 

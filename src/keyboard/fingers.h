@@ -10,7 +10,8 @@ namespace kelvane {
 // 3 left index, 4 right index .. 7 right little.
 inline constexpr int kFingerCount = 8;
 
-// Finger for a target code, or -1 (Space, codes never drawn).
+// Finger for a target code, the finger of its key (platform/keys.h), or -1
+// (Space, codes never drawn).
 int fingerForTarget(TargetCode code);
 
 // Whether a target is typed with Shift on a US layout (capitals included).

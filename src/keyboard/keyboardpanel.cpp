@@ -169,7 +169,7 @@ void KeyboardPanel::highlightTick()
     const bool running = m_engine.isRunning();
     m_highlightPhase.advance(running);
     const int lit = running && m_highlightPhase.isLit() && m_engine.isTargetKeyShown()
-                        ? keyIndexForTarget(m_engine.state().targetCode)
+                        ? number(keyIndexForTarget(m_engine.state().targetCode))
                         : -1;
     // Every label is visited, but a label already in its colour is not
     // written: in a steady tick nothing is repainted.

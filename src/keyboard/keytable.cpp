@@ -1,6 +1,7 @@
 #include "keyboard/keytable.h"
 
 #include "engine/targets.h"
+#include "platform/keys.h"
 
 #include <algorithm>
 #include <array>
@@ -151,7 +152,7 @@ constexpr int countPart(KeyPart part)
 }
 static_assert(countPart(KeyPart::Cap) == kKeyCount);
 
-constexpr std::array<int, kKeyCount> sortedCapIndices()
+constexpr std::array<KeyCap, kKeyCount> sortedCapIndices()
 {
     std::array<int, kKeyCount> indices{};
     std::size_t n = 0;
@@ -161,10 +162,31 @@ constexpr std::array<int, kKeyCount> sortedCapIndices()
         }
     }
     std::sort(indices.begin(), indices.end());
-    return indices;
+    std::array<KeyCap, kKeyCount> caps{};
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        caps[i] = KeyCap{indices[i]};
+    }
+    return caps;
 }
 
 constexpr std::array kKeyIndices = sortedCapIndices();
+
+// Every cap drawn is a key record's cap, and every record with a cap is
+// drawn.
+constexpr bool capsAreTheKeyRecords()
+{
+    std::size_t withCap = 0;
+    for (const Key& key : kKeys) {
+        withCap += key.cap != kNoCap ? 1 : 0;
+    }
+    for (const KeyCap cap : kKeyIndices) {
+        if (keyOfCap(cap) == nullptr) {
+            return false;
+        }
+    }
+    return withCap == kKeyIndices.size();
+}
+static_assert(capsAreTheKeyRecords(), "a key cap without its key record, or a record not drawn");
 
 } // namespace
 
@@ -176,15 +198,15 @@ std::span<const KeyLine> keyLines()
 {
     return kLines;
 }
-std::span<const int> keyIndices()
+std::span<const KeyCap> keyIndices()
 {
     return kKeyIndices;
 }
 
-int keyIndexForTarget(TargetCode code)
+KeyCap keyIndexForTarget(TargetCode code)
 {
     const Target* target = findTarget(code);
-    return target != nullptr ? target->lights : -1;
+    return target != nullptr ? target->lights : kNoCap;
 }
 
 } // namespace kelvane

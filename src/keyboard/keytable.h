@@ -32,7 +32,7 @@ enum class KeyPart {
 
 struct KeyLabel {
     KeyPart part;
-    int index;           // key index
+    int index;           // the index of the label array: its cap's number
     const char* caption; // UTF-8
     int left;
     int top;
@@ -58,12 +58,12 @@ std::span<const KeyLabel> keyLabels();
 // The Line1 segments, drawn above every label.
 std::span<const KeyLine> keyLines();
 
-// The 61 key indices in ascending order.
-std::span<const int> keyIndices();
+// The 61 caps in ascending order; a cap's number is its labels' index.
+std::span<const KeyCap> keyIndices();
 
-// Key index lit for a target code, or -1 when the target has no key of its
+// The cap lit for a target code, or kNoCap when the target has no key of its
 // own (small letters, shifted characters, codes never drawn): the target
 // record's `lights`.
-int keyIndexForTarget(TargetCode code);
+KeyCap keyIndexForTarget(TargetCode code);
 
 } // namespace kelvane

@@ -1,28 +1,11 @@
 #pragma once
-// The US keyboard layout, written once: which key and Shift state type each
-// printable character. Key codes are virtual-key codes (letters 65..90,
-// digits 48..57, punctuation 186..192 and 219..222). Plain data without Qt:
-// the judge, the on-screen keyboard, the finger table and the key mapping all
-// read it.
+// The US keyboard layout as the judge and the key mapping ask it: which key
+// and Shift state type each printable character, read from the key records
+// (platform/keys.h). Plain data without Qt.
 
-#include <array>
+#include "platform/keys.h"
 
 namespace kelvane {
-
-struct UsKey {
-    char plain;   // the character without Shift
-    char shifted; // the character with Shift
-    int keyCode;
-};
-
-// The digit and punctuation keys; letters are their capitals' codes.
-inline constexpr std::array<UsKey, 21> kUsSymbolKeys{{
-    {'1', '!', '1'},  {'2', '@', '2'}, {'3', '#', '3'},  {'4', '$', '4'}, {'5', '%', '5'},
-    {'6', '^', '6'},  {'7', '&', '7'}, {'8', '*', '8'},  {'9', '(', '9'}, {'0', ')', '0'},
-    {'`', '~', 192},  {'-', '_', 189}, {'=', '+', 187},  {'[', '{', 219}, {']', '}', 221},
-    {'\\', '|', 220}, {';', ':', 186}, {'\'', '"', 222}, {',', '<', 188}, {'.', '>', 190},
-    {'/', '?', 191},
-}};
 
 struct UsStroke {
     int keyCode = 0; // 0: no key types this character
@@ -34,21 +17,11 @@ struct UsStroke {
 // for anything else.
 constexpr UsStroke usStroke(int code)
 {
-    if (code >= 'A' && code <= 'Z') {
-        return {code, true};
+    if (code < 33 || code > 126) {
+        return {};
     }
-    if (code >= 'a' && code <= 'z') {
-        return {code - ('a' - 'A'), false};
-    }
-    for (const UsKey& key : kUsSymbolKeys) {
-        if (code == key.plain) {
-            return {key.keyCode, false};
-        }
-        if (code == key.shifted) {
-            return {key.keyCode, true};
-        }
-    }
-    return {};
+    const KeyStroke stroke = keyStrokeOf(static_cast<char>(code));
+    return stroke.key != nullptr ? UsStroke{number(stroke.key->code), stroke.shift} : UsStroke{};
 }
 
 // The key of an unshifted punctuation character (` - = [ ] \ ; ' , . /), or 0.

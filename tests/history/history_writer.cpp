@@ -19,13 +19,13 @@ kelvane::RunRecord someRun(int n)
     run.runMs = n;
     for (int code = 'A'; code < 'A' + 20; ++code) {
         kelvane::TargetFigures target;
-        target.target = code;
+        target.target = kelvane::TargetCode{code};
         target.shown = 3;
         target.hits = 2;
         target.misses = 1 + n % 3;
         target.reactionMsSum = 900;
         target.reactionCount = 2;
-        target.wrongKeys = {{code + 1, 1}, {code + 2, n % 3}};
+        target.wrongKeys = {{kelvane::KeyCode{code + 1}, 1}, {kelvane::KeyCode{code + 2}, n % 3}};
         run.targets.push_back(target);
     }
     return run;

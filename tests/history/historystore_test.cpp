@@ -38,14 +38,14 @@ RunRecord sampleRun(int n)
     run.panel.speed = 42;
     run.runMs = 60000 + n;
     run.targets = {
-        {.target = 65,
+        {.target = TargetCode{65},
          .shown = 4,
          .hits = 3,
          .misses = 2,
          .reactionMsSum = 1500,
          .reactionCount = 3,
-         .wrongKeys = {{83, 2}}},
-        {.target = 66,
+         .wrongKeys = {{KeyCode{83}, 2}}},
+        {.target = TargetCode{66},
          .shown = 5,
          .hits = 5,
          .misses = 0,
@@ -312,7 +312,7 @@ TEST_F(HistoryStoreTest, ANewerVersionsFileIsReadButNeverChanged)
                  QFile(path() + QStringLiteral("-wal")).size() > 0);
     // Read: the file's key and the held run's keys.
     ASSERT_EQ(figures.size(), 3U);
-    EXPECT_EQ(figures[2].target, 70);
+    EXPECT_EQ(figures[2].target, TargetCode{70});
     EXPECT_EQ(figures[2].misses, 2);
 }
 
@@ -429,7 +429,7 @@ TEST_F(HistoryStoreTest, ClearEmptiesEveryTableAndRecentFiguresSumTheLatestRuns)
     store.recentFigures(2, [&latest](std::vector<KeyFigures> read) { latest = std::move(read); });
     settle(store);
     ASSERT_EQ(latest.size(), 2U);
-    EXPECT_EQ(latest[0].target, 65);
+    EXPECT_EQ(latest[0].target, TargetCode{65});
     EXPECT_EQ(latest[0].shown, 8); // two runs of 4
     EXPECT_EQ(latest[0].misses, 4);
     EXPECT_EQ(latest[0].reactionMsSum, 3000);

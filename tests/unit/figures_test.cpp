@@ -4,12 +4,22 @@
 #include "platform/random.h"
 
 #include <map>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace kelvane {
 namespace {
+
+std::vector<TargetCode> codes(std::string_view characters)
+{
+    std::vector<TargetCode> result;
+    for (const char c : characters) {
+        result.push_back(TargetCode{c});
+    }
+    return result;
+}
 
 TEST(Figures, MissRateAndMeanReactionTime)
 {
@@ -19,10 +29,16 @@ TEST(Figures, MissRateAndMeanReactionTime)
         std::optional<double> meanMs;
     };
     const std::vector<Case> cases = {
-        {{.target = 65}, 0, std::nullopt},             // never shown
-        {{.target = 65, .shown = 3}, 0, std::nullopt}, // shown, never attempted
-        {{.target = 65, .shown = 4, .hits = 4, .reactionMsSum = 2000, .reactionCount = 4}, 0, 500},
-        {{.target = 65,
+        {{.target = TargetCode{65}}, 0, std::nullopt},             // never shown
+        {{.target = TargetCode{65}, .shown = 3}, 0, std::nullopt}, // shown, never attempted
+        {{.target = TargetCode{65},
+          .shown = 4,
+          .hits = 4,
+          .reactionMsSum = 2000,
+          .reactionCount = 4},
+         0,
+         500},
+        {{.target = TargetCode{65},
           .shown = 4,
           .hits = 1,
           .misses = 3,
@@ -30,8 +46,12 @@ TEST(Figures, MissRateAndMeanReactionTime)
           .reactionCount = 1},
          0.75,
          700},
-        {{.target = 65, .shown = 2, .misses = 5}, 1, std::nullopt}, // missed, never hit
-        {{.target = 65, .shown = 3, .hits = 3, .reactionMsSum = 1000, .reactionCount = 3},
+        {{.target = TargetCode{65}, .shown = 2, .misses = 5}, 1, std::nullopt}, // missed, never hit
+        {{.target = TargetCode{65},
+          .shown = 3,
+          .hits = 3,
+          .reactionMsSum = 1000,
+          .reactionCount = 3},
          0,
          1000.0 / 3},
     };
@@ -48,9 +68,17 @@ TEST(Figures, MissRateAndMeanReactionTime)
 TEST(Figures, TypicalReactionTimeWeighsEveryPressAlike)
 {
     const std::vector<KeyFigures> figures = {
-        {.target = 65, .shown = 9, .hits = 9, .reactionMsSum = 9 * 400, .reactionCount = 9},
-        {.target = 66, .shown = 1, .hits = 1, .reactionMsSum = 1400, .reactionCount = 1},
-        {.target = 67, .shown = 2, .misses = 2},
+        {.target = TargetCode{65},
+         .shown = 9,
+         .hits = 9,
+         .reactionMsSum = 9 * 400,
+         .reactionCount = 9},
+        {.target = TargetCode{66},
+         .shown = 1,
+         .hits = 1,
+         .reactionMsSum = 1400,
+         .reactionCount = 1},
+        {.target = TargetCode{67}, .shown = 2, .misses = 2},
     };
     EXPECT_DOUBLE_EQ(*typicalReactionMs(figures), 500); // not the mean of means, 900
     EXPECT_FALSE(typicalReactionMs(std::span(figures).last(1)).has_value());
@@ -65,37 +93,57 @@ TEST(Figures, WeaknessGrowsWithMissesAndSlownessWithinItsBounds)
         double weakness;
     };
     const std::vector<Case> cases = {
-        {"nothing known", {.target = 65}, 500, 0},
+        {"nothing known", {.target = TargetCode{65}}, 500, 0},
         {"never missed, typical speed",
-         {.target = 65, .shown = 10, .hits = 10, .reactionMsSum = 5000, .reactionCount = 10},
+         {.target = TargetCode{65},
+          .shown = 10,
+          .hits = 10,
+          .reactionMsSum = 5000,
+          .reactionCount = 10},
          500,
          0},
         {"faster than typical counts as nothing",
-         {.target = 65, .shown = 10, .hits = 10, .reactionMsSum = 2000, .reactionCount = 10},
+         {.target = TargetCode{65},
+          .shown = 10,
+          .hits = 10,
+          .reactionMsSum = 2000,
+          .reactionCount = 10},
          500,
          0},
         {"missed half the time of 98",
-         {.target = 65, .shown = 49, .hits = 49, .misses = 49},
+         {.target = TargetCode{65}, .shown = 49, .hits = 49, .misses = 49},
          {},
          0.49},
         {"one miss in one attempt counts for a third",
-         {.target = 65, .shown = 1, .misses = 1},
+         {.target = TargetCode{65}, .shown = 1, .misses = 1},
          {},
          1.0 / 3},
         {"half again as slow",
-         {.target = 65, .shown = 4, .hits = 4, .reactionMsSum = 3000, .reactionCount = 4},
+         {.target = TargetCode{65},
+          .shown = 4,
+          .hits = 4,
+          .reactionMsSum = 3000,
+          .reactionCount = 4},
          500,
          0.25},
         {"slowness caps at twice the typical time",
-         {.target = 65, .shown = 4, .hits = 4, .reactionMsSum = 8000, .reactionCount = 4},
+         {.target = TargetCode{65},
+          .shown = 4,
+          .hits = 4,
+          .reactionMsSum = 8000,
+          .reactionCount = 4},
          500,
          0.5},
         {"no typical time leaves slowness out",
-         {.target = 65, .shown = 4, .hits = 4, .reactionMsSum = 8000, .reactionCount = 4},
+         {.target = TargetCode{65},
+          .shown = 4,
+          .hits = 4,
+          .reactionMsSum = 8000,
+          .reactionCount = 4},
          {},
          0},
         {"always missed and slow reaches the top",
-         {.target = 65,
+         {.target = TargetCode{65},
           .shown = 1000,
           .hits = 1,
           .misses = 100000,
@@ -113,61 +161,149 @@ TEST(Figures, WeaknessGrowsWithMissesAndSlownessWithinItsBounds)
 TEST(Figures, WeakestKeysOnlyShownOnesWeakestFirstTiesByMissRateThenCode)
 {
     const std::vector<KeyFigures> figures = {
-        {.target = 70, .shown = 10, .hits = 10, .reactionMsSum = 5000, .reactionCount = 10},
-        {.target = 66,
+        {.target = TargetCode{70},
+         .shown = 10,
+         .hits = 10,
+         .reactionMsSum = 5000,
+         .reactionCount = 10},
+        {.target = TargetCode{66},
          .shown = 10,
          .hits = 5,
          .misses = 5,
          .reactionMsSum = 2500,
          .reactionCount = 5},
-        {.target = 80}, // never shown
-        {.target = 67, .shown = 10, .hits = 10, .reactionMsSum = 5000, .reactionCount = 10},
-        {.target = 90, .shown = 2, .hits = 2, .reactionMsSum = 4000, .reactionCount = 2},
-        {.target = 65,
+        {.target = TargetCode{80}}, // never shown
+        {.target = TargetCode{67},
+         .shown = 10,
+         .hits = 10,
+         .reactionMsSum = 5000,
+         .reactionCount = 10},
+        {.target = TargetCode{90},
+         .shown = 2,
+         .hits = 2,
+         .reactionMsSum = 4000,
+         .reactionCount = 2},
+        {.target = TargetCode{65},
          .shown = 10,
          .hits = 5,
          .misses = 5,
          .reactionMsSum = 2500,
          .reactionCount = 5},
     };
-    // Typical time (5000+2500+5000+4000+2500)/32 ms; key 90 at 2000 ms is over
-    // twice as slow (weakness 0.5), keys 65 and 66 weigh 5/12 each.
-    EXPECT_EQ(weakestKeys(figures, 10), (std::vector<int>{90, 65, 66, 67, 70}));
-    EXPECT_EQ(weakestKeys(figures, 2), (std::vector<int>{90, 65}));
+    // Typical time (5000+2500+5000+4000+2500)/32 ms; Z at 2000 ms is over
+    // twice as slow (weakness 0.5), A and B weigh 5/12 each. Each capital is
+    // listed as its key, the small letter.
+    EXPECT_EQ(weakestKeys(figures, 10), (codes("zabcf")));
+    EXPECT_EQ(weakestKeys(figures, 2), (codes("za")));
     EXPECT_TRUE(weakestKeys({}, 5).empty());
 }
 
 // Counts, per member of `set`, how often the weighted draw picks it.
-std::map<int, int> drawMany(const std::vector<int>& set, const std::vector<KeyFigures>& figures,
-                            int draws)
+std::map<int, int> drawMany(const std::vector<TargetCode>& set,
+                            const std::vector<KeyFigures>& figures, int draws)
 {
     SeededRandom random(21);
     const std::vector<double> weights = drawWeights(set, figures);
     std::map<int, int> drawn;
     for (int i = 0; i < draws; ++i) {
-        drawn[set.at(pickIndex(set.size(), weights, random.next()))] += 1;
+        drawn[number(set.at(pickIndex(set.size(), weights, random.next())))] += 1;
     }
     return drawn;
 }
 
+// Weakness belongs to the key: a letter's capital and small letter are one
+// key in the list and in the weights, whichever style drew them; a shifted
+// symbol stays its own (only the style that judges Shift draws it).
+TEST(Figures, ALetterIsOneKeyWhateverItsCase)
+{
+    const std::vector<std::pair<char, char>> units = {
+        {'A', 'a'}, {'Z', 'z'}, {'a', 'a'}, {'q', 'q'}, {'1', '1'},
+        {'!', '!'}, {'@', '@'}, {'[', '['}, {'`', '`'}, {'{', '{'},
+    };
+    for (const auto& [target, unit] : units) {
+        EXPECT_EQ(weakKeyTarget(TargetCode{target}), TargetCode{unit}) << target;
+    }
+    EXPECT_EQ(weakKeyTarget(TargetCode{27}), TargetCode{27});
+
+    // p typed well in a lowercase run, P missed in a capitals run: one key,
+    // listed once, its figures together.
+    const std::vector<KeyFigures> figures = {
+        {.target = TargetCode{'p'},
+         .shown = 8,
+         .hits = 8,
+         .reactionMsSum = 8 * 500,
+         .reactionCount = 8},
+        {.target = TargetCode{'P'},
+         .shown = 4,
+         .hits = 1,
+         .misses = 3,
+         .reactionMsSum = 500,
+         .reactionCount = 1},
+        {.target = TargetCode{'o'},
+         .shown = 8,
+         .hits = 8,
+         .reactionMsSum = 8 * 500,
+         .reactionCount = 8},
+    };
+    EXPECT_EQ(weakestKeys(figures, 5), codes("po"));
+    const std::vector<KeyFigures> keys = byWeakKey(figures);
+    ASSERT_EQ(keys.size(), 2U);
+    EXPECT_EQ(keys[1].target, TargetCode{'p'});
+    EXPECT_EQ(keys[1].shown, 12);
+    EXPECT_EQ(keys[1].misses, 3);
+
+    // Misses on capital Q raise q in a lowercase set, and Q and q weigh the
+    // same where both are drawn.
+    const std::vector<KeyFigures> capitalsOnly = {
+        {.target = TargetCode{'Q'},
+         .shown = 10,
+         .hits = 5,
+         .misses = 5,
+         .reactionMsSum = 2500,
+         .reactionCount = 5},
+        {.target = TargetCode{'W'},
+         .shown = 10,
+         .hits = 10,
+         .reactionMsSum = 5000,
+         .reactionCount = 10},
+    };
+    const std::vector<double> lower = drawWeights(codes("qwe"), capitalsOnly);
+    ASSERT_EQ(lower.size(), 3U);
+    EXPECT_GT(lower[0], lower[1]);
+    EXPECT_DOUBLE_EQ(lower[1], lower[2]);
+    const std::vector<double> both = drawWeights(codes("qQwW"), capitalsOnly);
+    ASSERT_EQ(both.size(), 4U);
+    EXPECT_DOUBLE_EQ(both[0], both[1]);
+    EXPECT_DOUBLE_EQ(both[0], lower[0]);
+    EXPECT_DOUBLE_EQ(both[2], both[3]);
+}
+
 TEST(Figures, WeakKeysAreDrawnMoreOftenButEveryKeyOfTheSetStaysInTheDraw)
 {
-    const std::vector<int> set = {65, 66, 67, 68};
+    const std::vector<TargetCode> set = codes("ABCD");
     const std::vector<KeyFigures> figures = {
-        {.target = 65, .shown = 40, .hits = 40, .reactionMsSum = 40 * 500, .reactionCount = 40},
-        {.target = 66,
+        {.target = TargetCode{65},
+         .shown = 40,
+         .hits = 40,
+         .reactionMsSum = 40 * 500,
+         .reactionCount = 40},
+        {.target = TargetCode{66},
          .shown = 40,
          .hits = 20,
          .misses = 20,
          .reactionMsSum = 20 * 500,
          .reactionCount = 20},
-        {.target = 67, .shown = 40, .hits = 40, .reactionMsSum = 40 * 500, .reactionCount = 40},
+        {.target = TargetCode{67},
+         .shown = 40,
+         .hits = 40,
+         .reactionMsSum = 40 * 500,
+         .reactionCount = 40},
         // Not in the set: never drawn, and weighs nothing on the set's draw.
-        {.target = 49, .shown = 40, .misses = 400},
+        {.target = TargetCode{49}, .shown = 40, .misses = 400},
     };
     const std::map<int, int> drawn = drawMany(set, figures, 40000);
     ASSERT_EQ(drawn.size(), set.size()); // the set kept, every member drawn
-    EXPECT_EQ(drawn.count(49), 0U);
+    EXPECT_EQ(drawn.count('1'), 0U);
     // 66 is missed half the time: weight 1 + 4 * 20/42, about 2.9 times the others'.
     EXPECT_GT(drawn.at(66), 2.5 * drawn.at(65));
     EXPECT_GT(drawn.at(66), 2.5 * drawn.at(67));
@@ -177,11 +313,11 @@ TEST(Figures, WeakKeysAreDrawnMoreOftenButEveryKeyOfTheSetStaysInTheDraw)
 
 TEST(Figures, WithoutHistoryTheDrawIsTheUniformOneDrawForDraw)
 {
-    const std::vector<int> set = {48, 49, 50, 51, 52, 53, 54};
+    const std::vector<TargetCode> set = codes("0123456");
     const std::vector<std::vector<KeyFigures>> noHistory = {
         {},
-        {{.target = 48, .shown = 3}},              // shown, never attempted
-        {{.target = 65, .shown = 5, .misses = 5}}, // only keys outside the set
+        {{.target = TargetCode{48}, .shown = 3}},              // shown, never attempted
+        {{.target = TargetCode{65}, .shown = 5, .misses = 5}}, // only keys outside the set
     };
     for (const auto& figures : noHistory) {
         SCOPED_TRACE(figures.size());

@@ -1,7 +1,5 @@
 #include "history/historytable.h"
 
-#include "keyboard/keytable.h"
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -78,46 +76,6 @@ TEST(HistoryHeat, RunsFromGreenThroughYellowToRed)
     // Neutral is neither end.
     EXPECT_NE(kHeatNeutralColor, heatColor(0));
     EXPECT_NE(kHeatNeutralColor, heatColor(1));
-}
-
-TEST(HistoryKeys, TargetsLandOnTheirKeys)
-{
-    const std::vector<std::pair<int, int>> cases = {
-        {'a', 'A'}, {'A', 'A'}, {'z', 'Z'}, {'5', '5'}, {'%', '5'}, {';', 186},
-        {':', 186}, {'"', 222}, {'?', 191}, {'~', 192}, {8, 8},     {13, 13},
-        {16, 16},   {26, 26},   {32, 32},   {20, 20},   {0, -1},    {127, -1},
-    };
-    for (const auto& [target, key] : cases) {
-        SCOPED_TRACE(target);
-        EXPECT_EQ(keyOfTarget(target), key);
-    }
-    // Every printable character lands on one of the 61 keys.
-    const auto keys = keyIndices();
-    for (int code = 33; code <= 126; ++code) {
-        SCOPED_TRACE(code);
-        EXPECT_TRUE(std::binary_search(keys.begin(), keys.end(), keyOfTarget(code)));
-    }
-}
-
-TEST(HistoryKeys, NamesTargetsAndKeys)
-{
-    const std::vector<std::pair<int, std::string>> targets = {
-        {'a', "a"}, {'A', "A"}, {';', ";"}, {32, "空格"}, {8, "Backspace"}, {13, "Enter"},
-        {16, "Shift"}, {26, "Shift"}, {0, "#0"}, {200, "#200"},
-    };
-    for (const auto& [code, name] : targets) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(targetName(code), name);
-    }
-    // Key codes: 91 is the Windows key, not "[", and 186 the semicolon key.
-    const std::vector<std::pair<int, std::string>> keys = {
-        {'A', "A"}, {'7', "7"}, {186, ";"}, {222, "'"}, {189, "-"}, {91, "Win"},
-        {93, "菜单"}, {32, "空格"}, {17, "Ctrl"}, {150, "#150"},
-    };
-    for (const auto& [code, name] : keys) {
-        SCOPED_TRACE(code);
-        EXPECT_EQ(keyCodeName(code), name);
-    }
 }
 
 } // namespace

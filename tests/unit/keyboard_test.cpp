@@ -49,15 +49,15 @@ TEST(KeyTable, TargetLightsItsKey)
     for (int code = -3; code <= 260; ++code) {
         SCOPED_TRACE(code);
         const auto it = expected.find(code);
-        EXPECT_EQ(keyIndexForTarget(target(code)), it == expected.end() ? -1 : it->second);
+        EXPECT_EQ(number(keyIndexForTarget(target(code))), it == expected.end() ? -1 : it->second);
     }
     // Symbols that share a code with a key index never reach that key.
-    EXPECT_EQ(keyIndexForTarget(target(91)), 219); // "[", not the left Windows key
-    EXPECT_EQ(keyIndexForTarget(target(92)), 220); // backslash, not the right Windows key
-    EXPECT_EQ(keyIndexForTarget(target(93)), 221); // "]", not the Menu key
-    EXPECT_EQ(keyIndexForTarget(target(97)), -1);  // "a"
-    EXPECT_EQ(keyIndexForTarget(target(33)), -1);  // "!"
-    EXPECT_EQ(keyIndexForTarget(target(123)), -1); // "{"
+    EXPECT_EQ(keyIndexForTarget(target(91)), KeyCap{219}); // "[", not the left Windows key
+    EXPECT_EQ(keyIndexForTarget(target(92)), KeyCap{220}); // backslash, not the right Windows key
+    EXPECT_EQ(keyIndexForTarget(target(93)), KeyCap{221}); // "]", not the Menu key
+    EXPECT_EQ(keyIndexForTarget(target(97)), kNoCap);      // "a"
+    EXPECT_EQ(keyIndexForTarget(target(33)), kNoCap);      // "!"
+    EXPECT_EQ(keyIndexForTarget(target(123)), kNoCap);     // "{"
 }
 
 const KeyLabel* findLabel(KeyPart part, int index)
@@ -97,8 +97,11 @@ TEST(KeyTable, SixtyOneKeysMadeOfEightySevenLabels)
         expected.push_back(i);
     }
     std::sort(expected.begin(), expected.end());
-    const auto indices = keyIndices();
-    EXPECT_EQ(std::vector<int>(indices.begin(), indices.end()), expected);
+    std::vector<int> indices;
+    for (const KeyCap cap : keyIndices()) {
+        indices.push_back(number(cap));
+    }
+    EXPECT_EQ(indices, expected);
 
     // Every symbol label belongs to a key that has a cap.
     for (const KeyLabel& label : keyLabels()) {
@@ -113,7 +116,7 @@ TEST(KeyTable, EveryKeyboardTargetLightsAKeyWithACap)
     for (int style : {0, 1, 2, 3}) {
         for (TargetCode code : styleSet(style)) {
             SCOPED_TRACE(testing::Message() << "style " << style << ", target " << number(code));
-            const int key = keyIndexForTarget(code);
+            const int key = number(keyIndexForTarget(code));
             ASSERT_NE(key, -1);
             EXPECT_NE(findLabel(KeyPart::Cap, key), nullptr);
         }
@@ -127,7 +130,7 @@ TEST(KeyTable, LetterAndDigitCapsShowTheirCharacter)
         if (!isCharKey) {
             continue;
         }
-        const KeyLabel* cap = findLabel(KeyPart::Cap, keyIndexForTarget(target(code)));
+        const KeyLabel* cap = findLabel(KeyPart::Cap, number(keyIndexForTarget(target(code))));
         ASSERT_NE(cap, nullptr) << code;
         EXPECT_EQ(std::string(cap->caption), std::string(" ") + static_cast<char>(code));
     }
@@ -259,7 +262,7 @@ TEST(Fingers, ShiftedCharactersAreCapitalsAndSymbolsWithoutAKeyOfTheirOwn)
         const bool capital = code >= 65 && code <= 90;
         const bool small = code >= 97 && code <= 122;
         const bool expected =
-            printable && (capital || (!small && keyIndexForTarget(target(code)) == -1));
+            printable && (capital || (!small && keyIndexForTarget(target(code)) == kNoCap));
         EXPECT_EQ(isShiftedCharacter(target(code)), expected);
     }
     for (int code : {65, 63, 33, 126, 95, 34}) {

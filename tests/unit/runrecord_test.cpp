@@ -19,16 +19,16 @@ TEST(RunAccumulator, SumsEachTargetsShowingsHitsMissesReactionAndWrongKeys)
 {
     RunAccumulator run;
     run.begin(100.0, "2026-12-13T10:00:00+08:00");
-    run.targetDrawn(65, 100.0);
-    run.pressJudged(66, false, 100.2); // B instead of A
-    run.pressJudged(66, false, 100.3);
-    run.pressJudged(83, false, 100.4);
-    run.pressJudged(65, true, 100.5004); // 500.4 ms after A appeared
-    run.targetDrawn(66, 100.5);
+    run.targetDrawn(TargetCode{65}, 100.0);
+    run.pressJudged(KeyCode{66}, false, 100.2); // B instead of A
+    run.pressJudged(KeyCode{66}, false, 100.3);
+    run.pressJudged(KeyCode{83}, false, 100.4);
+    run.pressJudged(KeyCode{65}, true, 100.5004); // 500.4 ms after A appeared
+    run.targetDrawn(TargetCode{66}, 100.5);
     run.fellOut(101.5); // a fall out is a miss, no wrong key
-    run.targetDrawn(65, 101.5);
-    run.pressJudged(65, true, 101.75);
-    run.targetDrawn(67, 101.75);
+    run.targetDrawn(TargetCode{65}, 101.5);
+    run.pressJudged(KeyCode{65}, true, 101.75);
+    run.targetDrawn(TargetCode{67}, 101.75);
 
     const std::optional<RunRecord> record =
         run.end(RunEnd::Stop, 102.0, "2026-12-13T10:00:07+08:00", somePanel());
@@ -39,15 +39,17 @@ TEST(RunAccumulator, SumsEachTargetsShowingsHitsMissesReactionAndWrongKeys)
     EXPECT_EQ(record->panel, somePanel());
     EXPECT_EQ(record->runMs, 2000);
     const std::vector<TargetFigures> expected = {
-        {.target = 65,
+        {.target = TargetCode{65},
          .shown = 2,
          .hits = 2,
          .misses = 3,
          .reactionMsSum = 500 + 250,
          .reactionCount = 2,
-         .wrongKeys = {{66, 2}, {83, 1}}},
-        {.target = 66, .shown = 1, .misses = 1, .wrongKeys = {}},
-        {.target = 67, .shown = 1, .wrongKeys = {}}, // shown when the run ended: no attempt
+         .wrongKeys = {{KeyCode{66}, 2}, {KeyCode{83}, 1}}},
+        {.target = TargetCode{66}, .shown = 1, .misses = 1, .wrongKeys = {}},
+        {.target = TargetCode{67},
+         .shown = 1,
+         .wrongKeys = {}}, // shown when the run ended: no attempt
     };
     EXPECT_EQ(record->targets, expected);
     EXPECT_FALSE(run.isOpen());
@@ -80,10 +82,10 @@ TEST(RunAccumulator, WhichEndsAreRecorded)
         RunAccumulator run;
         if (c.began) {
             run.begin(0, "start");
-            run.targetDrawn(65, 0);
+            run.targetDrawn(TargetCode{65}, 0);
         }
         for (int i = 0; i < c.keysJudged; ++i) {
-            run.pressJudged(65, i % 2 == 0, 0.1 * (i + 1));
+            run.pressJudged(KeyCode{65}, i % 2 == 0, 0.1 * (i + 1));
         }
         if (c.fellOut) {
             run.fellOut(1);
@@ -97,17 +99,17 @@ TEST(RunAccumulator, ANewRunStartsFromNothing)
 {
     RunAccumulator run;
     run.begin(0, "first");
-    run.targetDrawn(65, 0);
-    run.pressJudged(66, false, 0.1);
+    run.targetDrawn(TargetCode{65}, 0);
+    run.pressJudged(KeyCode{66}, false, 0.1);
     // Started again without an end (the store never saw the first run).
     run.begin(10, "second");
-    run.targetDrawn(70, 10);
-    run.pressJudged(70, true, 10.25);
+    run.targetDrawn(TargetCode{70}, 10);
+    run.pressJudged(KeyCode{70}, true, 10.25);
     const auto record = run.end(RunEnd::Total, 11, "end", {});
     ASSERT_TRUE(record.has_value());
     EXPECT_EQ(record->startedAt, "second");
     ASSERT_EQ(record->targets.size(), 1U);
-    EXPECT_EQ(record->targets[0].target, 70);
+    EXPECT_EQ(record->targets[0].target, TargetCode{70});
     EXPECT_EQ(record->targets[0].reactionMsSum, 250);
 }
 
@@ -149,8 +151,8 @@ TEST(RunAccumulator, ARunPastAnHourTakesItsSpeedFromItsOwnClock)
         SCOPED_TRACE(c.seconds);
         RunAccumulator run;
         run.begin(10, "2026-12-13T10:00:00+08:00");
-        run.targetDrawn(65, 10);
-        run.pressJudged(65, true, 11);
+        run.targetDrawn(TargetCode{65}, 10);
+        run.pressJudged(KeyCode{65}, true, 11);
         RunPanel panel = somePanel();
         panel.hits = c.hits;
         panel.speed = c.panelSpeed;

@@ -4,10 +4,15 @@
 #include "engine/stylesets.h"
 #include "fakes.h"
 #include "history/figures.h"
+#include "history/heatmap.h"
+#include "history/historystore.h"
+#include "history/historywindow.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace kelvane::test {
@@ -65,13 +70,59 @@ TEST_F(History, ARunThatReachesItsTotalIsRecordedOnceAsThePanelShowsIt)
     EXPECT_EQ(run.runMs, std::llround((clock.now() - 0.2 - began) * 1000));
     ASSERT_EQ(run.targets.size(), 1U);
     const TargetFigures& a = run.targets[0];
-    EXPECT_EQ(a.target, 'A');
+    EXPECT_EQ(a.target, TargetCode{'A'});
     EXPECT_EQ(a.shown, 9); // none drawn after the last hit
     EXPECT_EQ(a.hits, 9);
     EXPECT_EQ(a.misses, 1);
     EXPECT_EQ(a.reactionCount, 9);
     EXPECT_EQ(a.reactionMsSum, reactionMs);
-    EXPECT_EQ(a.wrongKeys, (std::map<int, long long>{{'S', 1}}));
+    EXPECT_EQ(a.wrongKeys, (std::map<KeyCode, long long>{{KeyCode{'S'}, 1}}));
+}
+
+// 27 is the right Ctrl as a target and Escape as a key: an Escape pressed
+// while the right Ctrl falls is kept as the key it was, and the window names
+// the target, its cap and the key pressed instead each by its own kind, in
+// the heat map's tooltip and in the CSV.
+TEST_F(History, EscapePressedForTheRightCtrlIsNamedAsEscapeNotCtrl)
+{
+    constexpr int kAllKeys = 3; // 显示键盘-全部按键
+    window();
+    controls().fengge1[kAllKeys]->trigger();
+    random.setFallback(drawFor(kAllKeys, 27));
+    startRun();
+    ASSERT_EQ(target(), 27);
+    clock.advance(0.3);
+    engine().Form_KeyDown(KeyCode{27}, 0); // Escape
+    clock.advance(0.2);
+    engine().Form_KeyDown(KeyCode{17}, CtrlBit); // the right Ctrl: a press of either is 17
+    controls().jijiantingzhi->trigger();
+    ASSERT_EQ(history.runs.size(), 1U);
+    ASSERT_EQ(history.runs[0].targets.size(), 1U);
+    const TargetFigures& rightCtrl = history.runs[0].targets[0];
+    EXPECT_EQ(rightCtrl.target, TargetCode{27});
+    EXPECT_EQ(rightCtrl.hits, 1);
+    EXPECT_EQ(rightCtrl.wrongKeys, (std::map<KeyCode, long long>{{KeyCode{27}, 1}}));
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    HistoryStore store(folder.filePath(QStringLiteral("history.sqlite")));
+    store.record(history.runs[0]);
+    store.flush();
+    QCoreApplication::processEvents();
+    HistoryWindowContext context;
+    context.store = &store;
+    context.now = [] { return QDateTime::currentDateTime(); };
+    context.readInBackground = false;
+    HistoryWindow shown(std::move(context));
+    const HeatMap& map = *shown.heatMap();
+    const QStringList tip = map.toolTipText(KeyCap{27}).split(QLatin1Char('\n'));
+    EXPECT_EQ(tip.front(), QStringLiteral("右Ctrl：出现 %1 次").arg(rightCtrl.shown));
+    EXPECT_EQ(tip.back(), QStringLiteral("常误按：Esc（1 次）"));
+    EXPECT_EQ(map.toolTipText(KeyCap{17}), QStringLiteral("左Ctrl：所选记录中未出现"));
+    const QString csv = QString::fromUtf8(shown.csv());
+    EXPECT_TRUE(
+        csv.contains(QStringLiteral("\r\n右Ctrl,27,%1,1,1,50.0,500,Esc×1,").arg(rightCtrl.shown)))
+        << csv.toStdString();
 }
 
 TEST_F(History, StoppedRunsAreRecordedWithHowTheyEndedOnlyOnceAKeyWasJudged)
@@ -245,7 +296,7 @@ TEST_F(History, WeakKeyDrawWeighsTheSetOnceTheFiguresArriveAndIsTodaysDrawOtherw
     // '9' missed nine times in ten, every other digit never.
     std::vector<KeyFigures> figures;
     for (int code : set) {
-        figures.push_back({.target = code,
+        figures.push_back({.target = TargetCode{code},
                            .shown = 10,
                            .hits = code == '9' ? 1 : 10,
                            .misses = code == '9' ? 9 : 0,

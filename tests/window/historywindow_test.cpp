@@ -56,13 +56,15 @@ RunRecord run(const char* started, int style, const char* caption, const char* a
     record.runMs = runMs;
     for (const Target& t : targets) {
         TargetFigures figures;
-        figures.target = t.code;
+        figures.target = TargetCode{t.code};
         figures.shown = t.shown;
         figures.hits = t.hits;
         figures.misses = t.misses;
         figures.reactionMsSum = t.reactionMsSum;
         figures.reactionCount = t.reactionCount;
-        figures.wrongKeys = t.wrongKeys;
+        for (const auto& [key, times] : t.wrongKeys) {
+            figures.wrongKeys[KeyCode{key}] = times;
+        }
         record.targets.push_back(figures);
     }
     return record;
@@ -218,27 +220,27 @@ TEST_F(HistoryWindowTest, HeatMapColoursTheWeakKeyRedAndExplainsItsFigures)
     const HeatMap& map = *window().heatMap();
     const auto hue = [](const QColor& c) { return c.hsvHue(); };
     // f: 7 misses in 14 attempts, far above the full-red rate: red.
-    EXPECT_EQ(map.keyColor('F'), QColor::fromRgb(heatColor(1)));
+    EXPECT_EQ(map.keyColor(KeyCap{'F'}), QColor::fromRgb(heatColor(1)));
     // a and j were never missed: green.
-    EXPECT_EQ(map.keyColor('A'), QColor::fromRgb(heatColor(0)));
-    EXPECT_EQ(map.keyColor('J'), QColor::fromRgb(heatColor(0)));
+    EXPECT_EQ(map.keyColor(KeyCap{'A'}), QColor::fromRgb(heatColor(0)));
+    EXPECT_EQ(map.keyColor(KeyCap{'J'}), QColor::fromRgb(heatColor(0)));
     // Never shown: neutral.
-    EXPECT_EQ(map.keyColor('Q'), QColor::fromRgb(kHeatNeutralColor));
-    EXPECT_LT(hue(map.keyColor('F')), 10);
+    EXPECT_EQ(map.keyColor(KeyCap{'Q'}), QColor::fromRgb(kHeatNeutralColor));
+    EXPECT_LT(hue(map.keyColor(KeyCap{'F'})), 10);
 
-    EXPECT_EQ(map.toolTipText('F'), QStringLiteral("F：出现 14 次\n"
-                                                   "击中 7 次，失误 7 次，失误率 50.0%\n"
-                                                   "平均反应时间 1000 毫秒\n"
-                                                   "常误按：G（4 次）、D（2 次）"));
-    EXPECT_EQ(map.toolTipText('Q'), QStringLiteral("Q：所选记录中未出现"));
+    EXPECT_EQ(map.toolTipText(KeyCap{'F'}), QStringLiteral("F：出现 14 次\n"
+                                                           "击中 7 次，失误 7 次，失误率 50.0%\n"
+                                                           "平均反应时间 1000 毫秒\n"
+                                                           "常误按：G（4 次）、D（2 次）"));
+    EXPECT_EQ(map.toolTipText(KeyCap{'Q'}), QStringLiteral("Q：所选记录中未出现"));
 
     // By reaction time: j (900 ms) is the slowest, a (300 ms over this
     // week) the fastest.
     window().setRange(HistoryWindow::Range::Week);
     window().setHeatMeasureReaction(true);
-    EXPECT_EQ(map.keyColor('A'), QColor::fromRgb(heatColor(0)));
-    EXPECT_EQ(map.keyColor('F'), QColor::fromRgb(heatColor(1)));
-    EXPECT_EQ(map.keyColor('J'), QColor::fromRgb(heatColor((900.0 - 300) / (1000 - 300))));
+    EXPECT_EQ(map.keyColor(KeyCap{'A'}), QColor::fromRgb(heatColor(0)));
+    EXPECT_EQ(map.keyColor(KeyCap{'F'}), QColor::fromRgb(heatColor(1)));
+    EXPECT_EQ(map.keyColor(KeyCap{'J'}), QColor::fromRgb(heatColor((900.0 - 300) / (1000 - 300))));
 
     // The weakest keys, weakest first; f leads.
     EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f　失误率 50%")))
@@ -257,12 +259,12 @@ TEST_F(HistoryWindowTest, ReadsInTheBackgroundAndShowsTheLatestAnswer)
     EXPECT_EQ(window().weakestLabel()->text(), QStringLiteral("计算中…"));
     EXPECT_TRUE(window().heatMap()->calculating());
     EXPECT_EQ(window().statusLabel()->text(), QStringLiteral("正在读取成绩记录…"));
-    QTRY_COMPARE(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
+    QTRY_COMPARE(window().heatMap()->keyColor(KeyCap{'F'}), QColor::fromRgb(heatColor(1)));
     EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f")));
     // Later answers to earlier questions would have turned F grey again.
     QTRY_VERIFY(!window().busy());
     QCoreApplication::processEvents();
-    EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(heatColor(1)));
+    EXPECT_EQ(window().heatMap()->keyColor(KeyCap{'F'}), QColor::fromRgb(heatColor(1)));
     EXPECT_TRUE(window().statusLabel()->text().isEmpty());
     EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 3 次")));
     EXPECT_EQ(window().table()->model()->rowCount(), 3);
@@ -364,7 +366,7 @@ TEST_F(HistoryWindowTest, ClearsOnlyAfterConfirming)
     QTRY_VERIFY(!window().busy());
     EXPECT_TRUE(window().statusLabel()->text().isEmpty());
     EXPECT_TRUE(window().speedSeries()->points().isEmpty());
-    EXPECT_EQ(window().heatMap()->keyColor('F'), QColor::fromRgb(kHeatNeutralColor));
+    EXPECT_EQ(window().heatMap()->keyColor(KeyCap{'F'}), QColor::fromRgb(kHeatNeutralColor));
     EXPECT_TRUE(window().summaryLabel()->text().startsWith(QStringLiteral("还没有练习记录")));
     // Gone from the file too, not just from the window.
     HistoryReader reader(store->databasePath());
@@ -389,7 +391,7 @@ TEST_F(HistoryWindowTest, ShowsARunRecordedWhileItIsOpen)
                       {{'q', 3, 1, 2, 900, 1, {{'W', 2}}}}));
     QTRY_COMPARE(window().table()->model()->rowCount(), 4);
     EXPECT_EQ(cell(0, 7), QStringLiteral("50"));
-    EXPECT_NE(window().heatMap()->keyColor('Q'), QColor::fromRgb(kHeatNeutralColor));
+    EXPECT_NE(window().heatMap()->keyColor(KeyCap{'Q'}), QColor::fromRgb(kHeatNeutralColor));
     EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 4 次")));
 
     // Closed, it reads nothing as runs are recorded (a long history would be
