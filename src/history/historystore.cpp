@@ -24,6 +24,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace kelvane {
@@ -79,6 +80,9 @@ constexpr int kSqliteReadOnlyDirectory = kSqliteReadOnly | (6 << 8);
 
 // The files SQLite keeps beside the history while it is open.
 constexpr std::array<const char*, 3> kJournals = {"-wal", "-shm", "-journal"};
+
+// Less room than this on the disk counts as full: a run takes a few pages.
+constexpr unsigned long long kRoomNeeded = 64 * 1024;
 
 // The pending file is read up to this size; a few thousand runs.
 constexpr qint64 kMaxPendingBytes = 64 * 1024 * 1024;
@@ -521,8 +525,16 @@ private:
                 return Health::ReadOnlyFile;
             }
         }
-        if (!mayWrite(QFileInfo(m_path).absolutePath(), W_OK | X_OK)) {
+        const QString folder = QFileInfo(m_path).absolutePath();
+        if (!mayWrite(folder, W_OK | X_OK)) {
             return Health::ReadOnlyFolder;
+        }
+        // A full disk shows first as a -shm that cannot be made its size
+        // (an I/O error), not always as SQLite's "full".
+        struct statvfs disk {};
+        if (::statvfs(native(folder).constData(), &disk) == 0 &&
+            static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kRoomNeeded) {
+            return Health::DiskFull;
         }
         return Health::NotSaving;
     }
@@ -906,6 +918,7 @@ private:
     // cannot be read as runs is moved aside like a damaged history.
     void loadPending()
     {
+        removeLeftoverSaves(m_pending);
         if (kindOf(m_pending) != Kind::Regular) {
             return;
         }

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -621,6 +622,49 @@ TEST_F(HistoryStoreTest, AFileLeftWithAHotRollbackJournalIsRolledBackAndWritten)
         file.value(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(run_ms) FROM runs")).toString(),
         QStringLiteral("4 60004"));
     EXPECT_EQ(file.value(QStringLiteral("SELECT SUM(shown) FROM key_stats")).toInt(), 4 * 9);
+}
+
+TEST_F(HistoryStoreTest, AFullDiskIsToldAndTheRunsAreWrittenOnceThereIsRoom)
+{
+    // A small file system of its own, where the tests may mount one.
+    const QString disk = m_dir.filePath(QStringLiteral("disk"));
+    QDir().mkpath(disk);
+    if (geteuid() != 0 ||
+        ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(disk)};
+    const QString file = disk + QStringLiteral("/history.sqlite");
+    {
+        HistoryStore made(file);
+    }
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    HistoryStore store(file);
+    for (int i = 0; i < 3; ++i) {
+        store.record(sampleRun(i));
+    }
+    settle(store);
+    EXPECT_EQ(store.health(), Health::DiskFull);
+    EXPECT_EQ(store.heldRuns(), 3);
+    EXPECT_TRUE(store.healthText().startsWith(QStringLiteral("磁盘已满")))
+        << store.healthText().toStdString();
+
+    ASSERT_TRUE(QFile::remove(filler));
+    store.record(sampleRun(3));
+    settle(store);
+    EXPECT_EQ(store.health(), Health::Ok);
+    Reader reader(file);
+    EXPECT_EQ(reader.count("runs"), 4);
 }
 
 TEST_F(HistoryStoreTest, AReadOnlySpellLeavesNothingThatKeepsTheFileFromBeingWrittenAfter)
