@@ -1,5 +1,6 @@
 #include "app/historyondemand.h"
 
+#include <QFileInfo>
 #include <QWidget>
 
 namespace kelvane {
@@ -11,6 +12,12 @@ HistoryOnDemand::HistoryOnDemand(QString databasePath, bool makesFolder, FindMod
 {
     if (!m_run) {
         m_run = [this](std::function<void()> job) { m_thread = std::thread(std::move(job)); };
+    }
+    // Runs a previous session could not write are written as soon as the
+    // file can take them, not at the next run recorded.
+    const QFileInfo pending(pendingRunsPath(m_path));
+    if (pending.isFile() && !pending.isSymLink()) {
+        load();
     }
 }
 

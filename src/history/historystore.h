@@ -10,6 +10,7 @@
 // in the data folder is ever opened: no FIFO, device or link.
 
 #include "history/figures.h"
+#include "history/runhistory.h"
 #include "history/runrecord.h"
 
 #include <QObject>
@@ -64,7 +65,7 @@ public:
     // memory only, and gone when the program ends).
     bool heldRunsKept() const { return m_heldKept.load(); }
     // history.sqlite.pending: the runs that wait, beside the history.
-    QString pendingPath() const { return m_path + QStringLiteral(".pending"); }
+    QString pendingPath() const { return pendingRunsPath(m_path); }
 
     // Hands the run to the store's thread.
     void record(RunRecord run);
