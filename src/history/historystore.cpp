@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,6 +18,7 @@
 #include <QVariant>
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <deque>
 #include <map>
 #include <optional>
@@ -656,21 +658,109 @@ private:
         return true;
     }
 
-    // Makes the empty file for SQLite to fill, never through a link.
+    // Makes a fresh history whole under a name of its own and then gives
+    // it its name: a kill on the way leaves no history or a whole one, never
+    // a file half made that only a connection that may write could read.
+    // Never through a link, never over a file made meanwhile.
     bool createFile()
     {
-        const int fd = ::open(native(m_path).constData(),
-                              O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-        if (fd >= 0) {
-            ::close(fd);
+        removeLeftoverFreshFiles();
+        QString fresh;
+        int fd = -1;
+        for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+            fresh = m_path + QStringLiteral(".new-") +
+                    QString::number(QRandomGenerator::global()->generate(), 36);
+            fd = ::open(native(fresh).constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (fd < 0) {
+            m_failure = errno == ENOSPC || errno == EDQUOT ? HistoryStore::Health::DiskFull
+                                                           : failureOfFiles();
+            return false;
+        }
+        ::close(fd);
+        bool made = false;
+        const QString name = m_connection + QStringLiteral("-fresh");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(fresh);
+            if (db.open()) {
+                made = migrate(db, 0);
+                QSqlQuery query(db);
+                made = made && query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) &&
+                       query.next() && query.value(0).toString() == QLatin1String("wal");
+                if (!made && query.lastError().isValid()) {
+                    m_failure = failureOf(query.lastError());
+                }
+                query.finish();
+                db.close(); // the only connection: its -wal goes into the file
+            } else {
+                m_failure = failureOf(db.lastError());
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        made = made && kindOf(fresh + QStringLiteral("-wal")) == Kind::Missing &&
+               renameNoReplace(fresh, m_path);
+        removeFile(fresh);
+        if (made) {
+            syncFolder();
+        }
+        return made || kindOf(m_path) == Kind::Regular; // or made meanwhile
+    }
+
+    // Gives `from` the name `to` unless something has that name already.
+    static bool renameNoReplace(const QString& from, const QString& to)
+    {
+        if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(),
+                        RENAME_NOREPLACE) == 0) {
             return true;
         }
-        if (errno == EEXIST) {
-            return kindOf(m_path) == Kind::Regular; // made meanwhile
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
         }
-        m_failure =
-            errno == ENOSPC || errno == EDQUOT ? HistoryStore::Health::DiskFull : failureOfFiles();
-        return false;
+        // A file system that cannot say "no replace".
+        return kindOf(to) == Kind::Missing && renameFile(from, to);
+    }
+
+    // A fresh file and its journals, where a kill left them.
+    static void removeFile(const QString& path)
+    {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            const QString file = path + QLatin1String(suffix);
+            if (kindOf(file) == Kind::Regular) {
+                ::unlink(native(file).constData());
+            }
+        }
+    }
+
+    void removeLeftoverFreshFiles() const
+    {
+        const QFileInfo history(m_path);
+        const QString prefix = history.fileName() + QStringLiteral(".new-");
+        const QStringList names =
+            history.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QString& name : names) {
+            if (name.startsWith(prefix)) {
+                const QString file = history.dir().filePath(name);
+                if (kindOf(file) == Kind::Regular) {
+                    ::unlink(native(file).constData());
+                }
+            }
+        }
+    }
+
+    // The new name outlasts a power loss.
+    void syncFolder() const
+    {
+        const int fd = ::open(native(QFileInfo(m_path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
     }
 
     // A -wal or -shm left read-only by an older reader (they take the
@@ -750,15 +840,14 @@ private:
         QSqlDatabase db = database();
         exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
         exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-        m_writable = migrate(version.toInt());
+        m_writable = migrate(db, version.toInt());
     }
 
-    bool migrate(int version)
+    bool migrate(QSqlDatabase& db, int version)
     {
         if (version == HistoryStore::kSchemaVersion) {
             return true;
         }
-        QSqlDatabase db = database();
         bool done = db.transaction();
         for (int step = version; done && step < HistoryStore::kSchemaVersion; ++step) {
             for (const char* statement : kMigrations[static_cast<std::size_t>(step)]) {
