@@ -144,7 +144,8 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
     while (query.next()) {
         RunRow row;
         row.id = query.value(0).toLongLong();
-        row.started = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
+        row.started =
+            QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
         row.style = query.value(2).toInt();
         row.styleCaption = plainCaption(query.value(3).toString());
         row.level = query.value(4).toString();
@@ -168,11 +169,10 @@ std::vector<KeyFigures> HistoryReader::keyFigures(const RunFilter& filter) const
     }
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    const QString from =
-        where.clause.isEmpty()
-            ? QStringLiteral(" FROM key_stats k")
-            : QStringLiteral(" FROM runs r CROSS JOIN key_stats k ON k.run_id = r.id") +
-                  where.clause;
+    const QString from = where.clause.isEmpty()
+                             ? QStringLiteral(" FROM key_stats k")
+                             : QStringLiteral(" FROM runs r CROSS JOIN key_stats k ON k.run_id = r.id") +
+                                   where.clause;
     if (!run(query,
              QStringLiteral("SELECT k.target, SUM(k.shown), SUM(k.hits), SUM(k.misses), "
                             "SUM(k.reaction_ms_sum), SUM(k.reaction_count)") +
@@ -193,8 +193,8 @@ std::vector<KeyFigures> HistoryReader::keyFigures(const RunFilter& filter) const
     return figures;
 }
 
-std::map<int, std::vector<PressedInstead>>
-HistoryReader::pressedInstead(const RunFilter& filter) const
+std::map<int, std::vector<PressedInstead>> HistoryReader::pressedInstead(
+    const RunFilter& filter) const
 {
     std::map<int, std::vector<PressedInstead>> pressed;
     if (!m_open) {
@@ -202,11 +202,10 @@ HistoryReader::pressedInstead(const RunFilter& filter) const
     }
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    const QString from =
-        where.clause.isEmpty()
-            ? QStringLiteral(" FROM wrong_keys w")
-            : QStringLiteral(" FROM runs r CROSS JOIN wrong_keys w ON w.run_id = r.id") +
-                  where.clause;
+    const QString from = where.clause.isEmpty()
+                             ? QStringLiteral(" FROM wrong_keys w")
+                             : QStringLiteral(" FROM runs r CROSS JOIN wrong_keys w ON w.run_id = r.id") +
+                                   where.clause;
     if (!run(query,
              QStringLiteral("SELECT w.target, w.pressed, SUM(w.times) AS n") + from +
                  QStringLiteral(" GROUP BY w.target, w.pressed ORDER BY w.target, n DESC, "
@@ -223,10 +222,10 @@ HistoryReader::pressedInstead(const RunFilter& filter) const
 
 QStringList HistoryReader::exportColumns()
 {
-    return {QStringLiteral("编号"),        QStringLiteral("开始时间"), QStringLiteral("结束时间"),
-            QStringLiteral("结束方式"),    QStringLiteral("风格序号"), QStringLiteral("风格"),
-            QStringLiteral("级别"),        QStringLiteral("总数"),     QStringLiteral("已打"),
-            QStringLiteral("击中"),        QStringLiteral("正确率"),   QStringLiteral("速度"),
+    return {QStringLiteral("编号"),   QStringLiteral("开始时间"), QStringLiteral("结束时间"),
+            QStringLiteral("结束方式"), QStringLiteral("风格序号"), QStringLiteral("风格"),
+            QStringLiteral("级别"),   QStringLiteral("总数"),     QStringLiteral("已打"),
+            QStringLiteral("击中"),   QStringLiteral("正确率"),   QStringLiteral("速度"),
             QStringLiteral("用时（毫秒）")};
 }
 
