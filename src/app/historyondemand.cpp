@@ -1,5 +1,6 @@
 #include "app/historyondemand.h"
 
+#include <QFileInfo>
 #include <QThread>
 #include <QWidget>
 
@@ -16,6 +17,12 @@ HistoryOnDemand::HistoryOnDemand(QString databasePath, bool makesFolder, FindMod
             m_thread->setObjectName(QStringLiteral("history loading"));
             m_thread->start();
         };
+    }
+    // Runs a previous session could not write are written as soon as the
+    // file can take them, not at the next run recorded.
+    const QFileInfo pending(pendingRunsPath(m_path));
+    if (pending.isFile() && !pending.isSymLink()) {
+        load();
     }
 }
 

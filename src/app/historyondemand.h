@@ -1,10 +1,11 @@
 #pragma once
 // The history module is opened when the program first needs it: the first
 // run recorded, the 成绩记录 window first opened, or the first Start with
-// the weak-key practice ticked. Until then the executable maps no Qt SQL.
-// The module is loaded on a thread of its own (a QThread, like every
-// background job of the history); what is asked meanwhile is held and
-// handed over once it is there.
+// the weak-key practice ticked; at once when runs of an earlier session wait
+// in the pending file beside the history. Until then the executable maps no
+// Qt SQL. The module is loaded on a thread of its own (a QThread, like every
+// background job of the history); what is asked meanwhile is held and handed
+// over once it is there.
 
 #include "history/runhistory.h"
 

@@ -1,6 +1,7 @@
 #include "history/historyreader.h"
 
 #include "engine/numbers.h"
+#include "history/historystore.h"
 #include "history/historytable.h"
 
 #include <QFileInfo>
@@ -99,20 +100,20 @@ HistoryReader::HistoryReader(const QString& path)
     : m_connection(QStringLiteral("kelvane-history-window-") +
                    QUuid::createUuid().toString(QUuid::WithoutBraces))
 {
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
     const QFileInfo file(path);
     if (!file.exists() && !file.isSymLink()) {
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         return; // nothing recorded yet
     }
     if (!file.isFile() || file.isSymLink()) {
+        QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connection);
         note(ReadProblem::NotAFile);
         return;
     }
-    db.setDatabaseName(path);
-    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000"));
-    m_open = db.open();
+    m_open = openHistoryForReading(m_connection, path);
     if (!m_open) {
-        note(ReadProblem::CannotOpen, db.lastError().databaseText());
+        note(ReadProblem::CannotOpen,
+             QSqlDatabase::database(m_connection, false).lastError().databaseText());
     }
 }
 

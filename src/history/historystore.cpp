@@ -1,17 +1,33 @@
 #include "history/historystore.h"
 
+#include "platform/files.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
+#include <QUrl>
 #include <QVariant>
+#include <array>
+#include <cerrno>
+#include <cstdio>
 #include <deque>
 #include <map>
+#include <optional>
 #include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace kelvane {
 namespace {
@@ -56,25 +72,187 @@ const std::vector<std::vector<const char*>> kMigrations = {
 static_assert(HistoryStore::kSchemaVersion == 1);
 
 constexpr char kSqliteHeader[] = "SQLite format 3";
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
+constexpr int kSqliteReadOnly = 8;
 constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteFull = 13;
 constexpr int kSqliteNotADatabase = 26;
+constexpr int kSqliteReadOnlyDirectory = kSqliteReadOnly | (6 << 8);
+
+// The files SQLite keeps beside the history while it is open.
+constexpr std::array<const char*, 3> kJournals = {"-wal", "-shm", "-journal"};
+
+// Less room than this on the disk counts as full: a run takes a few pages.
+constexpr unsigned long long kRoomNeeded = 64 * 1024;
+
+// The pending file is read up to this size; a few thousand runs.
+constexpr qint64 kMaxPendingBytes = 64 * 1024 * 1024;
+
+int sqliteCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : -1;
+}
 
 bool isDamageError(const QSqlError& error)
 {
-    bool ok = false;
-    const int code = error.nativeErrorCode().toInt(&ok) & 0xff;
-    return ok && (code == kSqliteCorrupt || code == kSqliteNotADatabase);
+    const int code = sqliteCode(error) & 0xff;
+    return code == kSqliteCorrupt || code == kSqliteNotADatabase;
 }
 
-// A file that is there, not empty, and does not start as SQLite's files do.
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+enum class Kind { Missing, Regular, Other };
+
+// What stands at `path`, a link counted as itself, never as its target.
+Kind kindOf(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(native(path).constData(), &st) != 0) {
+        return Kind::Missing; // not there, or in a folder that cannot be looked into
+    }
+    return S_ISREG(st.st_mode) ? Kind::Regular : Kind::Other;
+}
+
+// Whether this thread may write `path`: checked as the file system would
+// (the effective and file-system identity), not the real user's.
+bool mayWrite(const QString& path, int how = W_OK)
+{
+    return ::faccessat(AT_FDCWD, native(path).constData(), how, AT_EACCESS) == 0;
+}
+
+// A journal file beside the history that is no regular file: a link could
+// lead a write out of the data folder.
+bool strangeJournal(const QString& path)
+{
+    for (const char* suffix : kJournals) {
+        if (kindOf(path + QLatin1String(suffix)) == Kind::Other) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A regular file with something in it.
+bool hasContent(const QString& path)
+{
+    return kindOf(path) == Kind::Regular && QFileInfo(path).size() > 0;
+}
+
+// A regular file, not empty, that does not start as SQLite's files do.
 bool isForeignFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.exists() || file.size() == 0 || !file.open(QIODevice::ReadOnly)) {
-        return false;
+    const std::optional<QByteArray> head = readRegularFile(path, sizeof kSqliteHeader);
+    return head && !head->isEmpty() && *head != QByteArray(kSqliteHeader, sizeof kSqliteHeader);
+}
+
+QString stampNow()
+{
+    return QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+}
+
+// `base` + ".damaged-<stamp>", numbered where that is taken.
+QString freeDamagedName(const QString& base)
+{
+    const QString stamp = stampNow();
+    QString aside = base + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; kindOf(aside) != Kind::Missing; ++n) {
+        aside = base + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
     }
-    const QByteArray head = file.read(sizeof kSqliteHeader);
-    return head != QByteArray(kSqliteHeader, sizeof kSqliteHeader);
+    return aside;
+}
+
+bool renameFile(const QString& from, const QString& to)
+{
+    // Never Qt's rename, which copies where renaming fails.
+    return ::rename(native(from).constData(), native(to).constData()) == 0;
+}
+
+// The pending file: {"runs": [run, ...]}, each run with the runs table's
+// columns and its targets (docs/history.md).
+QJsonObject runToJson(const RunRecord& run)
+{
+    QJsonArray targets;
+    for (const TargetFigures& target : run.targets) {
+        QJsonArray wrong;
+        for (const auto& [pressed, times] : target.wrongKeys) {
+            wrong.append(QJsonArray{number(pressed), static_cast<double>(times)});
+        }
+        targets.append(QJsonObject{
+            {QStringLiteral("target"), number(target.target)},
+            {QStringLiteral("shown"), static_cast<double>(target.shown)},
+            {QStringLiteral("hits"), static_cast<double>(target.hits)},
+            {QStringLiteral("misses"), static_cast<double>(target.misses)},
+            {QStringLiteral("reaction_ms_sum"), static_cast<double>(target.reactionMsSum)},
+            {QStringLiteral("reaction_count"), static_cast<double>(target.reactionCount)},
+            {QStringLiteral("wrong_keys"), wrong},
+        });
+    }
+    const RunPanel& panel = run.panel;
+    return QJsonObject{
+        {QStringLiteral("started_at"), QString::fromStdString(run.startedAt)},
+        {QStringLiteral("ended_at"), QString::fromStdString(run.endedAt)},
+        {QStringLiteral("ended_by"), QString::fromUtf8(runEndName(run.endedBy))},
+        {QStringLiteral("style"), panel.style},
+        {QStringLiteral("style_caption"), QString::fromStdString(panel.styleCaption)},
+        {QStringLiteral("level"), panel.level},
+        {QStringLiteral("total"), panel.total},
+        {QStringLiteral("count"), panel.count},
+        {QStringLiteral("hits"), panel.hits},
+        {QStringLiteral("accuracy"), panel.accuracy},
+        {QStringLiteral("speed"), panel.speed},
+        {QStringLiteral("run_ms"), static_cast<double>(run.runMs)},
+        {QStringLiteral("targets"), targets},
+    };
+}
+
+std::optional<RunRecord> runFromJson(const QJsonValue& value)
+{
+    if (!value.isObject()) {
+        return std::nullopt;
+    }
+    const QJsonObject object = value.toObject();
+    const std::optional<RunEnd> end =
+        runEndFromName(object.value(QStringLiteral("ended_by")).toString().toStdString());
+    if (!end || !object.value(QStringLiteral("started_at")).isString() ||
+        !object.value(QStringLiteral("targets")).isArray()) {
+        return std::nullopt;
+    }
+    RunRecord run;
+    run.startedAt = object.value(QStringLiteral("started_at")).toString().toStdString();
+    run.endedAt = object.value(QStringLiteral("ended_at")).toString().toStdString();
+    run.endedBy = *end;
+    RunPanel& panel = run.panel;
+    panel.style = object.value(QStringLiteral("style")).toInt();
+    panel.styleCaption = object.value(QStringLiteral("style_caption")).toString().toStdString();
+    panel.level = object.value(QStringLiteral("level")).toDouble();
+    panel.total = object.value(QStringLiteral("total")).toDouble();
+    panel.count = object.value(QStringLiteral("count")).toDouble();
+    panel.hits = object.value(QStringLiteral("hits")).toDouble();
+    panel.accuracy = object.value(QStringLiteral("accuracy")).toDouble();
+    panel.speed = object.value(QStringLiteral("speed")).toDouble();
+    run.runMs = object.value(QStringLiteral("run_ms")).toInteger();
+    for (const QJsonValue& item : object.value(QStringLiteral("targets")).toArray()) {
+        const QJsonObject t = item.toObject();
+        TargetFigures target;
+        target.target = TargetCode{t.value(QStringLiteral("target")).toInt()};
+        target.shown = t.value(QStringLiteral("shown")).toInteger();
+        target.hits = t.value(QStringLiteral("hits")).toInteger();
+        target.misses = t.value(QStringLiteral("misses")).toInteger();
+        target.reactionMsSum = t.value(QStringLiteral("reaction_ms_sum")).toInteger();
+        target.reactionCount = t.value(QStringLiteral("reaction_count")).toInteger();
+        for (const QJsonValue& pair : t.value(QStringLiteral("wrong_keys")).toArray()) {
+            const QJsonArray wrong = pair.toArray();
+            target.wrongKeys[KeyCode{wrong.at(0).toInt()}] = wrong.at(1).toInteger();
+        }
+        run.targets.push_back(std::move(target));
+    }
+    return run;
 }
 
 } // namespace
@@ -87,18 +265,53 @@ QString healthDescription(HistoryStore::Health health)
     case HistoryStore::Health::DamagedMovedAside:
         return QStringLiteral("成绩记录文件已损坏，已移到一旁保留，并新建了一个空的记录文件。");
     case HistoryStore::Health::NewerReadOnly:
-        return QStringLiteral("成绩记录文件由较新版本的程序写入，只能查看，本次的练习不会保存。");
+        return QStringLiteral("成绩记录文件由较新版本的程序写入，只能查看，不能写入。");
     case HistoryStore::Health::NotSaving:
-        return QStringLiteral("成绩记录文件无法写入，练习成绩暂存在内存中，尚未保存。");
+        return QStringLiteral("成绩记录文件无法写入。");
+    case HistoryStore::Health::ReadOnlyFile:
+        return QStringLiteral("成绩记录文件是只读的，无法写入。");
+    case HistoryStore::Health::ReadOnlyFolder:
+        return QStringLiteral("成绩记录所在的文件夹无法写入。");
+    case HistoryStore::Health::Locked:
+        return QStringLiteral("成绩记录文件正被另一个程序占用，暂时无法写入。");
+    case HistoryStore::Health::DiskFull:
+        return QStringLiteral("磁盘已满，成绩记录无法写入。");
+    case HistoryStore::Health::NotRegularFile:
+        return QStringLiteral(
+            "成绩记录文件的位置上不是普通文件（或是一个链接），程序不读也不写它。");
     }
     return {};
+}
+
+bool openHistoryForReading(const QString& connection, const QString& path)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    // Opening a FIFO would wait for good; a link may lead anywhere.
+    if (kindOf(path) != Kind::Regular || strangeJournal(path)) {
+        return false;
+    }
+    QString options = QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=2000");
+    if (mayWrite(path) || hasContent(path + QStringLiteral("-wal"))) {
+        // The -wal and -shm this may make take the file's owner and mode, so
+        // whoever may write the file may write them. Runs still in a -wal
+        // left by a kill are read from it.
+        db.setDatabaseName(path);
+    } else {
+        // Read as it stands: no -wal or -shm made read-only like the file,
+        // which would keep the file from being written once it may be.
+        db.setDatabaseName(QUrl::fromLocalFile(path).toString(QUrl::FullyEncoded) +
+                           QStringLiteral("?immutable=1"));
+        options += QStringLiteral(";QSQLITE_OPEN_URI");
+    }
+    db.setConnectOptions(options);
+    return db.open();
 }
 
 // Everything that touches the file; lives and runs on the store's thread.
 class HistoryWriter {
 public:
     HistoryWriter(HistoryStore& store, QString path)
-        : m_store(store), m_path(std::move(path)),
+        : m_store(store), m_path(std::move(path)), m_pending(m_store.pendingPath()),
           m_connection(
               QStringLiteral("kelvane-history-%1").arg(reinterpret_cast<quintptr>(this), 0, 16))
     {
@@ -110,39 +323,43 @@ public:
     void open()
     {
         openFile();
-        publish();
+        loadPending();
+        writeHeld();
     }
 
     void record(RunRecord run)
     {
-        m_held.push_back(std::move(run));
+        m_held.push_back({std::move(run), false});
+        m_heldChanged = true;
         writeHeld();
     }
 
     void writeHeld()
     {
-        if (m_held.empty() || m_newer) {
-            publish();
-            return;
-        }
-        if (!m_writable) {
-            openFile();
-        }
-        bool wrote = false;
-        while (m_writable && !m_held.empty()) {
-            if (!writeRun(m_held.front())) {
-                // Opened afresh at the next try: a folder or file made
-                // writable again is then written.
-                closeFile();
-                break;
+        if (!m_held.empty() && !m_newer) {
+            if (!m_writable) {
+                openFile();
             }
-            m_held.pop_front();
-            wrote = true;
+            bool wrote = false;
+            while (m_writable && !m_held.empty()) {
+                QSqlError error;
+                if (!writeRun(m_held.front(), &error)) {
+                    m_failure = failureOf(error);
+                    // Opened afresh at the next try: a folder or file made
+                    // writable again is then written.
+                    closeFile();
+                    break;
+                }
+                m_held.pop_front();
+                m_heldChanged = true;
+                wrote = true;
+            }
+            if (wrote) {
+                notify(&HistoryStore::recorded);
+            }
         }
+        keepPending();
         publish();
-        if (wrote) {
-            notify(&HistoryStore::recorded);
-        }
     }
 
     bool clear()
@@ -179,7 +396,9 @@ public:
             }
         }
         if (done) {
+            m_heldChanged = m_heldChanged || !m_held.empty();
             m_held.clear();
+            keepPending();
             notify(&HistoryStore::recorded);
         }
         publish();
@@ -196,8 +415,8 @@ public:
         };
         // The latest runs first: those still held, then the file's.
         int left = runs;
-        for (auto run = m_held.rbegin(); run != m_held.rend() && left > 0; ++run, --left) {
-            for (const TargetFigures& target : run->targets) {
+        for (auto held = m_held.rbegin(); held != m_held.rend() && left > 0; ++held, --left) {
+            for (const TargetFigures& target : held->run.targets) {
                 add({target.target, target.shown, target.hits, target.misses, target.reactionMsSum,
                      target.reactionCount});
             }
@@ -226,6 +445,13 @@ public:
     }
 
 private:
+    struct Held {
+        RunRecord run;
+        // Read from the pending file: it may be in the history already, if
+        // the program ended between writing it and rewriting that file.
+        bool fromPending = false;
+    };
+
     QSqlDatabase database() const { return QSqlDatabase::database(m_connection, false); }
 
     static bool exec(QSqlDatabase& db, const QString& statement)
@@ -258,7 +484,11 @@ private:
             options += QStringLiteral(";QSQLITE_OPEN_READONLY");
         }
         db.setConnectOptions(options);
-        return db.open();
+        if (!db.open()) {
+            m_failure = failureOf(db.lastError());
+            return false;
+        }
+        return true;
     }
 
     // The first value of `statement`, or an invalid one when it failed.
@@ -274,74 +504,363 @@ private:
         return {};
     }
 
-    enum class Check { Sound, Damaged, Unreadable };
-
-    Check check()
+    // Why the file could not be opened or written, from SQLite's answer and
+    // from what the file and its folder allow.
+    HistoryStore::Health failureOf(const QSqlError& error) const
     {
+        using Health = HistoryStore::Health;
+        const int code = sqliteCode(error);
+        switch (code & 0xff) {
+        case kSqliteBusy:
+        case kSqliteLocked:
+            return Health::Locked;
+        case kSqliteFull:
+            return Health::DiskFull;
+        default:
+            break;
+        }
+        if (code == kSqliteReadOnlyDirectory) {
+            return Health::ReadOnlyFolder;
+        }
+        return failureOfFiles();
+    }
+
+    HistoryStore::Health failureOfFiles() const
+    {
+        using Health = HistoryStore::Health;
+        if (kindOf(m_path) == Kind::Other || strangeJournal(m_path)) {
+            return Health::NotRegularFile;
+        }
+        if (kindOf(m_path) == Kind::Regular && !mayWrite(m_path)) {
+            return Health::ReadOnlyFile;
+        }
+        for (const char* suffix : kJournals) {
+            const QString journal = m_path + QLatin1String(suffix);
+            if (kindOf(journal) == Kind::Regular && !mayWrite(journal)) {
+                return Health::ReadOnlyFile;
+            }
+        }
+        const QString folder = QFileInfo(m_path).absolutePath();
+        if (!mayWrite(folder, W_OK | X_OK)) {
+            return Health::ReadOnlyFolder;
+        }
+        // A full disk shows first as a -shm that cannot be made its size
+        // (an I/O error), not always as SQLite's "full".
+        struct statvfs disk {};
+        if (::statvfs(native(folder).constData(), &disk) == 0 &&
+            static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < kRoomNeeded) {
+            return Health::DiskFull;
+        }
+        return Health::NotSaving;
+    }
+
+    enum class Check { Sound, Damaged, Newer, Unreadable };
+
+    // The file as its read-only connection sees it: read through its -wal,
+    // checked (PRAGMA quick_check), its version and tables compared with
+    // what that version's schema makes. Read-only, so that closing it never
+    // writes a -wal into the file (a -wal of another file, left beside it,
+    // would overwrite its pages).
+    Check checkFile()
+    {
+        if (isForeignFile(m_path)) {
+            return Check::Damaged;
+        }
+        // A rollback journal a kill left (while a fresh file was being
+        // made) is played back by the first connection that may write; a
+        // read-only one could not read the file at all.
+        const bool rollBack = hasContent(m_path + QStringLiteral("-journal")) &&
+                              !hasContent(m_path + QStringLiteral("-wal"));
+        if (!connect(!rollBack)) {
+            return Check::Unreadable;
+        }
+        Check checked = Check::Sound;
         QSqlError error;
         const QVariant result = value(QStringLiteral("PRAGMA quick_check"), &error);
         if (!result.isValid()) {
-            return isDamageError(error) ? Check::Damaged : Check::Unreadable;
+            checked = isDamageError(error) ? Check::Damaged : Check::Unreadable;
+            m_failure = failureOf(error);
+        } else if (result.toString() != QLatin1String("ok")) {
+            checked = Check::Damaged;
+        } else {
+            const int version = value(QStringLiteral("PRAGMA user_version")).toInt();
+            if (version > HistoryStore::kSchemaVersion) {
+                checked = Check::Newer;
+            } else if (!tablesMatch(version) || shrunkByWal()) {
+                checked = Check::Damaged;
+            }
         }
-        return result.toString() == QLatin1String("ok") ? Check::Sound : Check::Damaged;
+        closeFile();
+        return checked;
+    }
+
+    // Whether the file read through its -wal is smaller than the file
+    // alone: the -wal of another, smaller file left beside it (by a kill,
+    // or with an older copy put back), which would make the history that
+    // file once written back. This program never makes its file smaller.
+    bool shrunkByWal()
+    {
+        if (!hasContent(m_path + QStringLiteral("-wal"))) {
+            return false;
+        }
+        const qint64 pages = value(QStringLiteral("PRAGMA page_count")).toLongLong();
+        const qint64 pageSize = value(QStringLiteral("PRAGMA page_size")).toLongLong();
+        return pages * pageSize < QFileInfo(m_path).size();
+    }
+
+    // The columns of each table, one "name type notnull pk" a column.
+    static std::map<QString, QStringList> tablesOf(const QSqlDatabase& db)
+    {
+        std::map<QString, QStringList> tables;
+        QSqlQuery names(db);
+        names.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"));
+        while (names.next()) {
+            const QString table = names.value(0).toString();
+            QSqlQuery columns(db);
+            columns.prepare(QStringLiteral("SELECT name || ' ' || type || ' ' || \"notnull\" || ' '"
+                                           " || pk FROM pragma_table_info(?)"));
+            columns.addBindValue(table);
+            columns.exec();
+            QStringList& list = tables[table];
+            while (columns.next()) {
+                list << columns.value(0).toString();
+            }
+        }
+        return tables;
+    }
+
+    // Whether each table of this program's schema is in the file as the
+    // migrations up to `version` made it (none of them at version 0).
+    // Tables of anyone else's are left out.
+    bool tablesMatch(int version)
+    {
+        std::map<QString, QStringList> expected;
+        std::map<QString, QStringList> ours;
+        const QString model = m_connection + QStringLiteral("-model");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), model);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (!db.open()) {
+                return true; // nothing to compare with
+            }
+            for (int step = 0;; ++step) {
+                if (step == version) {
+                    expected = tablesOf(db);
+                }
+                if (step == HistoryStore::kSchemaVersion) {
+                    ours = tablesOf(db);
+                    break;
+                }
+                for (const char* statement : kMigrations[static_cast<std::size_t>(step)]) {
+                    exec(db, QString::fromLatin1(statement));
+                }
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(model);
+        const std::map<QString, QStringList> file = tablesOf(database());
+        for (const auto& [table, columns] : ours) {
+            const auto want = expected.find(table);
+            const auto have = file.find(table);
+            const QStringList wanted = want == expected.end() ? QStringList() : want->second;
+            const QStringList had = have == file.end() ? QStringList() : have->second;
+            if (wanted != had) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Makes a fresh history whole under a name of its own and then gives
+    // it its name: a kill on the way leaves no history or a whole one, never
+    // a file half made that only a connection that may write could read.
+    // Never through a link, never over a file made meanwhile.
+    bool createFile()
+    {
+        removeLeftoverFreshFiles();
+        QString fresh;
+        int fd = -1;
+        for (int attempt = 0; fd < 0 && attempt < 16; ++attempt) {
+            fresh = m_path + QStringLiteral(".new-") +
+                    QString::number(QRandomGenerator::global()->generate(), 36);
+            fd = ::open(native(fresh).constData(),
+                        O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+            if (fd < 0 && errno != EEXIST) {
+                break;
+            }
+        }
+        if (fd < 0) {
+            m_failure = errno == ENOSPC || errno == EDQUOT ? HistoryStore::Health::DiskFull
+                                                           : failureOfFiles();
+            return false;
+        }
+        ::close(fd);
+        bool made = false;
+        const QString name = m_connection + QStringLiteral("-fresh");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(fresh);
+            if (db.open()) {
+                made = migrate(db, 0);
+                QSqlQuery query(db);
+                made = made && query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) &&
+                       query.next() && query.value(0).toString() == QLatin1String("wal");
+                if (!made && query.lastError().isValid()) {
+                    m_failure = failureOf(query.lastError());
+                }
+                query.finish();
+                db.close(); // the only connection: its -wal goes into the file
+            } else {
+                m_failure = failureOf(db.lastError());
+            }
+        }
+        QSqlDatabase::removeDatabase(name);
+        made = made && kindOf(fresh + QStringLiteral("-wal")) == Kind::Missing &&
+               renameNoReplace(fresh, m_path);
+        removeFile(fresh);
+        if (made) {
+            syncFolder();
+        }
+        return made || kindOf(m_path) == Kind::Regular; // or made meanwhile
+    }
+
+    // Gives `from` the name `to` unless something has that name already.
+    static bool renameNoReplace(const QString& from, const QString& to)
+    {
+        if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(),
+                        RENAME_NOREPLACE) == 0) {
+            return true;
+        }
+        if (errno != EINVAL && errno != ENOSYS) {
+            return false;
+        }
+        // A file system that cannot say "no replace".
+        return kindOf(to) == Kind::Missing && renameFile(from, to);
+    }
+
+    // A fresh file and its journals, where a kill left them.
+    static void removeFile(const QString& path)
+    {
+        for (const char* suffix : {"", "-journal", "-wal", "-shm"}) {
+            const QString file = path + QLatin1String(suffix);
+            if (kindOf(file) == Kind::Regular) {
+                ::unlink(native(file).constData());
+            }
+        }
+    }
+
+    void removeLeftoverFreshFiles() const
+    {
+        const QFileInfo history(m_path);
+        const QString prefix = history.fileName() + QStringLiteral(".new-");
+        const QStringList names =
+            history.dir().entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+        for (const QString& name : names) {
+            if (name.startsWith(prefix)) {
+                const QString file = history.dir().filePath(name);
+                if (kindOf(file) == Kind::Regular) {
+                    ::unlink(native(file).constData());
+                }
+            }
+        }
+    }
+
+    // The new name outlasts a power loss.
+    void syncFolder() const
+    {
+        const int fd = ::open(native(QFileInfo(m_path).absolutePath()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    }
+
+    // A -wal or -shm left read-only by an older reader (they take the
+    // file's mode when made) would keep a writable file from ever being
+    // written: given the file's mode again where they are this user's.
+    void mendJournals()
+    {
+        struct stat file {};
+        if (::stat(native(m_path).constData(), &file) != 0) {
+            return;
+        }
+        for (const char* suffix : {"-wal", "-shm"}) {
+            const QString journal = m_path + QLatin1String(suffix);
+            if (kindOf(journal) == Kind::Regular && !mayWrite(journal)) {
+                ::chmod(native(journal).constData(), file.st_mode & 0666);
+            }
+        }
     }
 
     // Opens the file for writing where it can, as far as it can: a damaged
-    // file moved aside and a fresh one made, a newer one read only.
+    // file moved aside and a fresh one made, a newer one read only, one
+    // that may not be written read as it stands. Only a regular file is
+    // opened.
     void openFile()
     {
+        using Health = HistoryStore::Health;
         closeFile();
+        m_failure = Health::NotSaving;
         if (m_store.m_makesFolder) {
             QDir().mkpath(QFileInfo(m_path).absolutePath());
         }
-        bool movedAside = false;
-        if (isForeignFile(m_path)) {
-            if (!moveAside()) {
+        Kind kind = kindOf(m_path);
+        if (kind == Kind::Other || strangeJournal(m_path)) {
+            m_failure = Health::NotRegularFile;
+            return;
+        }
+        if (kind == Kind::Regular) {
+            if (!mayWrite(m_path)) {
+                // Read as it stands; no connection that could write is made.
+                m_failure = Health::ReadOnlyFile;
+                m_readable = openHistoryForReading(m_connection, m_path);
                 return;
             }
-            movedAside = true;
+            mendJournals();
+            switch (checkFile()) {
+            case Check::Sound:
+                break;
+            case Check::Damaged:
+                if (!moveAside()) {
+                    m_failure = failureOfFiles();
+                    return;
+                }
+                kind = Kind::Missing;
+                break;
+            case Check::Newer:
+                // Written by a newer program: read it, never change it.
+                m_newer = connect(true);
+                m_readable = m_newer;
+                return;
+            case Check::Unreadable:
+                return; // locked or unreadable: tried again at the next record
+            }
         }
-        if (QFileInfo::exists(m_path) && !QFile(m_path).open(QIODevice::ReadWrite)) {
-            // A read-only file is left alone: a connection would leave its
-            // journal files beside it, read-only too, and they would keep
-            // the file from being written once it may be.
+        if (kind == Kind::Missing && !createFile()) {
             return;
         }
         if (!connect(false)) {
             return;
         }
-        Check checked = check();
-        if (checked == Check::Damaged && !movedAside) {
-            closeFile();
-            if (!moveAside() || !connect(false)) {
-                return;
-            }
-            checked = check();
-        }
-        if (checked != Check::Sound) {
-            return; // locked or unreadable: tried again at the next record
-        }
         m_readable = true;
-        const int version = value(QStringLiteral("PRAGMA user_version")).toInt();
-        if (version > HistoryStore::kSchemaVersion) {
-            // Written by a newer program: read it, never change it.
-            closeFile();
-            m_newer = connect(true);
-            m_readable = m_newer;
+        QSqlError error;
+        const QVariant version = value(QStringLiteral("PRAGMA user_version"), &error);
+        if (!version.isValid()) {
+            m_failure = failureOf(error);
             return;
         }
         QSqlDatabase db = database();
         exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
         exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
-        m_writable = migrate(version);
+        m_writable = migrate(db, version.toInt());
     }
 
-    bool migrate(int version)
+    bool migrate(QSqlDatabase& db, int version)
     {
         if (version == HistoryStore::kSchemaVersion) {
             return true;
         }
-        QSqlDatabase db = database();
         bool done = db.transaction();
         for (int step = version; done && step < HistoryStore::kSchemaVersion; ++step) {
             for (const char* statement : kMigrations[static_cast<std::size_t>(step)]) {
@@ -353,31 +872,38 @@ private:
             exec(db, QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::kSchemaVersion));
         done = done && db.commit();
         if (!done) {
+            m_failure = failureOf(db.lastError());
             db.rollback();
         }
         return done;
     }
 
-    // history.sqlite.damaged-<date-time>, its journal files beside it;
-    // never deleted.
+    // history.sqlite.damaged-<date-time>, with its journal files beside it
+    // under the same name, all as they were: moved while no connection is
+    // open on them. The journals go first: a -wal left beside a fresh file
+    // would be played into it. Never deleted.
     bool moveAside()
     {
-        const QString stamp =
-            QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QString aside = m_path + QStringLiteral(".damaged-") + stamp;
-        for (int n = 2; QFileInfo::exists(aside); ++n) {
-            aside = m_path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') +
-                    QString::number(n);
-        }
-        if (!QFile::rename(m_path, aside)) {
-            return false;
-        }
-        // A journal left beside a fresh file would be played into it.
-        for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+        const QString aside = freeDamagedName(m_path);
+        std::vector<const char*> moved;
+        bool done = true;
+        for (const char* suffix : kJournals) {
             const QString journal = m_path + QLatin1String(suffix);
-            if (QFileInfo::exists(journal)) {
-                QFile::rename(journal, aside + QLatin1String(suffix));
+            if (kindOf(journal) != Kind::Regular) {
+                continue;
             }
+            if (!renameFile(journal, aside + QLatin1String(suffix))) {
+                done = false;
+                break;
+            }
+            moved.push_back(suffix);
+        }
+        done = done && renameFile(m_path, aside);
+        if (!done) {
+            for (const char* suffix : moved) {
+                renameFile(aside + QLatin1String(suffix), m_path + QLatin1String(suffix));
+            }
+            return false;
         }
         m_movedAside = true;
         const std::lock_guard lock(m_store.m_mutex);
@@ -385,21 +911,44 @@ private:
         return true;
     }
 
-    bool writeRun(const RunRecord& run)
+    bool writeRun(const Held& held, QSqlError* error)
     {
         QSqlDatabase db = database();
         if (!db.transaction()) {
+            *error = db.lastError();
             return false;
         }
-        bool done = insertRun(db, run);
-        done = done && db.commit();
+        bool done =
+            (held.fromPending && isWritten(db, held.run, error)) || insertRun(db, held.run, error);
+        if (done && !db.commit()) {
+            *error = db.lastError();
+            done = false;
+        }
         if (!done) {
             db.rollback();
         }
         return done;
     }
 
-    static bool insertRun(QSqlDatabase& db, const RunRecord& run)
+    // Whether a run with the same start, end, style and length is in the
+    // file already.
+    static bool isWritten(QSqlDatabase& db, const RunRecord& run, QSqlError* error)
+    {
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT 1 FROM runs WHERE started_at = ? AND ended_at = ? AND"
+                                     " style = ? AND run_ms = ? LIMIT 1"));
+        query.addBindValue(QString::fromStdString(run.startedAt));
+        query.addBindValue(QString::fromStdString(run.endedAt));
+        query.addBindValue(run.panel.style);
+        query.addBindValue(run.runMs);
+        if (!query.exec()) {
+            *error = query.lastError();
+            return false;
+        }
+        return query.next();
+    }
+
+    static bool insertRun(QSqlDatabase& db, const RunRecord& run, QSqlError* error)
     {
         QSqlQuery query(db);
         query.prepare(QStringLiteral(
@@ -424,6 +973,7 @@ private:
             query.addBindValue(value);
         }
         if (!query.exec()) {
+            *error = query.lastError();
             return false;
         }
         const QVariant id = query.lastInsertId();
@@ -442,6 +992,7 @@ private:
                 key.addBindValue(value);
             }
             if (!key.exec()) {
+                *error = key.lastError();
                 return false;
             }
             for (const auto& [pressed, times] : target.wrongKeys) {
@@ -451,6 +1002,7 @@ private:
                     wrong.addBindValue(value);
                 }
                 if (!wrong.exec()) {
+                    *error = wrong.lastError();
                     return false;
                 }
             }
@@ -465,18 +1017,85 @@ private:
         return static_cast<double>(whole) == value ? QVariant(whole) : QVariant(value);
     }
 
+    // The runs a previous start could not write, held first. A file that
+    // cannot be read as runs is moved aside like a damaged history.
+    void loadPending()
+    {
+        removeLeftoverSaves(m_pending);
+        if (kindOf(m_pending) != Kind::Regular) {
+            return;
+        }
+        const std::optional<QByteArray> bytes = readRegularFile(m_pending, kMaxPendingBytes);
+        QJsonParseError error;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(bytes ? *bytes : QByteArray(), &error);
+        std::deque<Held> loaded;
+        bool whole = bytes && error.error == QJsonParseError::NoError && document.isObject();
+        for (const QJsonValue& item : document.object().value(QStringLiteral("runs")).toArray()) {
+            std::optional<RunRecord> run = runFromJson(item);
+            whole = whole && run.has_value();
+            if (run) {
+                loaded.push_back({std::move(*run), true});
+            }
+        }
+        if (!whole) {
+            renameFile(m_pending, freeDamagedName(m_pending));
+        }
+        m_heldChanged = !whole;
+        m_held.insert(m_held.begin(), std::make_move_iterator(loaded.begin()),
+                      std::make_move_iterator(loaded.end()));
+    }
+
+    // Keeps the pending file the same as the runs held: written through
+    // the safe save, removed once they are all in the history.
+    void keepPending()
+    {
+        if (!m_heldChanged) {
+            return;
+        }
+        m_heldChanged = false;
+        const Kind kind = kindOf(m_pending);
+        if (kind == Kind::Other) {
+            m_pendingKept = false; // a FIFO or a link there is left alone
+            return;
+        }
+        if (m_held.empty()) {
+            m_pendingKept = true;
+            if (kind == Kind::Regular &&
+                ::unlink(native(m_pending).constData()) != 0) { // a folder that keeps its files
+                saveFile(m_pending, pendingBytes());
+            }
+            return;
+        }
+        m_pendingKept = saveFile(m_pending, pendingBytes());
+    }
+
+    QByteArray pendingBytes() const
+    {
+        QJsonArray runs;
+        for (const Held& held : m_held) {
+            runs.append(runToJson(held.run));
+        }
+        return QJsonDocument(QJsonObject{{QStringLiteral("runs"), runs}})
+            .toJson(QJsonDocument::Indented);
+    }
+
     void publish()
     {
         HistoryStore::Health health = HistoryStore::Health::Ok;
         if (m_newer) {
             health = HistoryStore::Health::NewerReadOnly;
         } else if (!m_held.empty() || !m_writable) {
-            health = HistoryStore::Health::NotSaving;
+            health = m_failure;
         } else if (m_movedAside) {
             health = HistoryStore::Health::DamagedMovedAside;
         }
-        m_store.m_held.store(static_cast<int>(m_held.size()));
-        if (m_store.m_health.exchange(health) != health) {
+        const bool kept = m_held.empty() || m_pendingKept;
+        const int held = static_cast<int>(m_held.size());
+        const bool changed = m_store.m_health.exchange(health) != health;
+        const bool heldChanged = m_store.m_held.exchange(held) != held;
+        const bool keptChanged = m_store.m_heldKept.exchange(kept) != kept;
+        if (changed || heldChanged || keptChanged) {
             notify(&HistoryStore::healthChanged);
         }
     }
@@ -495,8 +1114,12 @@ private:
 
     HistoryStore& m_store;
     QString m_path;
+    QString m_pending;
     QString m_connection;
-    std::deque<RunRecord> m_held;
+    std::deque<Held> m_held;
+    bool m_heldChanged = false; // since the pending file was last kept
+    bool m_pendingKept = true;
+    HistoryStore::Health m_failure = HistoryStore::Health::NotSaving;
     bool m_readable = false;
     bool m_writable = false;
     bool m_newer = false;
@@ -530,7 +1153,17 @@ HistoryStore::~HistoryStore()
 
 QString HistoryStore::healthText() const
 {
-    return healthDescription(health());
+    QString text = healthDescription(health());
+    const int held = heldRuns();
+    if (text.isEmpty() || held == 0) {
+        return text;
+    }
+    if (heldRunsKept()) {
+        return text + QStringLiteral("%1 次练习的成绩暂存在 %2 中，能写入时自动补上。")
+                          .arg(held)
+                          .arg(QFileInfo(pendingPath()).fileName());
+    }
+    return text + QStringLiteral("%1 次练习的成绩只暂存在内存中，退出程序后将丢失。").arg(held);
 }
 
 QString HistoryStore::movedAsidePath() const

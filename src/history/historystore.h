@@ -2,11 +2,15 @@
 // The run history in its SQLite file (docs/history.md describes the schema).
 // The file is opened, checked and migrated, and every run written, on a
 // thread of the store's own: the window's thread only hands runs over. A
-// damaged file is moved aside and a fresh one made; a file of a newer
+// damaged file is moved aside, with its journal files and before any
+// connection could write into it, and a fresh one made; a file of a newer
 // version is only read; runs that cannot be written are kept in memory and
-// tried again at the next record and when the store closes.
+// in a small pending file beside the history, and tried again at the next
+// record, when the store closes and at the next start. Only a regular file
+// in the data folder is ever opened: no FIFO, device or link.
 
 #include "history/figures.h"
+#include "history/runhistory.h"
 #include "history/runrecord.h"
 
 #include <QObject>
@@ -30,7 +34,12 @@ public:
         Ok,
         DamagedMovedAside, // the damaged file was moved aside, a fresh one made
         NewerReadOnly,     // a newer version's file: read, never changed
-        NotSaving,         // the file cannot be written: runs are held in memory
+        NotSaving,         // the file cannot be written, for none of the reasons below
+        ReadOnlyFile,      // the file (or one of its journal files) is read-only
+        ReadOnlyFolder,    // its folder cannot be written (or is not there)
+        Locked,            // another program holds it
+        DiskFull,
+        NotRegularFile, // a FIFO, a device, a folder or a link in its place: never opened
     };
 
     // The schema version this program writes (PRAGMA user_version).
@@ -45,12 +54,18 @@ public:
 
     QString databasePath() const { return m_path; }
     Health health() const { return m_health.load(); }
-    // One line for the window when the health is not Ok, else empty.
+    // One line for the window when the health is not Ok, else empty: what
+    // is wrong, and how many runs wait and where.
     QString healthText() const;
     // Where the damaged file went (DamagedMovedAside), else empty.
     QString movedAsidePath() const;
     // Runs finished but not yet in the file.
     int heldRuns() const { return m_held.load(); }
+    // Whether the held runs are all in the pending file (else some are in
+    // memory only, and gone when the program ends).
+    bool heldRunsKept() const { return m_heldKept.load(); }
+    // history.sqlite.pending: the runs that wait, beside the history.
+    QString pendingPath() const { return pendingRunsPath(m_path); }
 
     // Hands the run to the store's thread.
     void record(RunRecord run);
@@ -85,6 +100,7 @@ private:
     QString m_movedAside;
     std::atomic<Health> m_health{Health::Ok};
     std::atomic<int> m_held{0};
+    std::atomic<bool> m_heldKept{true};
     QThread* m_thread = nullptr;
     QObject* m_threadObject = nullptr;       // lives on the thread; jobs run through it
     std::unique_ptr<HistoryWriter> m_writer; // used on the store's thread only
@@ -92,5 +108,13 @@ private:
 
 // A one-line Chinese description of a health other than Ok.
 QString healthDescription(HistoryStore::Health health);
+
+// Adds the Qt SQL connection `connection` reading the history at `path`, and
+// opens it; false when there is no regular file there (a FIFO or a link is
+// never opened) or it cannot be read. The connection never leaves journal
+// files the store could not write once the file may be written again: a
+// file this program may not write is read as it is, its -wal taken in only
+// where one is there already.
+bool openHistoryForReading(const QString& connection, const QString& path);
 
 } // namespace kelvane

@@ -44,6 +44,13 @@ public:
     virtual void close() = 0;
 };
 
+// Beside the history file: the runs that could not be written yet, for the
+// next start that can (docs/history.md).
+inline QString pendingRunsPath(const QString& databasePath)
+{
+    return databasePath + QStringLiteral(".pending");
+}
+
 // How many of the latest runs the weak-key practice weighs.
 inline constexpr int kRecentRuns = 50;
 

@@ -1,20 +1,28 @@
 // The run history against real SQLite files: made, migrated, damaged, of a
-// newer version, read-only, locked by a second connection.
+// newer version, read-only, locked by a second connection, beside a -wal a
+// kill left, and in place of no regular file.
 #include "history/historystore.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kelvane {
@@ -181,8 +189,9 @@ TEST_F(HistoryStoreTest, APortableFolderIsNeverMadeTheRunsAreHeldInstead)
     HistoryStore store(path(), nullptr, false);
     store.record(sampleRun(1));
     settle(store);
-    EXPECT_EQ(store.health(), Health::NotSaving);
+    EXPECT_EQ(store.health(), Health::ReadOnlyFolder);
     EXPECT_EQ(store.heldRuns(), 1);
+    EXPECT_FALSE(store.heldRunsKept()); // no folder for the pending file either
     EXPECT_FALSE(QDir(folder()).exists());
 }
 
@@ -344,6 +353,8 @@ TEST_F(HistoryStoreTest, AHistoryThatCannotBeWrittenHoldsItsRunsAndWritesThemOnc
         const char* what;
         std::function<void()> forbid;
         std::function<void()> allow;
+        Health health;
+        const char* says; // in the window's line
     };
     const QString file = path();
     const QString dir = folder();
@@ -353,7 +364,8 @@ TEST_F(HistoryStoreTest, AHistoryThatCannotBeWrittenHoldsItsRunsAndWritesThemOnc
              QFile::remove(file);
              QFile::setPermissions(dir, kReadOnlyFolder);
          },
-         [dir] { QFile::setPermissions(dir, kOpenFolder); }},
+         [dir] { QFile::setPermissions(dir, kOpenFolder); }, Health::ReadOnlyFolder,
+         "2 次练习的成绩只暂存在内存中，退出程序后将丢失"},
         {"read-only file",
          [dir, file] {
              QFile::setPermissions(dir, kOpenFolder);
@@ -362,7 +374,8 @@ TEST_F(HistoryStoreTest, AHistoryThatCannotBeWrittenHoldsItsRunsAndWritesThemOnc
          [file] {
              QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
                                              QFile::WriteOther);
-         }},
+         },
+         Health::ReadOnlyFile, "2 次练习的成绩暂存在 history.sqlite.pending 中"},
     };
     QDir().mkpath(dir);
     for (const Case& c : cases) {
@@ -375,8 +388,9 @@ TEST_F(HistoryStoreTest, AHistoryThatCannotBeWrittenHoldsItsRunsAndWritesThemOnc
             store->record(sampleRun(1));
             store->record(sampleRun(2));
             settle(*store);
-            EXPECT_EQ(store->health(), Health::NotSaving);
-            EXPECT_FALSE(store->healthText().isEmpty());
+            EXPECT_EQ(store->health(), c.health);
+            EXPECT_TRUE(store->healthText().contains(QString::fromUtf8(c.says)))
+                << store->healthText().toStdString();
             EXPECT_EQ(store->heldRuns(), 2);
             EXPECT_EQ(recorded, 0);
 
@@ -410,13 +424,422 @@ TEST_F(HistoryStoreTest, LockedByASecondCopyTheRunsWaitAndAreWrittenAtTheNextTry
         HistoryStore store(path());
         store.record(sampleRun(1));
         settle(store);
-        EXPECT_EQ(store.health(), Health::NotSaving);
+        EXPECT_EQ(store.health(), Health::Locked);
         EXPECT_EQ(store.heldRuns(), 1);
         ASSERT_TRUE(other.exec(QStringLiteral("COMMIT")));
         // Closing is the last try.
     }
     EXPECT_EQ(other.count("runs"), 2);
     EXPECT_EQ(other.value(QStringLiteral("SELECT run_ms FROM runs WHERE id = 2")).toInt(), 60001);
+}
+
+// Runs `work` on a thread of its own whose file access is an unprivileged
+// user's when the tests run as root, as the window's reads would be.
+void asUnprivileged(const std::function<void()>& work)
+{
+    std::thread thread([&work] {
+        if (geteuid() == 0) {
+            setfsgid(65534);
+            setfsuid(65534);
+        }
+        work();
+    });
+    thread.join();
+}
+
+// The mode bits of `path`, or -1 when there is nothing there.
+int modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// The history made by this program with `runs` runs, all in the file (no -wal).
+void makeHistory(const QString& file, int runs)
+{
+    {
+        HistoryStore store(file);
+        store.record(sampleRun(0));
+    }
+    Reader reader(file);
+    const QString copies = QStringLiteral(
+        "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+    ASSERT_TRUE(reader.exec(copies.arg(runs) +
+                            QStringLiteral("INSERT INTO runs SELECT i, started_at, ended_at,"
+                                           " ended_by, style, style_caption, level, total, count,"
+                                           " hits, accuracy, speed, run_ms + i FROM runs, n"
+                                           " WHERE id = 1")));
+    ASSERT_TRUE(reader.exec(copies.arg(runs) +
+                            QStringLiteral("INSERT INTO key_stats SELECT i, target, shown, hits,"
+                                           " misses, reaction_ms_sum, reaction_count"
+                                           " FROM key_stats, n WHERE run_id = 1")));
+    ASSERT_EQ(reader.count("runs"), runs);
+}
+
+// The -wal a kill leaves: the test's writer commits a few runs into `file`
+// in WAL mode and is killed (SIGKILL) before it checkpoints.
+QByteArray walLeftByAKill(const QString& file)
+{
+    QProcess writer;
+    writer.start(QStringLiteral(KELVANE_HISTORY_WRITER), {file});
+    EXPECT_TRUE(writer.waitForStarted());
+    QByteArray out;
+    while (!out.contains("recorded 3\n") && writer.waitForReadyRead(30000)) {
+        out += writer.readAllStandardOutput();
+    }
+    writer.kill();
+    writer.waitForFinished();
+    QFile wal(file + QStringLiteral("-wal"));
+    EXPECT_TRUE(wal.open(QIODevice::ReadOnly));
+    const QByteArray bytes = wal.readAll();
+    EXPECT_GT(bytes.size(), 0);
+    return bytes;
+}
+
+TEST_F(HistoryStoreTest, AStrayWalIsMovedAsideWithTheFileWhichKeepsItsRuns)
+{
+    struct Case {
+        const char* what;
+        int otherRuns; // in the file whose -wal is left beside the history
+    };
+    const std::vector<Case> cases = {
+        {"the -wal of a file made afresh", 0},
+        {"the -wal of a file with runs of its own", 200},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        makeHistory(path(), 500);
+        const QString other = m_dir.filePath(QStringLiteral("other/history.sqlite"));
+        QDir(m_dir.filePath(QStringLiteral("other"))).removeRecursively();
+        QDir().mkpath(m_dir.filePath(QStringLiteral("other")));
+        if (c.otherRuns > 0) {
+            makeHistory(other, c.otherRuns);
+        }
+        const QByteArray stray = walLeftByAKill(other);
+        {
+            QFile wal(path() + QStringLiteral("-wal"));
+            ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
+            wal.write(stray);
+        }
+        const QByteArray history = fileHash(path());
+
+        HistoryStore store(path());
+        store.record(sampleRun(7));
+        settle(store);
+        EXPECT_EQ(store.health(), Health::DamagedMovedAside);
+        const QString aside = store.movedAsidePath();
+        ASSERT_FALSE(aside.isEmpty());
+        EXPECT_EQ(fileHash(aside), history); // as it was, the -wal not played into it
+        EXPECT_EQ(fileHash(aside + QStringLiteral("-wal")),
+                  QCryptographicHash::hash(stray, QCryptographicHash::Sha256));
+        // Read alone, without the stray -wal, it holds every run.
+        const QString alone = m_dir.filePath(QStringLiteral("alone.sqlite"));
+        QFile::remove(alone);
+        ASSERT_TRUE(QFile::copy(aside, alone));
+        {
+            Reader kept(alone);
+            EXPECT_EQ(kept.value(QStringLiteral("PRAGMA integrity_check")).toString(),
+                      QStringLiteral("ok"));
+            EXPECT_EQ(kept.count("runs"), 500);
+        }
+        Reader fresh(path());
+        EXPECT_EQ(fresh.value(QStringLiteral("SELECT group_concat(run_ms) FROM runs")).toString(),
+                  QStringLiteral("60007"));
+    }
+}
+
+TEST_F(HistoryStoreTest, AFileWhoseTablesDoNotMatchItsVersionIsMovedAsideAndAFreshOneMade)
+{
+    struct Case {
+        const char* what;
+        QString change;
+    };
+    const std::vector<Case> cases = {
+        {"runs without a column the program writes",
+         QStringLiteral("ALTER TABLE runs DROP COLUMN speed")},
+        {"every table there at version 0", QStringLiteral("PRAGMA user_version = 0")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        makeHistory(path(), 3);
+        {
+            Reader reader(path());
+            ASSERT_TRUE(reader.exec(c.change));
+        }
+        const QByteArray before = fileHash(path());
+        {
+            HistoryStore store(path());
+            store.record(sampleRun(5));
+            settle(store);
+            EXPECT_EQ(store.health(), Health::DamagedMovedAside);
+            EXPECT_EQ(store.heldRuns(), 0);
+            EXPECT_FALSE(store.healthText().isEmpty());
+            EXPECT_EQ(fileHash(store.movedAsidePath()), before);
+        }
+        Reader fresh(path());
+        EXPECT_EQ(fresh.value(QStringLiteral("SELECT group_concat(run_ms) FROM runs")).toString(),
+                  QStringLiteral("60005"));
+    }
+}
+
+TEST_F(HistoryStoreTest, AFileLeftWithAHotRollbackJournalIsRolledBackAndWritten)
+{
+    QDir().mkpath(folder());
+    makeHistory(path(), 3);
+    const QString copy = m_dir.filePath(QStringLiteral("copy.sqlite"));
+    {
+        // Its state as a kill in the middle of a large change leaves it.
+        Reader reader(path());
+        ASSERT_TRUE(reader.exec(QStringLiteral("PRAGMA journal_mode = DELETE")));
+        ASSERT_TRUE(reader.exec(QStringLiteral("PRAGMA cache_size = 1")));
+        ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(reader.exec(QStringLiteral("UPDATE key_stats SET shown = shown + 1")));
+        ASSERT_TRUE(reader.exec(
+            QStringLiteral("INSERT INTO runs SELECT NULL, started_at, ended_at, ended_by, style,"
+                           " style_caption, level, total, count, hits, accuracy, speed, run_ms"
+                           " FROM runs, (SELECT 1 FROM runs a, runs b, runs c, runs d)")));
+        ASSERT_TRUE(QFile::copy(path(), copy));
+        ASSERT_TRUE(
+            QFile::copy(path() + QStringLiteral("-journal"), copy + QStringLiteral("-journal")));
+        ASSERT_TRUE(reader.exec(QStringLiteral("ROLLBACK")));
+    }
+    for (const char* suffix : {"", "-journal"}) {
+        QFile::remove(path() + QLatin1String(suffix));
+        ASSERT_TRUE(QFile::rename(copy + QLatin1String(suffix), path() + QLatin1String(suffix)));
+    }
+    {
+        HistoryStore store(path());
+        store.record(sampleRun(4));
+        settle(store);
+        EXPECT_EQ(store.health(), Health::Ok) << store.healthText().toStdString();
+    }
+    Reader file(path());
+    EXPECT_EQ(
+        file.value(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(run_ms) FROM runs")).toString(),
+        QStringLiteral("4 60004"));
+    EXPECT_EQ(file.value(QStringLiteral("SELECT SUM(shown) FROM key_stats")).toInt(), 4 * 9);
+}
+
+TEST_F(HistoryStoreTest, AFullDiskIsToldAndTheRunsAreWrittenOnceThereIsRoom)
+{
+    // A small file system of its own, where the tests may mount one.
+    const QString disk = m_dir.filePath(QStringLiteral("disk"));
+    QDir().mkpath(disk);
+    if (geteuid() != 0 ||
+        ::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=256k") != 0) {
+        GTEST_SKIP() << "cannot mount a small file system here";
+    }
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+    } unmount{QFile::encodeName(disk)};
+    const QString file = disk + QStringLiteral("/history.sqlite");
+    {
+        HistoryStore made(file);
+    }
+    const QString filler = disk + QStringLiteral("/filler");
+    {
+        QFile fill(filler);
+        ASSERT_TRUE(fill.open(QIODevice::WriteOnly));
+        const QByteArray block(4096, 'x');
+        while (fill.write(block) == block.size() && fill.flush()) {
+        }
+    }
+    HistoryStore store(file);
+    for (int i = 0; i < 3; ++i) {
+        store.record(sampleRun(i));
+    }
+    settle(store);
+    EXPECT_EQ(store.health(), Health::DiskFull);
+    EXPECT_EQ(store.heldRuns(), 3);
+    EXPECT_TRUE(store.healthText().startsWith(QStringLiteral("磁盘已满")))
+        << store.healthText().toStdString();
+
+    ASSERT_TRUE(QFile::remove(filler));
+    store.record(sampleRun(3));
+    settle(store);
+    EXPECT_EQ(store.health(), Health::Ok);
+    Reader reader(file);
+    EXPECT_EQ(reader.count("runs"), 4);
+}
+
+TEST_F(HistoryStoreTest, AReadOnlySpellLeavesNothingThatKeepsTheFileFromBeingWrittenAfter)
+{
+    struct Case {
+        const char* what;
+        // Reads the read-only file as the window does (or did).
+        std::function<void(const QString&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"read by this program's reader",
+         [](const QString& file) {
+             ASSERT_TRUE(openHistoryForReading(QStringLiteral("spell"), file));
+             QSqlQuery query(QSqlDatabase::database(QStringLiteral("spell"), false));
+             EXPECT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM runs")) && query.next());
+             EXPECT_EQ(query.value(0).toInt(), 1);
+         }},
+        {"-wal and -shm left read-only by a plain read-only connection",
+         [](const QString& file) {
+             QSqlDatabase db =
+                 QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("spell"));
+             db.setDatabaseName(file);
+             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+             ASSERT_TRUE(db.open());
+             QSqlQuery query(db);
+             EXPECT_TRUE(query.exec(QStringLiteral("SELECT COUNT(*) FROM runs")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        ASSERT_EQ(::chown(QFile::encodeName(folder()).constData(), 65534, 65534), 0);
+        {
+            const std::unique_ptr<HistoryStore> store = unprivilegedStore(path());
+            store->record(sampleRun(1));
+            settle(*store);
+            ASSERT_EQ(store->health(), Health::Ok);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0444), 0);
+        {
+            const std::unique_ptr<HistoryStore> store = unprivilegedStore(path());
+            store->record(sampleRun(2));
+            settle(*store);
+            EXPECT_EQ(store->health(), Health::ReadOnlyFile);
+            asUnprivileged([&c, this] {
+                c.read(path());
+                QSqlDatabase::database(QStringLiteral("spell"), false).close();
+                QSqlDatabase::removeDatabase(QStringLiteral("spell"));
+            });
+        } // the run waits in the pending file
+        if (std::string(c.what).starts_with("read by")) {
+            for (const char* suffix : {"-wal", "-shm"}) {
+                const int mode = modeOf(path() + QLatin1String(suffix));
+                EXPECT_TRUE(mode == -1 || (mode & 0200) != 0) << suffix << " mode " << mode;
+            }
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(path()).constData(), 0644), 0);
+        {
+            const std::unique_ptr<HistoryStore> store = unprivilegedStore(path());
+            store->record(sampleRun(3));
+            settle(*store);
+            EXPECT_EQ(store->health(), Health::Ok) << store->healthText().toStdString();
+            EXPECT_EQ(store->heldRuns(), 0);
+        }
+        Reader file(path());
+        EXPECT_EQ(file.value(QStringLiteral("SELECT group_concat(run_ms) FROM runs")).toString(),
+                  QStringLiteral("60001,60002,60003"));
+        EXPECT_FALSE(QFile::exists(path() + QStringLiteral(".pending")));
+    }
+}
+
+TEST_F(HistoryStoreTest, RunsThatWaitAreKeptInThePendingFileAndWrittenOnceAtTheNextStart)
+{
+    {
+        HistoryStore made(path());
+    }
+    const QString pending = path() + QStringLiteral(".pending");
+    {
+        Reader other(path());
+        ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM runs")));
+        HistoryStore store(path());
+        store.record(sampleRun(1));
+        store.record(sampleRun(2));
+        settle(store);
+        EXPECT_EQ(store.health(), Health::Locked);
+        EXPECT_TRUE(store.healthText().contains(
+            QStringLiteral("2 次练习的成绩暂存在 history.sqlite.pending 中")))
+            << store.healthText().toStdString();
+    } // ends while the file is still held
+    QFile saved(pending);
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    const QByteArray bytes = saved.readAll();
+    saved.close();
+    const QJsonArray runs =
+        QJsonDocument::fromJson(bytes).object().value(QStringLiteral("runs")).toArray();
+    ASSERT_EQ(runs.size(), 2);
+    EXPECT_EQ(runs[0].toObject().value(QStringLiteral("run_ms")).toInt(), 60001);
+
+    {
+        HistoryStore next(path());
+        settle(next);
+        EXPECT_EQ(next.health(), Health::Ok);
+        EXPECT_EQ(next.heldRuns(), 0);
+    }
+    EXPECT_FALSE(QFile::exists(pending));
+    // As if the program had ended between writing them and removing the
+    // pending file: they are not written twice.
+    {
+        QFile again(pending);
+        ASSERT_TRUE(again.open(QIODevice::WriteOnly));
+        again.write(bytes);
+    }
+    {
+        HistoryStore next(path());
+        next.record(sampleRun(3));
+        settle(next);
+    }
+    Reader file(path());
+    EXPECT_EQ(file.value(QStringLiteral("SELECT group_concat(run_ms) FROM runs")).toString(),
+              QStringLiteral("60001,60002,60003"));
+    EXPECT_EQ(file.count("key_stats"), 6);
+    EXPECT_FALSE(QFile::exists(pending));
+}
+
+TEST_F(HistoryStoreTest, NoRegularFileInPlaceIsNeitherOpenedNorFollowed)
+{
+    const QString outside = m_dir.filePath(QStringLiteral("outside"));
+    QDir().mkpath(outside);
+    const QString elsewhere = outside + QStringLiteral("/elsewhere.sqlite");
+    makeHistory(elsewhere, 2);
+    const QByteArray elsewhereHash = fileHash(elsewhere);
+    struct Case {
+        const char* what;
+        std::function<bool(const QString&)> make;
+    };
+    const std::vector<Case> cases = {
+        {"a link to a history outside the folder",
+         [&elsewhere](const QString& file) {
+             return ::symlink(QFile::encodeName(elsewhere).constData(),
+                              QFile::encodeName(file).constData()) == 0;
+         }},
+        {"a link to no file yet outside the folder",
+         [&outside](const QString& file) {
+             return ::symlink(
+                        QFile::encodeName(outside + QStringLiteral("/new.sqlite")).constData(),
+                        QFile::encodeName(file).constData()) == 0;
+         }},
+        {"a FIFO",
+         [](const QString& file) {
+             return ::mkfifo(QFile::encodeName(file).constData(), 0644) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        QDir().mkpath(folder());
+        ASSERT_TRUE(c.make(path()));
+        {
+            HistoryStore store(path());
+            store.record(sampleRun(1));
+            settle(store);
+            EXPECT_EQ(store.health(), Health::NotRegularFile);
+            EXPECT_FALSE(store.healthText().isEmpty());
+            EXPECT_EQ(store.heldRuns(), 1);
+            EXPECT_TRUE(store.heldRunsKept());
+            EXPECT_FALSE(openHistoryForReading(QStringLiteral("window"), path()));
+            QSqlDatabase::removeDatabase(QStringLiteral("window"));
+        }
+        EXPECT_TRUE(QFile::exists(path() + QStringLiteral(".pending")));
+        EXPECT_EQ(QDir(outside).entryList(QDir::Files | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("elsewhere.sqlite")});
+        EXPECT_EQ(fileHash(elsewhere), elsewhereHash);
+    }
 }
 
 TEST_F(HistoryStoreTest, ClearEmptiesEveryTableAndRecentFiguresSumTheLatestRuns)

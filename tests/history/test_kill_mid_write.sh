@@ -13,7 +13,8 @@ mkdir -p "$work/数据库"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 query() { sqlite3 -readonly "$db" "$1"; }
-# A kill before the first migration committed leaves a file of version 0.
+# A fresh file is made whole under a name of its own and then renamed, so a
+# kill before that leaves no file; one of version 0 is still read as empty.
 runs() { [ "$(query 'PRAGMA user_version')" = 0 ] && echo 0 || query 'SELECT COUNT(*) FROM runs'; }
 
 deadline=$((SECONDS + 240))

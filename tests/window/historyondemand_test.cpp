@@ -5,6 +5,9 @@
 #include "fakes.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 namespace kelvane::test {
 namespace {
@@ -95,6 +98,46 @@ TEST_F(HistoryOnDemandTest, NothingLoadsUntilARunIsRecordedThenHeldRunsArriveInO
     EXPECT_EQ(g_closed, 1);
     history.record(run(4));
     EXPECT_EQ(g_module.runs.size(), 3U) << "nothing after close";
+}
+
+TEST_F(HistoryOnDemandTest, RunsWaitingInThePendingFileLoadTheModuleAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("history.sqlite"));
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        int loads;
+    };
+    const std::vector<Case> cases = {
+        {"nothing waits", [] {}, 0},
+        {"a link to a file of runs elsewhere",
+         [&dir, &path] {
+             QFile other(dir.filePath(QStringLiteral("elsewhere")));
+             ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+             other.write(R"({"runs": []})");
+             other.close();
+             ASSERT_TRUE(QFile::link(other.fileName(), pendingRunsPath(path)));
+         },
+         0},
+        {"runs wait",
+         [&path] {
+             QFile::remove(pendingRunsPath(path));
+             QFile file(pendingRunsPath(path));
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write(R"({"runs": []})");
+         },
+         1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        g_found = 0;
+        c.make();
+        HistoryOnDemand history(path, false, &findFake, &runAtOnce);
+        settle();
+        EXPECT_EQ(g_found, c.loads);
+    }
 }
 
 TEST_F(HistoryOnDemandTest, FiguresAndTheWindowWaitForTheModule)

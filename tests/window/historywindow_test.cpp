@@ -477,7 +477,9 @@ TEST(HistoryWindowReading, AFileLockedByAnotherProgramIsSaidNotShownAsNoRuns)
         QTRY_VERIFY_WITH_TIMEOUT(!window.busy(), 20000);
         EXPECT_EQ(window.table()->model()->rowCount(), 3);
         EXPECT_TRUE(window.summaryLabel()->text().contains(QStringLiteral("共练习 3 次")));
-        EXPECT_FALSE(window.noticeLabel()->text().contains(QStringLiteral("占用")));
+        // The reader's line goes; the store says what its last write met
+        // until it tries again, at the next run recorded.
+        EXPECT_FALSE(window.noticeLabel()->text().contains(QStringLiteral("暂时无法读取")));
     }
     QSqlDatabase::database(holder).close();
     QSqlDatabase::removeDatabase(holder);
