@@ -42,4 +42,23 @@ bench_display()
         xdpyinfo >/dev/null 2>&1 && break
         sleep 0.05
     done
+    bench_session_bus
+}
+
+# A session bus of the scripts' own, as a desktop has one, that starts no
+# service by itself (the end-to-end tests' session_bus.conf): without an
+# address the first library to ask would have dbus-launch start a bus that
+# outlives the script.
+bench_session_bus()
+{
+    local socket="$bench_work/session_bus"
+    export DBUS_SESSION_BUS_ADDRESS="unix:path=$socket"
+    command -v dbus-daemon >/dev/null || return 0
+    dbus-daemon --config-file="$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/session_bus.conf" \
+        --nofork --address="$DBUS_SESSION_BUS_ADDRESS" >/dev/null 2>&1 &
+    bench_pids+=($!)
+    for _ in $(seq 250); do
+        [ -S "$socket" ] && break
+        sleep 0.02
+    done
 }

@@ -61,20 +61,24 @@ bool isReply(const QDBusMessage& message)
     return message.type() == QDBusMessage::ReplyMessage && !message.arguments().isEmpty();
 }
 
+// The connection to the system bus made before, while it holds.
+std::optional<QDBusConnection> keptSystemBus()
+{
+    const QDBusConnection kept(kConnectionName);
+    if (kept.isConnected()) {
+        return kept;
+    }
+    return std::nullopt;
+}
+
 // The system bus, connected to as a peer and then introduced to it (the
 // bus's Hello) by a call that gives up in time. Not through the toolkit's
 // systemBus(): that has the bus library connect and introduce itself, which
 // holds a lock of the whole library until the bus answers, and waits for
 // ever on a bus that takes the connection and never answers; the sound
 // library takes the same lock as it starts, and the window would wait with it.
-std::optional<QDBusConnection> systemBus()
+std::optional<QDBusConnection> connectSystemBus()
 {
-    {
-        const QDBusConnection kept(kConnectionName);
-        if (kept.isConnected()) {
-            return kept;
-        }
-    }
     QDBusConnection::disconnectFromPeer(kConnectionName);
     QString address = qEnvironmentVariable("DBUS_SYSTEM_BUS_ADDRESS");
     if (address.isEmpty()) {
@@ -88,33 +92,6 @@ std::optional<QDBusConnection> systemBus()
     }
     QDBusConnection::disconnectFromPeer(kConnectionName);
     return std::nullopt;
-}
-
-// The service's state, or nothing when it does not run or does not answer.
-std::optional<unsigned> networkServiceState()
-{
-    const QString service = QStringLiteral("org.freedesktop.NetworkManager");
-    const std::optional<QDBusConnection> bus = systemBus();
-    if (!bus) {
-        return std::nullopt;
-    }
-    const QDBusMessage owned =
-        askBus(*bus, kBusService, QStringLiteral("/org/freedesktop/DBus"), kBusService,
-               QStringLiteral("NameHasOwner"), {service});
-    if (!isReply(owned) || !owned.arguments().constFirst().toBool()) {
-        return std::nullopt;
-    }
-    const QDBusMessage reply =
-        askBus(*bus, service, QStringLiteral("/org/freedesktop/NetworkManager"),
-               QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
-               {service, QStringLiteral("State")});
-    if (!isReply(reply)) {
-        return std::nullopt;
-    }
-    bool ok = false;
-    const unsigned state =
-        reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt(&ok);
-    return ok ? std::optional<unsigned>(state) : std::nullopt;
 }
 
 } // namespace
@@ -144,6 +121,40 @@ bool hasRoutableAddress(const ifaddrs* interfaces)
         }
     }
     return false;
+}
+
+// The service's state, or nothing when it does not run or does not answer.
+std::optional<unsigned> SystemConnectivity::networkServiceState()
+{
+    const QString service = QStringLiteral("org.freedesktop.NetworkManager");
+    std::optional<QDBusConnection> bus = keptSystemBus();
+    if (!bus) {
+        if (m_nextBusTry && m_clock.now() < *m_nextBusTry) {
+            return std::nullopt; // not reached a moment ago: the interfaces answer
+        }
+        bus = connectSystemBus();
+        if (!bus) {
+            m_nextBusTry = m_clock.now() + kBusRetrySeconds;
+            return std::nullopt;
+        }
+        m_nextBusTry.reset();
+    }
+    const QDBusMessage owned = askBus(*bus, kBusService, QStringLiteral("/org/freedesktop/DBus"),
+                                      kBusService, QStringLiteral("NameHasOwner"), {service});
+    if (!isReply(owned) || !owned.arguments().constFirst().toBool()) {
+        return std::nullopt;
+    }
+    const QDBusMessage reply =
+        askBus(*bus, service, QStringLiteral("/org/freedesktop/NetworkManager"),
+               QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"),
+               {service, QStringLiteral("State")});
+    if (!isReply(reply)) {
+        return std::nullopt;
+    }
+    bool ok = false;
+    const unsigned state =
+        reply.arguments().constFirst().value<QDBusVariant>().variant().toUInt(&ok);
+    return ok ? std::optional<unsigned>(state) : std::nullopt;
 }
 
 bool SystemConnectivity::isOnline()

@@ -3,6 +3,7 @@
 // network service's own state over the system bus where that service runs,
 // else the addresses of the interfaces.
 
+#include "platform/clock.h"
 #include "platform/services.h"
 
 #include <optional>
@@ -24,9 +25,29 @@ bool hasRoutableAddress(const ifaddrs* interfaces);
 
 // Asks the network service when it runs, else reads the interfaces
 // (getifaddrs). Blocking calls: made on a thread of their own.
+//
+// Where the system bus cannot be reached (none runs, or it does not answer
+// in time) the interfaces answer, and the bus is tried again only after
+// kBusRetrySeconds: asked every second, connecting every time cost an idle
+// window as much CPU as the rest of it. A bus once reached is kept.
 class SystemConnectivity final : public Connectivity {
 public:
+    static constexpr double kBusRetrySeconds = 60.0;
+
+    SystemConnectivity() : m_clock(m_steadyClock) {}
+    explicit SystemConnectivity(const Clock& clock) : m_clock(clock) {}
+    SystemConnectivity(const SystemConnectivity&) = delete;
+    SystemConnectivity& operator=(const SystemConnectivity&) = delete;
+
     bool isOnline() override;
+
+private:
+    std::optional<unsigned> networkServiceState();
+
+    SteadyClock m_steadyClock;
+    const Clock& m_clock;
+    // When the bus may be tried again after failing to reach it.
+    std::optional<double> m_nextBusTry;
 };
 
 } // namespace kelvane

@@ -87,6 +87,10 @@ void Controls::buildControls()
         created->setMouseTracking(true);
         created->setFocusPolicy(Qt::NoFocus);
         applyDescription(created, row);
+        if (auto* label = dynamic_cast<Label*>(created)) {
+            // Every caption whole in its box, whatever number it shows.
+            label->keepCaptionWhole(label->text() + QStringLiteral("0123456789"));
+        }
         m_widgets[{name, row.index}] = created;
 
         if (row.kind == ControlKind::PictureBox) {

@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
+#include <QtMath>
+#include <algorithm>
 
 #include <qdrawutil.h>
 
@@ -78,7 +80,13 @@ void Label::showAccessKey()
 
 void Label::placeCaptionByInk(const QString& captions)
 {
-    m_inkFit = InkFit{.captions = captions};
+    m_inkFit = InkFit{.captions = captions, .centred = true};
+    update();
+}
+
+void Label::keepCaptionWhole(const QString& captions)
+{
+    m_inkFit = InkFit{.captions = captions, .centred = false};
     update();
 }
 
@@ -86,45 +94,129 @@ const Label::InkFit& Label::inkFit() const
 {
     InkFit& fit = *m_inkFit;
     const QRect contents = contentsRect();
-    if (fit.height == contents.height() && fit.font == font()) {
+    // Kept whole, a caption not among the captions (a title, a falling
+    // target) is fitted with them.
+    const bool ownCaption = fit.centred || fit.captions.contains(text());
+    if (fit.height == contents.height() && fit.font == font() &&
+        (ownCaption || fit.text == text())) {
         return fit;
     }
     fit.font = font();
     fit.height = contents.height();
-    // Every row inside the border but the one above the bottom border, which
-    // stays clear so that the border reads as a line. The Song faces'
-    // ideographs reach a little above and below their em square and the
-    // full-width comma sits low: at 10.5 points the tip's captions take up
-    // to 18 rows of ink, the tip has 14 inside its border.
-    const int room = contents.height() - 1;
+    fit.text = ownCaption ? QString() : text();
+    const QString captions = fit.captions + fit.text;
+    // Every row inside the border, but with a border the one above the
+    // bottom border stays clear, so that the border reads as a line. The
+    // Song faces' ideographs reach a little above and below their em square
+    // and the full-width comma sits low: at 10.5 points the tip's captions
+    // take up to 18 rows of ink, the tip has 14 inside its border.
+    const int room = contents.height() - (frameWidth() > 0 ? 1 : 0);
     fit.fitted = fit.font;
     QRect ink;
     for (int pixels = QFontInfo(fit.font).pixelSize(); pixels > 1; --pixels) {
         fit.fitted.setPixelSize(pixels);
-        ink = QFontMetrics(fit.fitted).tightBoundingRect(fit.captions);
+        const QRectF exact = QFontMetricsF(fit.fitted).tightBoundingRect(captions);
+        const int top = qFloor(exact.top());
+        ink = QRect(0, top, 1, qCeil(exact.bottom()) - top);
         if (ink.height() <= room) {
             break;
         }
     }
-    // Centred in that room: the ink of every caption between the same rows.
-    fit.baseline = contents.top() + (room - ink.height()) / 2 - ink.top();
+    if (fit.centred) {
+        // Centred in that room: the ink of every caption between the same rows.
+        fit.baseline = contents.top() + (room - ink.height()) / 2 - ink.top();
+        return fit;
+    }
+    // Where the label puts its line (at the top or in the middle), moved
+    // just enough for the ink to stay inside.
+    const QFontMetrics metrics(fit.fitted);
+    const int line = alignment() & Qt::AlignVCenter
+                         ? contents.top() + (contents.height() - metrics.height()) / 2
+                     : alignment() & Qt::AlignBottom ? contents.bottom() + 1 - metrics.height()
+                                                     : contents.top();
+    // A row to spare on either side where there is room: the metrics are
+    // those of the font at scale 1, and twice as large a glyph may reach
+    // half a pixel further.
+    const int spare = std::clamp((room - ink.height()) / 2, 0, 1);
+    const int highest = contents.top() - ink.top() + spare;
+    const int lowest = contents.top() + room - (ink.top() + ink.height()) - spare;
+    fit.baseline = std::clamp(line + metrics.ascent(), highest, std::max(highest, lowest));
     return fit;
 }
 
 QFont Label::captionFont() const
 {
-    return m_inkFit ? inkFit().fitted : font();
+    return m_inkFit && (m_inkFit->centred || !m_accessKey) ? inkFit().fitted : font();
+}
+
+// Across the box as the label aligns the caption by its advance; moved
+// inside where its ink would cross a side, narrowed where the ink is wider
+// than the box.
+Label::Across Label::across() const
+{
+    const QRect contents = contentsRect();
+    const QFontMetrics metrics(inkFit().fitted);
+    QString plain = text();
+    if (m_accessKey) {
+        plain.remove(QLatin1Char('&'));
+    }
+    const int advance = metrics.horizontalAdvance(plain);
+    const QRect ink = metrics.tightBoundingRect(plain);
+    const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
+    Across place{.left = contents.left()};
+    if (align & Qt::AlignRight) {
+        place.left = contents.right() + 1 - advance;
+    } else if (align & Qt::AlignHCenter) {
+        place.left = contents.left() + (contents.width() - advance) / 2;
+    }
+    if (ink.width() > contents.width()) {
+        place.narrowing = static_cast<qreal>(contents.width()) / ink.width();
+        place.left = contents.left() - ink.left();
+    } else if (place.left + ink.left() < contents.left()) {
+        place.left = contents.left() - ink.left();
+    } else if (place.left + ink.left() + ink.width() > contents.right() + 1) {
+        place.left = contents.right() + 1 - ink.left() - ink.width();
+    }
+    return place;
+}
+
+qreal Label::captionNarrowing() const
+{
+    return m_inkFit && !m_inkFit->centred && !m_accessKey && !wordWrap() ? across().narrowing : 1.0;
+}
+
+void Label::paintWhole(QPainter& painter)
+{
+    const InkFit& fit = inkFit();
+    const Across place = across();
+    const QFontMetrics metrics(fit.fitted);
+    // A plain caption shows an "&" as it is.
+    const int flags = m_accessKey ? static_cast<int>(Qt::TextShowMnemonic) : 0;
+    painter.setFont(fit.fitted);
+    painter.setPen(palette().color(foregroundRole()));
+    painter.translate(contentsRect().left(), fit.baseline - metrics.ascent());
+    painter.scale(place.narrowing, 1.0);
+    painter.translate(place.left - contentsRect().left(), 0);
+    painter.drawText(QRect(0, 0, contentsRect().width(), metrics.height()),
+                     static_cast<int>(Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip) | flags,
+                     text());
 }
 
 void Label::paintEvent(QPaintEvent* event)
 {
-    if (m_inkFit) {
+    // A caption with its access key shown (the menu bar's) is placed by
+    // the menu bar's own rule (raised into its label).
+    if (m_inkFit && !wordWrap() && (m_inkFit->centred || !m_accessKey)) {
         QPainter painter(this);
         drawFrame(&painter);
-        const InkFit& fit = inkFit();
-        painter.setFont(fit.fitted);
-        painter.setPen(palette().color(foregroundRole()));
-        painter.drawText(QPoint(contentsRect().left(), fit.baseline), text());
+        if (m_inkFit->centred) {
+            const InkFit& fit = inkFit();
+            painter.setFont(fit.fitted);
+            painter.setPen(palette().color(foregroundRole()));
+            painter.drawText(QPoint(contentsRect().left(), fit.baseline), text());
+        } else {
+            paintWhole(painter);
+        }
         return;
     }
     if (!m_accessKey) {

@@ -48,14 +48,22 @@ public:
 
     // For a one-line caption in a label too low for its font's line (the
     // mnemonic tip): the caption is placed by the height of its glyphs' ink
-    // instead of the font's line, with a clear row above the bottom border,
-    // and drawn smaller where even the ink would not fit. Every caption the
-    // label shows is drawn at the size and on the baseline that fit the ink
-    // of `captions`, all of them, so that neither changes from one to the
-    // next.
+    // instead of the font's line, centred, with a clear row above the
+    // bottom border, and drawn smaller where even the ink would not fit.
+    // Every caption the label shows is drawn at the size and on the
+    // baseline that fit the ink of `captions`, all of them, so that neither
+    // changes from one to the next.
     void placeCaptionByInk(const QString& captions);
-    // The font the caption is drawn with.
+    // For a one-line caption drawn where the label draws it: where the box
+    // would cut its ink, it is moved up or down just enough (the same for
+    // every caption of `captions`), drawn smaller where it is taller than
+    // the box and narrowed where it is wider. Where nothing would be cut it
+    // is drawn as the label draws it.
+    void keepCaptionWhole(const QString& captions);
+    // The font the caption is drawn with, and how much it is narrowed
+    // (1: not at all).
     QFont captionFont() const;
+    qreal captionNarrowing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -63,15 +71,25 @@ protected:
 private:
     VbColor m_backColor = 0;
     bool m_accessKey = false;
-    // Of placeCaptionByInk: the captions, and what fits them for the font
-    // and height they were fitted at.
+    // Of placeCaptionByInk and keepCaptionWhole: the captions, and what fits
+    // them for the font and height they were fitted at.
     struct InkFit {
         QString captions;
+        bool centred = false;
+        QString text; // the caption fitted with them, if not among them
         QFont font{};
         int height = -1;
         QFont fitted{};
         int baseline = 0;
     };
+    // Of keepCaptionWhole: where the caption starts, and how much it is
+    // narrowed.
+    struct Across {
+        int left = 0;
+        qreal narrowing = 1.0;
+    };
+    Across across() const;
+    void paintWhole(QPainter& painter);
     const InkFit& inkFit() const;
     std::optional<InkFit> mutable m_inkFit;
 };

@@ -274,7 +274,9 @@ constexpr std::array kControls{
         .left = 420,
         .top = 840,
         .width = 6375,
-        .height = 615,
+        // Two lines of 12 points: 120 twips more than the 615 the lines'
+        // spacing left too little for, so the second line's ink stays whole.
+        .height = 735,
         .caption =
             "   眼睛不要看键盘,击闪烁的键,仔细体会!单击鼠标右键或按 Alt+A 键,可弹出快捷菜单!",
         .font = {.points = 12, .bold = true},

@@ -11,17 +11,22 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QTest>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <arpa/inet.h>
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 namespace kelvane::test {
 namespace {
@@ -171,7 +176,9 @@ TEST(SilentSystemBus, TheSoundDeviceOpensWhileTheCheckWaits)
     std::condition_variable done;
     bool opened = false;
     std::thread opener([&] {
-        { SdlAudio audio; }
+        {
+            SdlAudio audio;
+        }
         const std::lock_guard<std::mutex> lock(mutex);
         opened = true;
         done.notify_all();
@@ -190,6 +197,117 @@ TEST(SilentSystemBus, TheSoundDeviceOpensWhileTheCheckWaits)
     opener.join();
     qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
     qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+// A socket where the system bus should be that takes every connection and
+// closes it at once, as a bus that is not there for us: counts the check's
+// attempts to reach it.
+class ClosingBus {
+public:
+    explicit ClosingBus(const QString& path) : m_path(QFile::encodeName(path))
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, m_path.constData(), sizeof(address.sun_path) - 1);
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const bool listening =
+            m_listener >= 0 &&
+            ::bind(m_listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+            ::listen(m_listener, 64) == 0;
+        EXPECT_TRUE(listening) << "no socket at " << m_path.constData();
+        m_thread = std::thread([this] {
+            for (;;) {
+                const int connection = ::accept(m_listener, nullptr, nullptr);
+                if (connection < 0) {
+                    return; // shut down
+                }
+                ++m_connections;
+                ::close(connection);
+            }
+        });
+    }
+    ~ClosingBus()
+    {
+        ::shutdown(m_listener, SHUT_RDWR);
+        m_thread.join();
+        ::close(m_listener);
+        ::unlink(m_path.constData());
+    }
+    ClosingBus(const ClosingBus&) = delete;
+    ClosingBus& operator=(const ClosingBus&) = delete;
+
+    int connections() const { return m_connections; }
+
+private:
+    QByteArray m_path;
+    int m_listener = -1;
+    std::atomic_int m_connections{0};
+    std::thread m_thread;
+};
+
+bool interfacesOnline()
+{
+    ifaddrs* interfaces = nullptr;
+    if (getifaddrs(&interfaces) != 0) {
+        return false;
+    }
+    const bool online = hasRoutableAddress(interfaces);
+    freeifaddrs(interfaces);
+    return online;
+}
+
+// Asked every second (the pop-up timer) where the system bus cannot be
+// reached, the check answers from the interfaces and connects to the bus
+// once a minute, not at every question; a bus that comes back is asked
+// again from the next minute on.
+TEST(UnreachableSystemBus, IsTriedAgainOnceAMinuteAndUsedWhenBack)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString socket = folder.filePath(QStringLiteral("system_bus"));
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", "unix:path=" + QFile::encodeName(socket));
+    const bool fallback = interfacesOnline();
+    ManualClock clock;
+    const double start = clock.now();
+    SystemConnectivity check(clock);
+    {
+        ClosingBus bus(socket);
+        for (int second = 0; second < 10 * 60; ++second) {
+            ASSERT_EQ(check.isOnline(), fallback) << "at " << second << " s";
+            clock.advance(1.0);
+        }
+        EXPECT_EQ(bus.connections(), 10) << "ten minutes, one attempt a minute";
+    }
+
+    // The bus comes back with the service on it, saying the opposite of the
+    // interfaces; the last attempt was at 540 s.
+    QProcess bus;
+    bus.start(QStringLiteral("dbus-daemon"),
+              {QStringLiteral("--session"), QStringLiteral("--nofork"),
+               QStringLiteral("--print-address=1"),
+               QStringLiteral("--address=unix:path=") + socket});
+    ASSERT_TRUE(bus.waitForStarted()) << "no dbus-daemon";
+    QByteArray address;
+    ASSERT_TRUE(awaitLine(bus, "unix:", &address)) << "dbus-daemon did not start";
+    QProcess service;
+    service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    service.start(QStringLiteral("/usr/bin/python3"),
+                  {QStringLiteral(KELVANE_SOURCE_DIR "/tests/window/silent_network_service.py"),
+                   QString::fromUtf8(address),
+                   fallback ? QStringLiteral("20") : QStringLiteral("70")});
+    ASSERT_TRUE(service.waitForStarted());
+    ASSERT_TRUE(awaitLine(service, "ready")) << "the stand-in service did not start";
+    clock.set(start + 599.0);
+    EXPECT_EQ(check.isOnline(), fallback) << "within the minute the bus is not tried";
+    clock.set(start + 600.0);
+    EXPECT_EQ(check.isOnline(), !fallback) << "the service answers from the minute on";
+    EXPECT_EQ(check.isOnline(), !fallback) << "and is asked every time after";
+
+    service.kill();
+    service.waitForFinished();
+    bus.kill();
+    bus.waitForFinished();
+    qunsetenv("DBUS_SYSTEM_BUS_ADDRESS");
 }
 
 // One address of one interface, as getifaddrs lists it.
