@@ -65,7 +65,7 @@ std::vector<int> weakestKeys(std::span<const KeyFigures> figures, std::size_t co
     };
     std::vector<Ranked> ranked;
     for (const KeyFigures& key : figures) {
-        if (key.shown > 0) {
+        if (key.misses > 0) { // a key never missed is not weak, however slow
             ranked.push_back({key.target, weakness(key, typical), missRate(key)});
         }
     }

@@ -59,9 +59,9 @@ double weakness(const KeyFigures& key, std::optional<double> typicalMs);
 inline constexpr double kWeaknessWeight = 4;
 double drawWeight(double weakness);
 
-// The codes of the `count` weakest keys that were shown, weakest first; ties
-// go to the higher miss rate, then to the lower code. The typical reaction
-// time is taken over all of `figures`.
+// The codes of the `count` weakest keys among those missed at least once,
+// weakest first; ties go to the higher miss rate, then to the lower code.
+// The typical reaction time is taken over all of `figures`.
 std::vector<int> weakestKeys(std::span<const KeyFigures> figures, std::size_t count);
 
 // The weight of each member of `set` (same order), the typical reaction time

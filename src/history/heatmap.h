@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QWidget>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QPainterPath;
@@ -36,6 +38,12 @@ public:
     // By key index as the key table numbers the keys.
     QColor keyColor(int key) const;
     QString toolTipText(int key) const;
+    // The map as text, for screen readers (its accessible description): the
+    // figures of each key shown, as their tooltips give them, a line a key.
+    QString textForm() const;
+    // The fastest and the slowest key's mean reaction time; none before any
+    // key was hit.
+    std::optional<std::pair<double, double>> reactionSpan() const;
     // The key's outline in the widget's coordinates (Enter is L-shaped).
     QPainterPath keyShape(int key) const;
     // The key under a point of the widget, or -1.
@@ -54,6 +62,7 @@ private:
         std::map<int, qint64> pressedInstead;
     };
     const KeyState* state(int key) const;
+    void describe();
 
     std::map<int, KeyState> m_keys;
     Measure m_measure = Measure::MissRate;

@@ -241,10 +241,11 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!run(query,
-             QStringLiteral("SELECT r.id, r.started_at, r.style, %1, %2, %3, %4, %5, %6, %7 "
-                            "FROM runs r")
+             QStringLiteral("SELECT r.id, r.started_at, r.style, %1, %2, %3, %4, %5, %6, %7, %8, "
+                            "%9 FROM runs r")
                      .arg(column("style_caption"), column("level"), column("total"), column("hits"),
-                          column("accuracy"), column("speed"), column("run_ms")) +
+                          column("accuracy"), column("speed"), column("run_ms"), column("count"),
+                          column("ended_by")) +
                  where.clause + QStringLiteral(" ORDER BY r.id"),
              where.values)) {
         return rows;
@@ -263,6 +264,8 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
         row.accuracyValue = leadingNumber(row.accuracy.toStdString());
         row.speedValue = leadingNumber(row.speed.toStdString());
         row.runMs = query.value(9).toLongLong();
+        row.typed = query.value(10).toDouble();
+        row.endedBy = query.value(11).toString();
         rows.push_back(std::move(row));
     }
     return rows;

@@ -30,12 +30,14 @@ struct RunRow {
     QString styleCaption;
     QString level;
     double total = 0; // a custom total may have a fraction
+    double typed = 0; // how many of them were typed (the panel's count)
     qint64 hits = 0;
     QString accuracy; // as the panel showed it
     QString speed;
     double accuracyValue = 0;
     double speedValue = 0;
     qint64 runMs = 0;
+    QString endedBy; // as the history writes it: "total", "stop", "exit", "close"
 };
 
 struct HistorySummary {

@@ -23,6 +23,7 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDateTimeAxis;
+class QAreaSeries;
 class QLabel;
 class QLineSeries;
 class QPushButton;
@@ -55,18 +56,33 @@ struct HistoryWindowContext {
 };
 
 // What the chart draws of runs in the order recorded: a point a run up to
-// `limit` runs; beyond, each point the mean (time, speed, accuracy) of as
-// many consecutive runs as keep the points within `limit`: a line of
-// 150,000 points shows no more than one of 1,000 on a chart a few hundred
-// pixels wide, and takes the window's thread a second to lay out and draw.
+// `runsLimit` runs; beyond, a point a day, the mean (time, speed, accuracy)
+// of the day's runs, with the slowest and the fastest of them as a band
+// (and a point a week when the days would be more than `daysLimit`): ten
+// thousand runs read as a trend, not a solid block of zigzags.
 struct ChartSeries {
+    enum class Span { Run, Day, Week };
+    Span span = Span::Run;
     QList<QPointF> speed;
     QList<QPointF> accuracy;
-    double fastest = 0;    // the highest speed drawn
+    // With days or weeks: the lowest and the highest run of each point.
+    QList<QPointF> speedLow, speedHigh, accuracyLow, accuracyHigh;
+    double fastest = 0;    // the highest speed drawn, band included
     QDateTime first, last; // the earliest and the latest start
 };
-inline constexpr std::size_t kChartPoints = 1000;
-ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t limit = kChartPoints);
+inline constexpr std::size_t kChartRuns = 100;
+inline constexpr std::size_t kChartDays = 400;
+ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit = kChartRuns,
+                        std::size_t daysLimit = kChartDays);
+
+// The speed axis for runs up to `fastest`: from 0 to a round top a tenth
+// or more above it, in round steps. The same runs give the same axis
+// whatever was shown before.
+struct AxisScale {
+    double top = 0;
+    int ticks = 0;
+};
+AxisScale speedAxisScale(double fastest);
 
 class HistoryWindow final : public QWidget {
 public:
@@ -101,17 +117,27 @@ public:
     QLabel* noticeLabel() const { return m_notice; }
     QLabel* statusLabel() const { return m_status; }
     QLabel* weakestLabel() const { return m_weakest; }
+    QLabel* heatLegendLabel() const { return m_heatLegend; }
     QTableView* table() const { return m_table; }
     QLineSeries* speedSeries() const { return m_speed; }
     QLineSeries* accuracySeries() const { return m_accuracy; }
     HeatMap* heatMap() const { return m_heatMap; }
     QComboBox* styleBox() const { return m_styleBox; }
+    QChartView* chartView() const { return m_chartView; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct RunsRead;
     struct KeysRead;
 
     void build();
+    // Enter in the table: sorts by the focused cell's column, from the top
+    // down, or the other way when it is sorted so already.
+    void sortByFocusedColumn();
+    // The table's order, told to screen readers.
+    void describeSort();
     RunFilter filter() const;
     // Asks the reading thread for the runs and keys of the current filter,
     // and with `whole` the summary and styles too; older questions' answers
@@ -125,9 +151,14 @@ private:
     void showSummary(const HistorySummary& s);
     void showStyles(const std::vector<std::pair<int, QString>>& styles);
     void showRuns(std::vector<RunRow> rows, const ChartSeries& chart);
+    // The chart's text form, its accessible description.
+    void describeChart(const ChartSeries& chart);
     void applyKeys(const std::vector<KeyFigures>& figures,
                    const std::map<int, std::vector<PressedInstead>>& pressedInstead);
     void showHealth();
+    // Green and red of the heat map: miss rates, or the reaction times in
+    // milliseconds of the fastest and the slowest key.
+    void showHeatLegend();
     void showStatus();
     QString databasePath() const;
 
@@ -156,6 +187,8 @@ private:
     QChartView* m_chartView = nullptr;
     QLineSeries* m_speed = nullptr;
     QLineSeries* m_accuracy = nullptr;
+    QAreaSeries* m_speedBand = nullptr;
+    QAreaSeries* m_accuracyBand = nullptr;
     QDateTimeAxis* m_timeAxis = nullptr;
     QValueAxis* m_speedAxis = nullptr;
     QValueAxis* m_accuracyAxis = nullptr;
@@ -164,6 +197,7 @@ private:
     HeatMap* m_heatMap = nullptr;
     QLabel* m_heatLegend = nullptr;
     QLabel* m_weakest = nullptr;
+    QLabel* m_weakestRule = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_clearButton = nullptr;
 };

@@ -1,6 +1,5 @@
-#include "history/figures.h"
-
 #include "engine/targetdraw.h"
+#include "history/figures.h"
 #include "platform/random.h"
 
 #include <map>
@@ -110,7 +109,7 @@ TEST(Figures, WeaknessGrowsWithMissesAndSlownessWithinItsBounds)
     }
 }
 
-TEST(Figures, WeakestKeysOnlyShownOnesWeakestFirstTiesByMissRateThenCode)
+TEST(Figures, WeakestKeysOnlyMissedOnesWeakestFirstTiesByMissRateThenCode)
 {
     const std::vector<KeyFigures> figures = {
         {.target = 70, .shown = 10, .hits = 10, .reactionMsSum = 5000, .reactionCount = 10},
@@ -129,11 +128,19 @@ TEST(Figures, WeakestKeysOnlyShownOnesWeakestFirstTiesByMissRateThenCode)
          .misses = 5,
          .reactionMsSum = 2500,
          .reactionCount = 5},
+        {.target = 75, // missed once, slow
+         .shown = 10,
+         .hits = 9,
+         .misses = 1,
+         .reactionMsSum = 18000,
+         .reactionCount = 9},
     };
-    // Typical time (5000+2500+5000+4000+2500)/32 ms; key 90 at 2000 ms is over
-    // twice as slow (weakness 0.5), keys 65 and 66 weigh 5/12 each.
-    EXPECT_EQ(weakestKeys(figures, 10), (std::vector<int>{90, 65, 66, 67, 70}));
-    EXPECT_EQ(weakestKeys(figures, 2), (std::vector<int>{90, 65}));
+    // Typical time (5000+2500+5000+4000+2500+18000)/41 ms = 902 ms. Keys 65
+    // and 66 weigh 5/12 each, 75 (2000 ms, over twice as slow) 1/12 + 0.5.
+    // Keys 67 and 70 were never missed, nor was 90, over twice as slow too:
+    // none of them is weak.
+    EXPECT_EQ(weakestKeys(figures, 10), (std::vector<int>{75, 65, 66}));
+    EXPECT_EQ(weakestKeys(figures, 2), (std::vector<int>{75, 65}));
     EXPECT_TRUE(weakestKeys({}, 5).empty());
 }
 
