@@ -52,8 +52,12 @@ const std::vector<std::vector<const char*>> kMigrations = {
         " times INTEGER NOT NULL,"
         " PRIMARY KEY (run_id, target, pressed))",
     },
+    // 1 -> 2: whether the run was drawn with 按薄弱键出题 (0 or 1).
+    {
+        "ALTER TABLE runs ADD COLUMN weak_keys INTEGER NOT NULL DEFAULT 0",
+    },
 };
-static_assert(HistoryStore::kSchemaVersion == 1);
+static_assert(HistoryStore::kSchemaVersion == 2);
 
 constexpr char kSqliteHeader[] = "SQLite format 3";
 constexpr int kSqliteCorrupt = 11;
@@ -404,8 +408,8 @@ private:
         QSqlQuery query(db);
         query.prepare(QStringLiteral(
             "INSERT INTO runs (started_at, ended_at, ended_by, style, style_caption, level,"
-            " total, count, hits, accuracy, speed, run_ms)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " total, count, hits, accuracy, speed, run_ms, weak_keys)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const RunPanel& panel = run.panel;
         for (const QVariant& value : {
                  QVariant(QString::fromStdString(run.startedAt)),
@@ -420,6 +424,7 @@ private:
                  number(panel.accuracy),
                  number(panel.speed),
                  QVariant(run.runMs),
+                 QVariant(panel.weakKeys ? 1 : 0),
              }) {
             query.addBindValue(value);
         }

@@ -7,6 +7,7 @@
 #include "platform/services.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
 #include <QAreaSeries>
 #include <QButtonGroup>
 #include <QChart>
@@ -28,6 +29,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScatterSeries>
 #include <QShortcut>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -117,6 +119,9 @@ std::string utf8(const QString& text)
 
 QByteArray csvOf(const QString& databasePath);
 
+// What the table's 出题 column says of a run drawn with 按薄弱键出题.
+const QString kWeakKeysDraw = QStringLiteral("薄弱键");
+
 // Draws a frame round the focused cell of a table that selects whole rows:
 // the style's own focus mark is lost in the row's highlight.
 class FocusFrameDelegate final : public QStyledItemDelegate {
@@ -156,6 +161,7 @@ public:
         Time,
         Speed,
         EndedBy,
+        Draw,
         ColumnCount
     };
 
@@ -192,8 +198,8 @@ public:
             return {};
         }
         static const char* const kHeaders[ColumnCount] = {
-            "日期和时间", "风格",   "级别", "总数",          "已打",
-            "击中",       "正确率", "用时", "速度（个/分）", "结束方式"};
+            "日期和时间", "风格", "级别",          "总数",     "已打", "击中",
+            "正确率",     "用时", "速度（个/分）", "结束方式", "出题"};
         return section >= 0 && section < ColumnCount ? QString::fromUtf8(kHeaders[section])
                                                      : QVariant();
     }
@@ -204,7 +210,7 @@ public:
         }
         const RunRow& row = m_rows[static_cast<std::size_t>(index.row())];
         if (role == Qt::TextAlignmentRole) {
-            return index.column() <= Style || index.column() == EndedBy
+            return index.column() <= Style || index.column() >= EndedBy
                        ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
                        : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         }
@@ -238,6 +244,8 @@ public:
             return row.speed.isEmpty() ? QString() : number(row.speedValue);
         case EndedBy:
             return endedByText(row.endedBy);
+        case Draw:
+            return row.weakKeys ? kWeakKeysDraw : QString();
         default:
             return {};
         }
@@ -269,6 +277,8 @@ private:
                 return {row.typed, {}};
             case EndedBy:
                 return {0.0, endedByText(row.endedBy)};
+            case Draw:
+                return {row.weakKeys ? 1.0 : 0.0, {}};
             case Hits:
                 return {static_cast<double>(row.hits), {}};
             case Accuracy:
@@ -405,6 +415,18 @@ void HistoryWindow::build()
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_summary);
 
+    m_weakKeysMode = new QLabel(QStringLiteral("按薄弱键出题已打开：练习时越薄弱的键出现得越多。下"
+                                               "表“出题”一栏和图中的方块标出这样练的记录。"),
+                                this);
+    m_weakKeysMode->setWordWrap(true);
+    m_weakKeysMode->setStyleSheet(QStringLiteral("color: #a05000;"));
+    layout->addWidget(m_weakKeysMode);
+    m_weakKeysMode->setVisible(m_context.weakKeysItem != nullptr &&
+                               m_context.weakKeysItem->isChecked());
+    if (m_context.weakKeysItem != nullptr) {
+        connect(m_context.weakKeysItem, &QAction::toggled, m_weakKeysMode, &QLabel::setVisible);
+    }
+
     auto* controls = new QHBoxLayout;
     m_ranges = new QButtonGroup(this);
     const std::pair<Range, const char*> ranges[] = {
@@ -462,6 +484,15 @@ void HistoryWindow::build()
     m_accuracyBand = band();
     chart->addSeries(m_speed);
     chart->addSeries(m_accuracy);
+    // Over the speed line: the runs drawn with 按薄弱键出题.
+    m_weakKeyRuns = new QScatterSeries(chart);
+    m_weakKeyRuns->setName(QStringLiteral("按薄弱键出题"));
+    m_weakKeyRuns->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    m_weakKeyRuns->setMarkerSize(9);
+    m_weakKeyRuns->setColor(QColor(0xd0, 0x70, 0x00));
+    m_weakKeyRuns->setBorderColor(Qt::white);
+    m_weakKeyRuns->setVisible(false);
+    chart->addSeries(m_weakKeyRuns);
     for (const auto& [area, line] :
          {std::pair{m_speedBand, m_speed}, {m_accuracyBand, m_accuracy}}) {
         QColor colour = line->color();
@@ -492,6 +523,8 @@ void HistoryWindow::build()
     m_speedBand->attachAxis(m_speedAxis);
     m_accuracyBand->attachAxis(m_timeAxis);
     m_accuracyBand->attachAxis(m_accuracyAxis);
+    m_weakKeyRuns->attachAxis(m_timeAxis);
+    m_weakKeyRuns->attachAxis(m_speedAxis);
     m_chartView = new QChartView(chart, this);
     m_chartView->setAccessibleName(QStringLiteral("速度和正确率图表"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
@@ -561,7 +594,7 @@ void HistoryWindow::build()
         {RunTableModel::Total, "总数0000"},           {RunTableModel::Hits, "击中0000"},
         {RunTableModel::Accuracy, "正确率000"},       {RunTableModel::Time, "0小时00分00.0秒"},
         {RunTableModel::Speed, "速度（个/分）"},      {RunTableModel::Typed, "已打0000"},
-        {RunTableModel::EndedBy, "结束方式0"}};
+        {RunTableModel::EndedBy, "结束方式0"},        {RunTableModel::Draw, "薄弱键0"}};
     for (const auto& [column, sample] : samples) {
         header->resizeSection(column, widthOf(QString::fromUtf8(sample)));
     }
@@ -846,6 +879,9 @@ ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit,
             chart.speed.append({time, row.speedValue});
             chart.accuracy.append({time, row.accuracyValue});
             chart.fastest = std::max(chart.fastest, row.speedValue);
+            if (row.weakKeys) {
+                chart.weakKeys.append({time, row.speedValue});
+            }
         }
         return chart;
     }
@@ -854,6 +890,7 @@ ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit,
         double time = 0, speed = 0, accuracy = 0;
         double slowest = 0, fastest = 0, leastAccurate = 0, mostAccurate = 0;
         qint64 runs = 0;
+        bool weakKeys = false;
     };
     const auto group = [&](bool weeks) {
         std::map<qint64, Bucket> buckets;
@@ -877,6 +914,7 @@ ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit,
             b.fastest = std::max(b.fastest, row.speedValue);
             b.leastAccurate = std::min(b.leastAccurate, row.accuracyValue);
             b.mostAccurate = std::max(b.mostAccurate, row.accuracyValue);
+            b.weakKeys = b.weakKeys || row.weakKeys;
         }
         return buckets;
     };
@@ -896,6 +934,9 @@ ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit,
         chart.accuracyLow.append({time, b.leastAccurate});
         chart.accuracyHigh.append({time, b.mostAccurate});
         chart.fastest = std::max(chart.fastest, b.fastest);
+        if (b.weakKeys) {
+            chart.weakKeys.append({time, b.speed / n});
+        }
     }
     return chart;
 }
@@ -925,6 +966,8 @@ void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
     m_speedBand->lowerSeries()->replace(chart.speedLow);
     m_accuracyBand->upperSeries()->replace(chart.accuracyHigh);
     m_accuracyBand->lowerSeries()->replace(chart.accuracyLow);
+    m_weakKeyRuns->replace(chart.weakKeys);
+    m_weakKeyRuns->setVisible(!chart.weakKeys.isEmpty());
     // Few points are drawn as dots too, so that a single run shows.
     m_speed->setPointsVisible(chart.speed.size() <= 60);
     m_accuracy->setPointsVisible(chart.accuracy.size() <= 60);
@@ -1014,11 +1057,19 @@ void HistoryWindow::describeChart(const ChartSeries& chart)
     if (from > 0) {
         lines << QStringLiteral("最近 %1 个点：").arg(kSaid);
     }
+    const auto weak = [&](double x) {
+        return std::any_of(chart.weakKeys.begin(), chart.weakKeys.end(),
+                           [x](const QPointF& p) { return p.x() == x; });
+    };
     for (qsizetype i = from; i < chart.speed.size(); ++i) {
-        lines << QStringLiteral("%1：速度 %2 个/分，正确率 %3%")
-                     .arg(when(chart.speed[i].x()))
-                     .arg(number(std::round(chart.speed[i].y() * 10) / 10))
-                     .arg(number(std::round(chart.accuracy[i].y() * 10) / 10));
+        QString line = QStringLiteral("%1：速度 %2 个/分，正确率 %3%")
+                           .arg(when(chart.speed[i].x()))
+                           .arg(number(std::round(chart.speed[i].y() * 10) / 10))
+                           .arg(number(std::round(chart.accuracy[i].y() * 10) / 10));
+        if (weak(chart.speed[i].x())) {
+            line += QStringLiteral("，按薄弱键出题");
+        }
+        lines << line;
     }
     m_chartView->setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QChart;
 class QChartView;
@@ -27,6 +28,7 @@ class QAreaSeries;
 class QLabel;
 class QLineSeries;
 class QPushButton;
+class QScatterSeries;
 class QTableView;
 class QThread;
 class QValueAxis;
@@ -48,6 +50,8 @@ struct HistoryWindowContext {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Where 导出CSV… suggests writing.
     QString exportFolder;
+    // 按薄弱键出题: while it is ticked the window says so (none: never).
+    QAction* weakKeysItem = nullptr;
     // Every read (and the reading for an export) runs on a thread of the
     // window's own, one job after another, while the window says it is
     // reading; the answers are shown as they come, the runs before the
@@ -67,6 +71,9 @@ struct ChartSeries {
     QList<QPointF> accuracy;
     // With days or weeks: the lowest and the highest run of each point.
     QList<QPointF> speedLow, speedHigh, accuracyLow, accuracyHigh;
+    // The speed points of the runs drawn with 按薄弱键出题 (of the days or
+    // weeks with such runs).
+    QList<QPointF> weakKeys;
     double fastest = 0;    // the highest speed drawn, band included
     QDateTime first, last; // the earliest and the latest start
 };
@@ -116,11 +123,14 @@ public:
     QLabel* summaryLabel() const { return m_summary; }
     QLabel* noticeLabel() const { return m_notice; }
     QLabel* statusLabel() const { return m_status; }
+    // Shown while 按薄弱键出题 is ticked.
+    QLabel* weakKeysModeLabel() const { return m_weakKeysMode; }
     QLabel* weakestLabel() const { return m_weakest; }
     QLabel* heatLegendLabel() const { return m_heatLegend; }
     QTableView* table() const { return m_table; }
     QLineSeries* speedSeries() const { return m_speed; }
     QLineSeries* accuracySeries() const { return m_accuracy; }
+    QScatterSeries* weakKeyRunsSeries() const { return m_weakKeyRuns; }
     HeatMap* heatMap() const { return m_heatMap; }
     QComboBox* styleBox() const { return m_styleBox; }
     QChartView* chartView() const { return m_chartView; }
@@ -182,6 +192,7 @@ private:
     QLabel* m_notice = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_summary = nullptr;
+    QLabel* m_weakKeysMode = nullptr;
     QButtonGroup* m_ranges = nullptr;
     QComboBox* m_styleBox = nullptr;
     QChartView* m_chartView = nullptr;
@@ -189,6 +200,7 @@ private:
     QLineSeries* m_accuracy = nullptr;
     QAreaSeries* m_speedBand = nullptr;
     QAreaSeries* m_accuracyBand = nullptr;
+    QScatterSeries* m_weakKeyRuns = nullptr;
     QDateTimeAxis* m_timeAxis = nullptr;
     QValueAxis* m_speedAxis = nullptr;
     QValueAxis* m_accuracyAxis = nullptr;

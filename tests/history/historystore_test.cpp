@@ -151,7 +151,8 @@ TEST_F(HistoryStoreTest, AFreshFileGetsTheSchemaInWalAndEachRunWholeInOneGo)
         EXPECT_GE(recorded, 1);
     }
     Reader file(path());
-    EXPECT_EQ(file.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    EXPECT_EQ(file.value(QStringLiteral("PRAGMA user_version")).toInt(),
+              HistoryStore::kSchemaVersion);
     EXPECT_EQ(file.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(file.count("runs"), 2);
     EXPECT_EQ(file.count("key_stats"), 4);
@@ -211,7 +212,8 @@ TEST_F(HistoryStoreTest, FilesOfTheFirstVersionAreMigratedOrKeptWithTheirRuns)
             EXPECT_EQ(store.health(), Health::Ok);
         }
         Reader file(path());
-        EXPECT_EQ(file.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        EXPECT_EQ(file.value(QStringLiteral("PRAGMA user_version")).toInt(),
+                  HistoryStore::kSchemaVersion);
         EXPECT_EQ(file.count("runs"), 1);
         if (!c.statements.isEmpty()) {
             EXPECT_EQ(file.value(QStringLiteral("SELECT text FROM notes")).toString(),
@@ -293,7 +295,7 @@ TEST_F(HistoryStoreTest, ANewerVersionsFileIsReadButNeverChanged)
                         " reaction_count INTEGER, later TEXT)"),
          QStringLiteral("INSERT INTO runs VALUES (1, '2026-01-01T00:00:00+00:00')"),
          QStringLiteral("INSERT INTO key_stats VALUES (1, 70, 4, 2, 2, 800, 2, 'x')"),
-         QStringLiteral("PRAGMA user_version = 2")});
+         QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::kSchemaVersion + 1)});
     const QByteArray before = fileHash(path());
     std::vector<KeyFigures> figures;
     {

@@ -5,6 +5,7 @@
 #include "history/historywindow.h"
 #include "platform/files.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QChartView>
 #include <QComboBox>
@@ -13,6 +14,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
@@ -124,6 +126,7 @@ protected:
             context.now = [] { return kNow; };
             context.exportFolder = folder.path();
             context.readInBackground = inBackground;
+            context.weakKeysItem = weakKeysItem;
             m_window = std::make_unique<HistoryWindow>(std::move(context));
         }
         return *m_window;
@@ -157,6 +160,7 @@ protected:
     std::unique_ptr<HistoryStore> store;
     test::FakeDialogs dialogs;
     bool inBackground = false;
+    QAction* weakKeysItem = nullptr;
 
 private:
     std::unique_ptr<HistoryWindow> m_window;
@@ -182,7 +186,7 @@ TEST_F(HistoryWindowTest, ListsTheRunsNewestFirstAndSortsByAnyColumn)
         headers << window().table()->model()->headerData(c, Qt::Horizontal).toString();
     }
     EXPECT_EQ(headers, (QStringList{"日期和时间", "风格", "级别", "总数", "已打", "击中", "正确率",
-                                    "用时", "速度（个/分）", "结束方式"}));
+                                    "用时", "速度（个/分）", "结束方式", "出题"}));
     for (int c = 0; c < first.size(); ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(cell(0, c), first[c]);
@@ -287,6 +291,41 @@ TEST_F(HistoryWindowTest, HeatMapColoursTheWeakKeyRedAndExplainsItsFigures)
     // The weakest keys are those missed: a and j never were, slow as j is.
     EXPECT_EQ(window().weakestLabel()->text(), QStringLiteral("f　失误率 50%，平均反应 1000 毫秒"));
     EXPECT_FALSE(labelStartingWith(QStringLiteral("只列出打错过的键")).isEmpty());
+}
+
+// Runs drawn with 按薄弱键出题 are marked in the table, the chart and the
+// CSV; while the item is ticked the window says the mode is on.
+TEST_F(HistoryWindowTest, MarksTheRunsDrawnByWeakKeysAndSaysWhileTheModeIsOn)
+{
+    RunRecord weak = run("2026-12-13T19:40:00+08:00", 0, "字母数字", " 85", " 38", 60000, {});
+    weak.panel.weakKeys = true;
+    store->record(weak);
+    store->flush();
+    QCoreApplication::processEvents();
+    QAction item;
+    item.setCheckable(true);
+    weakKeysItem = &item;
+
+    EXPECT_EQ(column(10), (QStringList{"薄弱键", "", "", ""}));
+    const QDateTime at = QDateTime::fromString(QStringLiteral("2026-12-13T11:40:00Z"), Qt::ISODate);
+    EXPECT_EQ(window().weakKeyRunsSeries()->points(),
+              (QList<QPointF>{{static_cast<double>(at.toMSecsSinceEpoch()), 38}}));
+    EXPECT_TRUE(window().findChild<QChartView*>()->accessibleDescription().contains(
+        QStringLiteral("2026-12-13 19:40：速度 38 个/分，正确率 85%，按薄弱键出题")));
+    const QList<QByteArray> lines = window().csv().split('\n');
+    EXPECT_TRUE(lines[4].endsWith(",是\r")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(",120000,\r")) << lines[3].toStdString();
+
+    window().show();
+    EXPECT_FALSE(window().weakKeysModeLabel()->isVisible());
+    item.setChecked(true);
+    EXPECT_TRUE(window().weakKeysModeLabel()->isVisible());
+    item.setChecked(false);
+    EXPECT_FALSE(window().weakKeysModeLabel()->isVisible());
+    // Without these runs, no marks.
+    window().setStyleFilter(2);
+    EXPECT_TRUE(window().weakKeyRunsSeries()->points().isEmpty());
+    EXPECT_FALSE(window().weakKeyRunsSeries()->isVisible());
 }
 
 // What a screen reader is told: the labels' texts under their captions, the
@@ -480,7 +519,7 @@ TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
     const QList<QByteArray> lines = bytes.mid(3).split('\n');
     // Every record ends in CR LF and has as many fields as the widest table.
     EXPECT_EQ(lines[0], QStringLiteral("编号,开始时间,结束时间,结束方式,风格序号,风格,级别,总数,"
-                                       "已打,击中,正确率,速度,用时（毫秒）\r")
+                                       "已打,击中,正确率,速度,用时（毫秒）,按薄弱键出题\r")
                             .toUtf8());
     // The oldest run first; its caption quoted, the quotes inside doubled.
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,2026-12-01T09:00:00+08:00,"
@@ -488,11 +527,12 @@ TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
                                                    "\"大写, \"\"带引号\"\"\",3,40,")
                                         .toUtf8()))
         << lines[1].toStdString();
-    EXPECT_EQ(lines[4], QByteArray(",,,,,,,,,,,,\r")); // between the two tables
+    EXPECT_EQ(lines[4], QByteArray(",,,,,,,,,,,,,\r")); // between the two tables
     EXPECT_EQ(lines[5], QStringLiteral("目标,目标代码,出现,击中,失误,失误率（%）,平均反应（毫秒）,"
-                                       "常误按,,,,,\r")
+                                       "常误按,,,,,,\r")
                             .toUtf8());
-    EXPECT_TRUE(bytes.contains(QStringLiteral("f,102,14,7,7,50.0,1000,G×4 D×2,,,,,\r\n").toUtf8()));
+    EXPECT_TRUE(
+        bytes.contains(QStringLiteral("f,102,14,7,7,50.0,1000,G×4 D×2,,,,,,\r\n").toUtf8()));
 
     // A file that cannot be written is reported, not passed over.
     dialogs.fileAnswers.push_back(folder.filePath(QStringLiteral("no such folder/x.csv")));
@@ -812,6 +852,7 @@ TEST_F(WindowTest, TheFileMenuOpensTheHistoryWindow)
     ASSERT_EQ(history.windowsShown, 1);
     EXPECT_EQ(history.windowParent, &window());
     EXPECT_EQ(history.windowServices.dialogs, &dialogs);
+    EXPECT_EQ(history.windowServices.weakKeysItem, controls().boruojian);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("out.csv"));
     ASSERT_TRUE(history.windowServices.saveFile);
