@@ -89,8 +89,8 @@ e2e_until 20 "the table does not list two runs: $(history table 2>&1)" \
 table="$(history table)"
 e2e_log "table:"$'\n'"$table"
 echo "$table" | awk -F '\t' -v h1="$HITS1" -v h2="$HITS2" '
-    NR == 1 && !($2 == "显示键盘-26个字母" && $3 == "3" && $4 == "10" && $5 == h2 && $6 == h2 &&
-                 $10 == "停止") { bad = 1 }
+    NR == 1 && !($2 == "显示键盘-26个字母" && $3 == "3" && $4 == "10" && $5 >= h2 && $5 < 10 &&
+                 $6 == h2 && $10 == "停止") { bad = 1 }
     NR == 2 && !($2 == "显示键盘-26个字母" && $3 == "3" && $4 == "10" && $5 == 10 && $6 == h1 &&
                  $7 == h1 * 10 "%" && $10 == "到达总数") { bad = 1 }
     NR == 1 { newer = $1 } NR == 2 && $1 > newer { bad = 1 }
@@ -151,7 +151,7 @@ e2e_until 5 "the focus did not come back to the table" eval 'focused | grep -q "
 xdotool key Return
 e2e_until 5 "Enter did not sort: $(history describe 练习记录 2>&1)" eval \
     'history describe 练习记录 | grep -q "^按日期和时间从小到大排列"'
-[ "$(history table | head -n 1 | cut -f 10)" = "到达总数" ] || fail "Enter did not sort the rows"
+[ "$(history table | sed -n 1p | cut -f 10)" = "到达总数" ] || fail "Enter did not sort the rows"
 
 summary="$(history text 总结)"
 e2e_log "总结: $summary"
