@@ -268,6 +268,7 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
         row.style = query.value(2).toInt();
         row.styleCaption = plainCaption(query.value(3).toString());
         row.level = query.value(4).toString();
+        row.levelValue = query.value(4).toDouble();
         row.total = query.value(5).toDouble();
         row.hits = query.value(6).toLongLong();
         row.accuracy = query.value(7).toString().trimmed();

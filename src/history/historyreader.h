@@ -29,6 +29,7 @@ struct RunRow {
     int style = 0;
     QString styleCaption;
     QString level;
+    double levelValue = 0;
     double total = 0; // a custom total may have a fraction
     double typed = 0; // how many of them were typed (the panel's count)
     qint64 hits = 0;

@@ -92,6 +92,18 @@ QString endedByText(const QString& endedBy)
     return endedBy;
 }
 
+// Where a way of ending sorts: as endedByText lists them, unknown last.
+int endedByRank(const QString& endedBy)
+{
+    static const char* const kWords[] = {"total", "stop", "exit", "close"};
+    for (int i = 0; i < 4; ++i) {
+        if (endedBy == QLatin1String(kWords[i])) {
+            return i;
+        }
+    }
+    return 4;
+}
+
 // The labels whose text changes carry a caption (总结, 提示, …); screen
 // readers get both in the accessible name, "总结：共练习 3 次…", as the
 // caption alone would hide what the label says.
@@ -262,50 +274,58 @@ public:
 private:
     void sortRows()
     {
-        const auto key = [this](const RunRow& row) -> std::pair<double, QString> {
+        const auto key = [this](const RunRow& row) -> double {
             switch (m_column) {
             case Style:
-                return {static_cast<double>(row.style), {}};
-            case Level: {
-                bool isNumber = false;
-                const double level = row.level.toDouble(&isNumber);
-                return isNumber ? std::pair{level, QString()} : std::pair{0.0, row.level};
-            }
+                return static_cast<double>(row.style);
+            case Level:
+                return row.levelValue;
             case Total:
-                return {row.total, {}};
+                return row.total;
             case Typed:
-                return {row.typed, {}};
-            case EndedBy:
-                return {0.0, endedByText(row.endedBy)};
+                return row.typed;
+            case EndedBy: // in the order of endedByText's names
+                return static_cast<double>(endedByRank(row.endedBy));
             case Draw:
-                return {row.weakKeys ? 1.0 : 0.0, {}};
+                return row.weakKeys ? 1.0 : 0.0;
             case Hits:
-                return {static_cast<double>(row.hits), {}};
+                return static_cast<double>(row.hits);
             case Accuracy:
-                return {row.accuracyValue, {}};
+                return row.accuracyValue;
             case Time:
-                return {static_cast<double>(row.runMs), {}};
+                return static_cast<double>(row.runMs);
             case Speed:
-                return {row.speedValue, {}};
+                return row.speedValue;
             default: // in the order recorded: a clock set back does not reorder
-                return {static_cast<double>(row.id), {}};
+                return static_cast<double>(row.id);
             }
         };
-        if (m_column == Started) { // the ids alone, unique: quick over many rows
-            std::sort(m_rows.begin(), m_rows.end(), [this](const RunRow& a, const RunRow& b) {
-                return m_order == Qt::AscendingOrder ? a.id < b.id : a.id > b.id;
-            });
-            return;
+        // Each row's key worked out once, not at every comparison (100,000
+        // rows take 1.7 million), and the rows moved once, in the end.
+        struct Keyed {
+            double key;
+            qint64 id;
+            std::size_t at;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(m_rows.size());
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            keyed.push_back({key(m_rows[i]), m_rows[i].id, i});
         }
         // Equal keys keep the latest recorded first, whatever the direction.
-        std::stable_sort(m_rows.begin(), m_rows.end(), [&](const RunRow& a, const RunRow& b) {
-            const auto ka = key(a);
-            const auto kb = key(b);
-            if (ka != kb) {
-                return m_order == Qt::AscendingOrder ? ka < kb : kb < ka;
+        const bool ascending = m_order == Qt::AscendingOrder;
+        std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+            if (a.key != b.key) {
+                return ascending ? a.key < b.key : b.key < a.key;
             }
             return a.id > b.id;
         });
+        std::vector<RunRow> sorted;
+        sorted.reserve(m_rows.size());
+        for (const Keyed& k : keyed) {
+            sorted.push_back(std::move(m_rows[k.at]));
+        }
+        m_rows.swap(sorted);
     }
     bool showsOffset(const RunRow& row) const
     {
@@ -348,6 +368,11 @@ HistoryWindow::HistoryWindow(HistoryWindowContext context, QWidget* parent)
         m_reads = new QObject;
         m_reads->moveToThread(m_readThread);
         m_readThread->start();
+        m_keysThread = new QThread;
+        m_keysThread->setObjectName(QStringLiteral("history keys"));
+        m_keyReads = new QObject;
+        m_keyReads->moveToThread(m_keysThread);
+        m_keysThread->start();
     }
     build();
     if (m_context.store != nullptr) {
@@ -369,16 +394,21 @@ HistoryWindow::~HistoryWindow()
         // A job under way stops at its next query; those queued are dropped.
         m_latest->store(-1);
         m_readThread->quit();
+        m_keysThread->quit();
         m_readThread->wait();
+        m_keysThread->wait();
         delete m_reads;
         delete m_readThread;
+        delete m_keyReads;
+        delete m_keysThread;
     }
 }
 
-void HistoryWindow::post(std::function<void()> job)
+void HistoryWindow::post(std::function<void()> job, Lane lane)
 {
     if (m_reads != nullptr) {
-        QMetaObject::invokeMethod(m_reads, std::move(job), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(lane == Lane::Keys ? m_keyReads : m_reads, std::move(job),
+                                  Qt::QueuedConnection);
     } else {
         job();
     }
@@ -717,25 +747,32 @@ void HistoryWindow::ask(bool whole)
         read.chart = chartSeries(read.runs);
         read.problem = reader.problemText();
         deliver([this, read = std::move(read)]() mutable { applyRuns(std::move(read)); });
-        if (!current()) {
-            return;
-        }
-        KeysRead keys;
-        keys.asked = asked;
-        keys.figures = reader.keyFigures(runs);
-        keys.pressed = reader.pressedInstead(runs);
-        keys.problem = reader.problemText();
-        deliver([this, keys = std::move(keys)] {
-            if (keys.asked != m_asked) {
+    });
+    // The per-key sums beside, on a thread and a connection of their own:
+    // over many runs they take as long as the runs, and need not wait.
+    post(
+        [this, latest = m_latest, asked, path, runs] {
+            if (latest->load() != asked) {
                 return;
             }
-            m_keysPending = false;
-            m_keysProblem = keys.problem;
-            applyKeys(keys.figures, keys.pressed);
-            showHealth();
-            showStatus();
-        });
-    });
+            const HistoryReader reader(path);
+            KeysRead keys;
+            keys.asked = asked;
+            keys.figures = reader.keyFigures(runs);
+            keys.pressed = reader.pressedInstead(runs);
+            keys.problem = reader.problemText();
+            deliver([this, keys = std::move(keys)] {
+                if (keys.asked != m_asked) {
+                    return;
+                }
+                m_keysPending = false;
+                m_keysProblem = keys.problem;
+                applyKeys(keys.figures, keys.pressed);
+                showHealth();
+                showStatus();
+            });
+        },
+        Lane::Keys);
 }
 
 void HistoryWindow::applyRuns(RunsRead read)

@@ -3,7 +3,7 @@
 // and accuracy over time, the runs as a sortable table, the keyboard as a
 // heat map of misses or reaction times, the five weakest keys, export to
 // CSV and clearing the history. It reads the file through connections of
-// its own, on a thread of its own, and reads it again whenever the store
+// its own, on threads of its own, and reads it again whenever the store
 // has recorded a run; the window's thread never waits on the file.
 
 #include "history/historyreader.h"
@@ -52,10 +52,11 @@ struct HistoryWindowContext {
     QString exportFolder;
     // 按薄弱键出题: while it is ticked the window says so (none: never).
     QAction* weakKeysItem = nullptr;
-    // Every read (and the reading for an export) runs on a thread of the
-    // window's own, one job after another, while the window says it is
-    // reading; the answers are shown as they come, the runs before the
-    // per-key sums. Unset (tests): at once, on the window's thread.
+    // Every read runs on a thread of the window's own while the window says
+    // it is reading: the runs (and the reading for an export) on one, one
+    // job after another, the per-key sums beside them on another; the
+    // answers are shown as they come. Unset (tests): at once, on the
+    // window's thread, the runs first.
     bool readInBackground = false;
 };
 
@@ -153,8 +154,10 @@ private:
     // and with `whole` the summary and styles too; older questions' answers
     // are dropped.
     void ask(bool whole);
-    // Runs `job` on the reading thread (or at once).
-    void post(std::function<void()> job);
+    // Runs `job` on a reading thread (or at once): the runs' and the
+    // export's, or the per-key sums'.
+    enum class Lane { Runs, Keys };
+    void post(std::function<void()> job, Lane lane = Lane::Runs);
     // From a job: runs `show` on the window's thread (or at once).
     void deliver(std::function<void()> show);
     void applyRuns(RunsRead read);
@@ -175,6 +178,8 @@ private:
     HistoryWindowContext m_context;
     QThread* m_readThread = nullptr;
     QObject* m_reads = nullptr; // lives on m_readThread; jobs run through it
+    QThread* m_keysThread = nullptr;
+    QObject* m_keyReads = nullptr; // lives on m_keysThread
     // The latest question, as the jobs see it: one that is no longer the
     // latest stops between its queries. Shared with the jobs.
     std::shared_ptr<std::atomic<int>> m_latest = std::make_shared<std::atomic<int>>(0);
