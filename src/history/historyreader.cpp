@@ -4,6 +4,7 @@
 #include "history/historytable.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -261,23 +262,37 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
              where.values)) {
         return rows;
     }
+    // The texts that repeat from row to row (captions, levels, the panel's
+    // values, ways of ending) are held once and shared by the rows: 100,000
+    // runs hold a few thousand distinct ones, not half a million strings.
+    QHash<QString, QString> captions;
+    QHash<QString, QString> texts;
+    const auto shared = [&texts](const QString& text) {
+        const auto found = texts.constFind(text);
+        return found != texts.constEnd() ? *found : *texts.insert(text, text);
+    };
     while (query.next()) {
         RunRow row;
         row.id = query.value(0).toLongLong();
         row.started = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
         row.style = query.value(2).toInt();
-        row.styleCaption = plainCaption(query.value(3).toString());
-        row.level = query.value(4).toString();
+        const QString caption = query.value(3).toString();
+        auto plain = captions.constFind(caption);
+        if (plain == captions.constEnd()) {
+            plain = captions.insert(caption, plainCaption(caption));
+        }
+        row.styleCaption = *plain;
+        row.level = shared(query.value(4).toString());
         row.levelValue = query.value(4).toDouble();
         row.total = query.value(5).toDouble();
         row.hits = query.value(6).toLongLong();
-        row.accuracy = query.value(7).toString().trimmed();
-        row.speed = query.value(8).toString().trimmed();
+        row.accuracy = shared(query.value(7).toString().trimmed());
+        row.speed = shared(query.value(8).toString().trimmed());
         row.accuracyValue = leadingNumber(row.accuracy.toStdString());
         row.speedValue = leadingNumber(row.speed.toStdString());
         row.runMs = query.value(9).toLongLong();
         row.typed = query.value(10).toDouble();
-        row.endedBy = query.value(11).toString();
+        row.endedBy = shared(query.value(11).toString());
         row.weakKeys = query.value(12).toInt() != 0;
         rows.push_back(std::move(row));
     }
