@@ -108,6 +108,11 @@ int main(int argc, char* argv[])
     std::printf("sorting %d runs by a column and drawing the table took at most %lld ms, %.0f ms "
                 "of the thread's CPU (each column, down and up, ms/CPU ms:%s)\n",
                 window.table()->model()->rowCount(), slowestSort, slowestCpu, qPrintable(each));
+    // The same figures in one line, for scripts/bench.
+    std::printf("history_hold runs=%d runs_shown_ms=%lld keys_shown_ms=%lld held_ms=%lld "
+                "sort_ms=%lld sort_cpu_ms=%.0f\n",
+                window.table()->model()->rowCount(), runsShown, keysShown, longest, slowestSort,
+                slowestCpu);
     window.table()->sortByColumn(0, Qt::DescendingOrder);
 
     bool cleared = false;
