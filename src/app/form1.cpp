@@ -284,6 +284,7 @@ void Form1::chengjijilu_Click()
     services.saveFile = [](const QString& path, const QByteArray& bytes) {
         return saveFile(path, bytes);
     };
+    services.weakKeysItem = controls().boruojian;
     m_services.history->showWindow(this, services);
 }
 

@@ -88,7 +88,7 @@ std::vector<TargetCode> weakestKeys(std::span<const KeyFigures> figures, std::si
     };
     std::vector<Ranked> ranked;
     for (const KeyFigures& key : byWeakKey(figures)) {
-        if (key.shown > 0) {
+        if (key.misses > 0) { // a key never missed is not weak, however slow
             ranked.push_back({key.target, weakness(key, typical), missRate(key)});
         }
     }

@@ -70,9 +70,9 @@ TargetCode weakKeyTarget(TargetCode code);
 // The figures summed per weakKeyTarget, in ascending code order.
 std::vector<KeyFigures> byWeakKey(std::span<const KeyFigures> figures);
 
-// The `count` weakest keys that were shown, weakest first, each as its
-// weakKeyTarget (a and A are one key); ties go to the higher miss rate, then
-// to the lower code. The typical reaction time is taken over all of
+// The `count` weakest keys among those missed at least once, weakest first,
+// each as its weakKeyTarget (a and A are one key); ties go to the higher miss
+// rate, then to the lower code. The typical reaction time is taken over all of
 // `figures`.
 std::vector<TargetCode> weakestKeys(std::span<const KeyFigures> figures, std::size_t count);
 

@@ -87,6 +87,42 @@ HeatMap::HeatMap(QWidget* parent) : QWidget(parent)
 {
     setAccessibleName(QStringLiteral("热力图"));
     setMouseTracking(false);
+    describe();
+}
+
+QString HeatMap::textForm() const
+{
+    if (m_calculating) {
+        return QStringLiteral("计算中…");
+    }
+    QStringList lines;
+    for (const KeyCap key : keyIndices()) {
+        if (state(key) != nullptr) {
+            lines << toolTipText(key).replace(QLatin1Char('\n'), QStringLiteral("，"));
+        }
+    }
+    if (lines.isEmpty()) {
+        return QStringLiteral("所选记录中还没有按键数据。");
+    }
+    lines << QStringLiteral("其余的键所选记录中未出现。");
+    return lines.join(QLatin1Char('\n'));
+}
+
+std::optional<std::pair<double, double>> HeatMap::reactionSpan() const
+{
+    std::optional<std::pair<double, double>> span;
+    for (const auto& [key, keyState] : m_keys) {
+        if (const auto mean = meanReactionMs(keyState.figures)) {
+            span = span ? std::pair{std::min(span->first, *mean), std::max(span->second, *mean)}
+                        : std::pair{*mean, *mean};
+        }
+    }
+    return span;
+}
+
+void HeatMap::describe()
+{
+    setAccessibleDescription(textForm());
 }
 
 void HeatMap::setCalculating(bool calculating)
@@ -95,6 +131,7 @@ void HeatMap::setCalculating(bool calculating)
         m_keys.clear();
     }
     m_calculating = calculating;
+    describe();
     update();
 }
 
@@ -127,6 +164,7 @@ void HeatMap::setFigures(const std::vector<KeyFigures>& figures,
             m_slowestMs = std::max(m_slowestMs, *mean);
         }
     }
+    describe();
     update();
 }
 

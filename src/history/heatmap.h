@@ -11,6 +11,8 @@
 #include <QRectF>
 #include <QWidget>
 #include <map>
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QPainterPath;
@@ -38,6 +40,12 @@ public:
     // Named by the cap ("右Ctrl"), the keys pressed instead by the press
     // ("Esc").
     QString toolTipText(KeyCap key) const;
+    // The map as text, for screen readers (its accessible description): the
+    // figures of each key shown, as their tooltips give them, a line a key.
+    QString textForm() const;
+    // The fastest and the slowest key's mean reaction time; none before any
+    // key was hit.
+    std::optional<std::pair<double, double>> reactionSpan() const;
     // The key's outline in the widget's coordinates (Enter is L-shaped).
     QPainterPath keyShape(KeyCap key) const;
     // The key under a point of the widget, or kNoCap.
@@ -56,6 +64,7 @@ private:
         std::map<KeyCode, qint64> pressedInstead;
     };
     const KeyState* state(KeyCap key) const;
+    void describe();
 
     std::map<KeyCap, KeyState> m_keys;
     Measure m_measure = Measure::MissRate;

@@ -28,6 +28,7 @@ public:
             context.dialogs = services.dialogs;
             context.saveFile = services.saveFile;
             context.exportFolder = services.exportFolder;
+            context.weakKeysItem = services.weakKeysItem;
             context.readInBackground = true;
             delete m_window;
             m_window = new HistoryWindow(std::move(context), parent);

@@ -5,6 +5,7 @@
 #include "history/historytable.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -170,7 +171,7 @@ bool HistoryReader::run(QSqlQuery& query, const QString& sql, const QVariantList
     return done;
 }
 
-QString HistoryReader::column(const char* name) const
+const QStringList& HistoryReader::runColumns() const
 {
     if (!m_runColumns) {
         m_runColumns.emplace();
@@ -181,9 +182,14 @@ QString HistoryReader::column(const char* name) const
             }
         }
     }
+    return *m_runColumns;
+}
+
+QString HistoryReader::column(const char* name) const
+{
     const QString wanted = QLatin1String(name);
     // No table at all is the queries' own error, not a list of columns.
-    if (m_runColumns->isEmpty() || m_runColumns->contains(wanted)) {
+    if (runColumns().isEmpty() || runColumns().contains(wanted)) {
         return QStringLiteral("r.") + wanted;
     }
     if (!m_missing.contains(wanted)) {
@@ -191,6 +197,12 @@ QString HistoryReader::column(const char* name) const
         note(ReadProblem::MissingColumns);
     }
     return QStringLiteral("NULL");
+}
+
+QString HistoryReader::laterColumn(const char* name, const char* fallback) const
+{
+    return runColumns().contains(QLatin1String(name)) ? QStringLiteral("r.") + QLatin1String(name)
+                                                      : QLatin1String(fallback);
 }
 
 HistoryReader::~HistoryReader()
@@ -242,28 +254,47 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!run(query,
-             QStringLiteral("SELECT r.id, r.started_at, r.style, %1, %2, %3, %4, %5, %6, %7 "
-                            "FROM runs r")
+             QStringLiteral("SELECT r.id, r.started_at, r.style, %1, %2, %3, %4, %5, %6, %7, %8, "
+                            "%9, %10 FROM runs r")
                      .arg(column("style_caption"), column("level"), column("total"), column("hits"),
-                          column("accuracy"), column("speed"), column("run_ms")) +
+                          column("accuracy"), column("speed"), column("run_ms"), column("count"),
+                          column("ended_by"), laterColumn("weak_keys", "0")) +
                  where.clause + QStringLiteral(" ORDER BY r.id"),
              where.values)) {
         return rows;
     }
+    // The texts that repeat from row to row (captions, levels, the panel's
+    // values, ways of ending) are held once and shared by the rows: 100,000
+    // runs hold a few thousand distinct ones, not half a million strings.
+    QHash<QString, QString> captions;
+    QHash<QString, QString> texts;
+    const auto shared = [&texts](const QString& text) {
+        const auto found = texts.constFind(text);
+        return found != texts.constEnd() ? *found : *texts.insert(text, text);
+    };
     while (query.next()) {
         RunRow row;
         row.id = query.value(0).toLongLong();
         row.started = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
         row.style = query.value(2).toInt();
-        row.styleCaption = plainCaption(query.value(3).toString());
-        row.level = query.value(4).toString();
+        const QString caption = query.value(3).toString();
+        auto plain = captions.constFind(caption);
+        if (plain == captions.constEnd()) {
+            plain = captions.insert(caption, plainCaption(caption));
+        }
+        row.styleCaption = *plain;
+        row.level = shared(query.value(4).toString());
+        row.levelValue = query.value(4).toDouble();
         row.total = query.value(5).toDouble();
         row.hits = query.value(6).toLongLong();
-        row.accuracy = query.value(7).toString().trimmed();
-        row.speed = query.value(8).toString().trimmed();
+        row.accuracy = shared(query.value(7).toString().trimmed());
+        row.speed = shared(query.value(8).toString().trimmed());
         row.accuracyValue = leadingNumber(row.accuracy.toStdString());
         row.speedValue = leadingNumber(row.speed.toStdString());
         row.runMs = query.value(9).toLongLong();
+        row.typed = query.value(10).toDouble();
+        row.endedBy = shared(query.value(11).toString());
+        row.weakKeys = query.value(12).toInt() != 0;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -332,11 +363,12 @@ HistoryReader::pressedInstead(const RunFilter& filter) const
 
 QStringList HistoryReader::exportColumns()
 {
-    return {QStringLiteral("编号"),        QStringLiteral("开始时间"), QStringLiteral("结束时间"),
-            QStringLiteral("结束方式"),    QStringLiteral("风格序号"), QStringLiteral("风格"),
-            QStringLiteral("级别"),        QStringLiteral("总数"),     QStringLiteral("已打"),
-            QStringLiteral("击中"),        QStringLiteral("正确率"),   QStringLiteral("速度"),
-            QStringLiteral("用时（毫秒）")};
+    return {
+        QStringLiteral("编号"),         QStringLiteral("开始时间"),    QStringLiteral("结束时间"),
+        QStringLiteral("结束方式"),     QStringLiteral("风格序号"),    QStringLiteral("风格"),
+        QStringLiteral("级别"),         QStringLiteral("总数"),        QStringLiteral("已打"),
+        QStringLiteral("击中"),         QStringLiteral("正确率"),      QStringLiteral("速度"),
+        QStringLiteral("用时（毫秒）"), QStringLiteral("按薄弱键出题")};
 }
 
 std::vector<QStringList> HistoryReader::exportedRuns() const
@@ -351,6 +383,8 @@ std::vector<QStringList> HistoryReader::exportedRuns() const
                              "level", "total", "count", "hits", "accuracy", "speed", "run_ms"}) {
         columns << column(name);
     }
+    columns
+        << QStringLiteral("CASE WHEN %1 THEN '是' ELSE '' END").arg(laterColumn("weak_keys", "0"));
     if (!run(query, QStringLiteral("SELECT %1 FROM runs r ORDER BY r.id")
                         .arg(columns.join(QStringLiteral(", "))))) {
         return rows;

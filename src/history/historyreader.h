@@ -29,13 +29,17 @@ struct RunRow {
     int style = 0;
     QString styleCaption;
     QString level;
+    double levelValue = 0;
     double total = 0; // a custom total may have a fraction
+    double typed = 0; // how many of them were typed (the panel's count)
     qint64 hits = 0;
     QString accuracy; // as the panel showed it
     QString speed;
     double accuracyValue = 0;
     double speedValue = 0;
     qint64 runMs = 0;
+    QString endedBy;       // as the history writes it: "total", "stop", "exit", "close"
+    bool weakKeys = false; // drawn with 按薄弱键出题
 };
 
 struct HistorySummary {
@@ -105,6 +109,10 @@ private:
     // "r.<name>" when the runs table has that column, else NULL (and the
     // column is noted as missing).
     QString column(const char* name) const;
+    const QStringList& runColumns() const;
+    // The same for a column a later version added: `fallback` when the file
+    // is older, said nowhere (the store adds it when it opens the file).
+    QString laterColumn(const char* name, const char* fallback) const;
     void note(ReadProblem problem, const QString& detail = {}) const;
     bool gaveUp() const { return !m_open || m_problem == ReadProblem::Locked; }
 

@@ -68,8 +68,17 @@ const std::vector<std::vector<const char*>> kMigrations = {
         " times INTEGER NOT NULL,"
         " PRIMARY KEY (run_id, target, pressed))",
     },
+    // 1 -> 2: whether the run was drawn with 按薄弱键出题 (0 or 1); the
+    // per-key sums over every run read in the order of these indexes, with
+    // no sorting of every row (100,000 runs: 2 million rows of key_stats).
+    {
+        "ALTER TABLE runs ADD COLUMN weak_keys INTEGER NOT NULL DEFAULT 0",
+        "CREATE INDEX key_stats_by_target ON key_stats"
+        " (target, shown, hits, misses, reaction_ms_sum, reaction_count)",
+        "CREATE INDEX wrong_keys_by_target ON wrong_keys (target, pressed, times)",
+    },
 };
-static_assert(HistoryStore::kSchemaVersion == 1);
+static_assert(HistoryStore::kSchemaVersion == 2);
 
 constexpr char kSqliteHeader[] = "SQLite format 3";
 constexpr int kSqliteBusy = 5;
@@ -953,8 +962,8 @@ private:
         QSqlQuery query(db);
         query.prepare(QStringLiteral(
             "INSERT INTO runs (started_at, ended_at, ended_by, style, style_caption, level,"
-            " total, count, hits, accuracy, speed, run_ms)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+            " total, count, hits, accuracy, speed, run_ms, weak_keys)"
+            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
         const RunPanel& panel = run.panel;
         for (const QVariant& value : {
                  QVariant(QString::fromStdString(run.startedAt)),
@@ -969,6 +978,7 @@ private:
                  number(panel.accuracy),
                  number(panel.speed),
                  QVariant(run.runMs),
+                 QVariant(panel.weakKeys ? 1 : 0),
              }) {
             query.addBindValue(value);
         }

@@ -43,7 +43,7 @@ public:
     };
 
     // The schema version this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
 
     // Starts opening `databasePath` on the store's thread and returns at once.
     // The file's folder is made where `makesFolder` (the installed layout);

@@ -7,6 +7,8 @@
 #include "platform/services.h"
 
 #include <QAbstractTableModel>
+#include <QAction>
+#include <QAreaSeries>
 #include <QButtonGroup>
 #include <QChart>
 #include <QChartView>
@@ -18,13 +20,21 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScatterSeries>
+#include <QShortcut>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QThread>
+#include <QTimeZone>
 #include <QVBoxLayout>
 #include <QValueAxis>
 #include <algorithm>
@@ -82,12 +92,36 @@ QString endedByText(const QString& endedBy)
     return endedBy;
 }
 
-// A label's text, told to screen readers too: the labels that change are
-// named for what they hold (总结, 提示, …), and their text is described.
+// Where a way of ending sorts: as endedByText lists them, unknown last.
+int endedByRank(const QString& endedBy)
+{
+    static const char* const kWords[] = {"total", "stop", "exit", "close"};
+    for (int i = 0; i < 4; ++i) {
+        if (endedBy == QLatin1String(kWords[i])) {
+            return i;
+        }
+    }
+    return 4;
+}
+
+// The labels whose text changes carry a caption (总结, 提示, …); screen
+// readers get both in the accessible name, "总结：共练习 3 次…", as the
+// caption alone would hide what the label says.
+const char* const kCaption = "kelvaneCaption";
+
+void caption(QLabel* label, const QString& text)
+{
+    label->setProperty(kCaption, text);
+    label->setAccessibleName(text);
+}
+
 void say(QLabel* label, const QString& text)
 {
     label->setText(text);
-    label->setAccessibleDescription(text);
+    const QString name = label->property(kCaption).toString();
+    QString spoken = text;
+    spoken.replace(QLatin1Char('\n'), QStringLiteral("；"));
+    label->setAccessibleName(spoken.isEmpty() ? name : name + QStringLiteral("：") + spoken);
 }
 
 std::string utf8(const QString& text)
@@ -97,12 +131,51 @@ std::string utf8(const QString& text)
 
 QByteArray csvOf(const QString& databasePath);
 
+// What the table's 出题 column says of a run drawn with 按薄弱键出题.
+const QString kWeakKeysDraw = QStringLiteral("薄弱键");
+
+// Draws a frame round the focused cell of a table that selects whole rows:
+// the style's own focus mark is lost in the row's highlight.
+class FocusFrameDelegate final : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_HasFocus;
+        QStyledItemDelegate::paint(painter, plain, index);
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            painter->save();
+            QPen pen(option.palette.color(QPalette::Active, QPalette::WindowText), 2);
+            pen.setJoinStyle(Qt::MiterJoin);
+            painter->setPen(pen);
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(QRectF(option.rect).adjusted(1, 1, -1, -1));
+            painter->restore();
+        }
+    }
+};
+
 } // namespace
 
 // The runs as the table lists them; sorting reorders the rows in place.
 class RunTableModel final : public QAbstractTableModel {
 public:
-    enum Column { Started, Style, Level, Total, Hits, Accuracy, Time, Speed, ColumnCount };
+    enum Column {
+        Started,
+        Style,
+        Level,
+        Total,
+        Typed,
+        Hits,
+        Accuracy,
+        Time,
+        Speed,
+        EndedBy,
+        Draw,
+        ColumnCount
+    };
 
     using QAbstractTableModel::QAbstractTableModel;
 
@@ -137,7 +210,8 @@ public:
             return {};
         }
         static const char* const kHeaders[ColumnCount] = {
-            "日期和时间", "风格", "级别", "总数", "击中", "正确率", "用时", "速度（个/分）"};
+            "日期和时间", "风格", "级别",          "总数",     "已打", "击中",
+            "正确率",     "用时", "速度（个/分）", "结束方式", "出题"};
         return section >= 0 && section < ColumnCount ? QString::fromUtf8(kHeaders[section])
                                                      : QVariant();
     }
@@ -148,8 +222,9 @@ public:
         }
         const RunRow& row = m_rows[static_cast<std::size_t>(index.row())];
         if (role == Qt::TextAlignmentRole) {
-            return index.column() <= Style ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                                           : QVariant(Qt::AlignRight | Qt::AlignVCenter);
+            return index.column() <= Style || index.column() >= EndedBy
+                       ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
+                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
         }
         if (role != Qt::DisplayRole) {
             return {};
@@ -168,6 +243,8 @@ public:
             return row.level;
         case Total: // as the panel shows it, a fraction too
             return QString::fromStdString(withSignBlank(row.total)).trimmed();
+        case Typed: // short of the total when the run was stopped
+            return number(row.typed);
         case Hits:
             return row.hits;
         case Accuracy:
@@ -177,6 +254,10 @@ public:
             return duration(row.runMs, true);
         case Speed:
             return row.speed.isEmpty() ? QString() : number(row.speedValue);
+        case EndedBy:
+            return endedByText(row.endedBy);
+        case Draw:
+            return row.weakKeys ? kWeakKeysDraw : QString();
         default:
             return {};
         }
@@ -193,44 +274,58 @@ public:
 private:
     void sortRows()
     {
-        const auto key = [this](const RunRow& row) -> std::pair<double, QString> {
+        const auto key = [this](const RunRow& row) -> double {
             switch (m_column) {
             case Style:
-                return {static_cast<double>(row.style), {}};
-            case Level: {
-                bool isNumber = false;
-                const double level = row.level.toDouble(&isNumber);
-                return isNumber ? std::pair{level, QString()} : std::pair{0.0, row.level};
-            }
+                return static_cast<double>(row.style);
+            case Level:
+                return row.levelValue;
             case Total:
-                return {row.total, {}};
+                return row.total;
+            case Typed:
+                return row.typed;
+            case EndedBy: // in the order of endedByText's names
+                return static_cast<double>(endedByRank(row.endedBy));
+            case Draw:
+                return row.weakKeys ? 1.0 : 0.0;
             case Hits:
-                return {static_cast<double>(row.hits), {}};
+                return static_cast<double>(row.hits);
             case Accuracy:
-                return {row.accuracyValue, {}};
+                return row.accuracyValue;
             case Time:
-                return {static_cast<double>(row.runMs), {}};
+                return static_cast<double>(row.runMs);
             case Speed:
-                return {row.speedValue, {}};
+                return row.speedValue;
             default: // in the order recorded: a clock set back does not reorder
-                return {static_cast<double>(row.id), {}};
+                return static_cast<double>(row.id);
             }
         };
-        if (m_column == Started) { // the ids alone, unique: quick over many rows
-            std::sort(m_rows.begin(), m_rows.end(), [this](const RunRow& a, const RunRow& b) {
-                return m_order == Qt::AscendingOrder ? a.id < b.id : a.id > b.id;
-            });
-            return;
+        // Each row's key worked out once, not at every comparison (100,000
+        // rows take 1.7 million), and the rows moved once, in the end.
+        struct Keyed {
+            double key;
+            qint64 id;
+            std::size_t at;
+        };
+        std::vector<Keyed> keyed;
+        keyed.reserve(m_rows.size());
+        for (std::size_t i = 0; i < m_rows.size(); ++i) {
+            keyed.push_back({key(m_rows[i]), m_rows[i].id, i});
         }
         // Equal keys keep the latest recorded first, whatever the direction.
-        std::stable_sort(m_rows.begin(), m_rows.end(), [&](const RunRow& a, const RunRow& b) {
-            const auto ka = key(a);
-            const auto kb = key(b);
-            if (ka != kb) {
-                return m_order == Qt::AscendingOrder ? ka < kb : kb < ka;
+        const bool ascending = m_order == Qt::AscendingOrder;
+        std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
+            if (a.key != b.key) {
+                return ascending ? a.key < b.key : b.key < a.key;
             }
             return a.id > b.id;
         });
+        std::vector<RunRow> sorted;
+        sorted.reserve(m_rows.size());
+        for (const Keyed& k : keyed) {
+            sorted.push_back(std::move(m_rows[k.at]));
+        }
+        m_rows.swap(sorted);
     }
     bool showsOffset(const RunRow& row) const
     {
@@ -273,6 +368,11 @@ HistoryWindow::HistoryWindow(HistoryWindowContext context, QWidget* parent)
         m_reads = new QObject;
         m_reads->moveToThread(m_readThread);
         m_readThread->start();
+        m_keysThread = new QThread;
+        m_keysThread->setObjectName(QStringLiteral("history keys"));
+        m_keyReads = new QObject;
+        m_keyReads->moveToThread(m_keysThread);
+        m_keysThread->start();
     }
     build();
     if (m_context.store != nullptr) {
@@ -294,16 +394,21 @@ HistoryWindow::~HistoryWindow()
         // A job under way stops at its next query; those queued are dropped.
         m_latest->store(-1);
         m_readThread->quit();
+        m_keysThread->quit();
         m_readThread->wait();
+        m_keysThread->wait();
         delete m_reads;
         delete m_readThread;
+        delete m_keyReads;
+        delete m_keysThread;
     }
 }
 
-void HistoryWindow::post(std::function<void()> job)
+void HistoryWindow::post(std::function<void()> job, Lane lane)
 {
     if (m_reads != nullptr) {
-        QMetaObject::invokeMethod(m_reads, std::move(job), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(lane == Lane::Keys ? m_keyReads : m_reads, std::move(job),
+                                  Qt::QueuedConnection);
     } else {
         job();
     }
@@ -329,16 +434,28 @@ void HistoryWindow::build()
     auto* layout = new QVBoxLayout(this);
 
     m_notice = new QLabel(this);
-    m_notice->setAccessibleName(QStringLiteral("提示"));
+    caption(m_notice, QStringLiteral("提示"));
     m_notice->setStyleSheet(QStringLiteral("color: #b00000;"));
     m_notice->setWordWrap(true);
     m_notice->hide();
     layout->addWidget(m_notice);
 
     m_summary = new QLabel(this);
-    m_summary->setAccessibleName(QStringLiteral("总结"));
+    caption(m_summary, QStringLiteral("总结"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_summary);
+
+    m_weakKeysMode = new QLabel(QStringLiteral("按薄弱键出题已打开：练习时越薄弱的键出现得越多。下"
+                                               "表“出题”一栏和图中的方块标出这样练的记录。"),
+                                this);
+    m_weakKeysMode->setWordWrap(true);
+    m_weakKeysMode->setStyleSheet(QStringLiteral("color: #a05000;"));
+    layout->addWidget(m_weakKeysMode);
+    m_weakKeysMode->setVisible(m_context.weakKeysItem != nullptr &&
+                               m_context.weakKeysItem->isChecked());
+    if (m_context.weakKeysItem != nullptr) {
+        connect(m_context.weakKeysItem, &QAction::toggled, m_weakKeysMode, &QLabel::setVisible);
+    }
 
     auto* controls = new QHBoxLayout;
     m_ranges = new QButtonGroup(this);
@@ -365,7 +482,7 @@ void HistoryWindow::build()
     // chart is not laid out again when it comes and goes.
     controls->addSpacing(12);
     m_status = new QLabel(this);
-    m_status->setAccessibleName(QStringLiteral("状态"));
+    caption(m_status, QStringLiteral("状态"));
     m_status->setStyleSheet(QStringLiteral("color: #505050;"));
     controls->addWidget(m_status);
     controls->addStretch(1);
@@ -385,8 +502,34 @@ void HistoryWindow::build()
     m_speed->setName(QStringLiteral("打字速度 (个/分)"));
     m_accuracy = new QLineSeries(chart);
     m_accuracy->setName(QStringLiteral("正确率 (%)"));
+    // Over many runs, the slowest to the fastest (the least to the most
+    // accurate) run of each day, lighter, behind the means.
+    const auto band = [chart] {
+        auto* area = new QAreaSeries(new QLineSeries(chart), new QLineSeries(chart));
+        chart->addSeries(area);
+        chart->legend()->markers(area).first()->setVisible(false);
+        return area;
+    };
+    m_speedBand = band();
+    m_accuracyBand = band();
     chart->addSeries(m_speed);
     chart->addSeries(m_accuracy);
+    // Over the speed line: the runs drawn with 按薄弱键出题.
+    m_weakKeyRuns = new QScatterSeries(chart);
+    m_weakKeyRuns->setName(QStringLiteral("按薄弱键出题"));
+    m_weakKeyRuns->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+    m_weakKeyRuns->setMarkerSize(9);
+    m_weakKeyRuns->setColor(QColor(0xd0, 0x70, 0x00));
+    m_weakKeyRuns->setBorderColor(Qt::white);
+    m_weakKeyRuns->setVisible(false);
+    chart->addSeries(m_weakKeyRuns);
+    for (const auto& [area, line] :
+         {std::pair{m_speedBand, m_speed}, {m_accuracyBand, m_accuracy}}) {
+        QColor colour = line->color();
+        colour.setAlpha(60);
+        area->setColor(colour);
+        area->setBorderColor(Qt::transparent);
+    }
     m_timeAxis = new QDateTimeAxis(chart);
     m_timeAxis->setTickCount(5);
     // Until the runs come: the last day, not 1970.
@@ -406,7 +549,14 @@ void HistoryWindow::build()
     m_speed->attachAxis(m_speedAxis);
     m_accuracy->attachAxis(m_timeAxis);
     m_accuracy->attachAxis(m_accuracyAxis);
+    m_speedBand->attachAxis(m_timeAxis);
+    m_speedBand->attachAxis(m_speedAxis);
+    m_accuracyBand->attachAxis(m_timeAxis);
+    m_accuracyBand->attachAxis(m_accuracyAxis);
+    m_weakKeyRuns->attachAxis(m_timeAxis);
+    m_weakKeyRuns->attachAxis(m_speedAxis);
     m_chartView = new QChartView(chart, this);
+    m_chartView->setAccessibleName(QStringLiteral("速度和正确率图表"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumSize(360, 260);
     middle->addWidget(m_chartView, 1);
@@ -432,9 +582,15 @@ void HistoryWindow::build()
     auto* weakBox = new QGroupBox(QStringLiteral("最需练习的键"), this);
     auto* weakLayout = new QVBoxLayout(weakBox);
     m_weakest = new QLabel(weakBox);
-    m_weakest->setAccessibleName(QStringLiteral("最需练习的键"));
+    caption(m_weakest, QStringLiteral("最需练习的键"));
     m_weakest->setWordWrap(true);
     weakLayout->addWidget(m_weakest);
+    m_weakestRule = new QLabel(
+        QStringLiteral("只列出打错过的键，按失误率（练得少的打折扣）加上比平均反应慢多少排序。"),
+        weakBox);
+    m_weakestRule->setWordWrap(true);
+    m_weakestRule->setStyleSheet(QStringLiteral("color: #505050;"));
+    weakLayout->addWidget(m_weakestRule);
     right->addWidget(weakBox);
     right->addStretch(1);
     middle->addLayout(right);
@@ -451,6 +607,12 @@ void HistoryWindow::build()
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     m_table->horizontalHeader()->setSortIndicator(RunTableModel::Started, Qt::DescendingOrder);
     m_table->setWordWrap(false);
+    // Tab leaves the table (the arrows move between its cells); Enter sorts
+    // by the focused cell's column, again the other way.
+    m_table->setTabKeyNavigation(false);
+    m_table->setItemDelegate(new FocusFrameDelegate(m_table));
+    m_table->installEventFilter(this);
+    m_table->setToolTip(QStringLiteral("按回车键按光标所在列排序，再按一次反向排序"));
     // Widths from the texts the columns hold: fitting them to the contents
     // would measure every one of thousands of rows.
     const QFontMetrics metrics(m_table->font());
@@ -461,15 +623,65 @@ void HistoryWindow::build()
         {RunTableModel::Started, "0000-00-00 00:00"}, {RunTableModel::Level, "级别00"},
         {RunTableModel::Total, "总数0000"},           {RunTableModel::Hits, "击中0000"},
         {RunTableModel::Accuracy, "正确率000"},       {RunTableModel::Time, "0小时00分00.0秒"},
-        {RunTableModel::Speed, "速度（个/分）"}};
+        {RunTableModel::Speed, "速度（个/分）"},      {RunTableModel::Typed, "已打0000"},
+        {RunTableModel::EndedBy, "结束方式0"},        {RunTableModel::Draw, "薄弱键0"}};
     for (const auto& [column, sample] : samples) {
         header->resizeSection(column, widthOf(QString::fromUtf8(sample)));
     }
     m_table->setSortingEnabled(true);
     layout->addWidget(m_table, 2);
 
+    connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { describeSort(); });
+    describeSort();
+
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
     setHeatMeasureReaction(false);
-    resize(1000, 700);
+    resize(1100, 700);
+}
+
+bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_table && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            sortByFocusedColumn();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void HistoryWindow::sortByFocusedColumn()
+{
+    const QModelIndex current = m_table->currentIndex();
+    const int column = current.isValid() ? current.column() : RunTableModel::Started;
+    const QHeaderView* header = m_table->horizontalHeader();
+    // A new column starts from the top: the latest, the most, the fastest.
+    Qt::SortOrder order = Qt::DescendingOrder;
+    if (header->sortIndicatorSection() == column) {
+        order = header->sortIndicatorOrder() == Qt::DescendingOrder ? Qt::AscendingOrder
+                                                                    : Qt::DescendingOrder;
+    }
+    m_table->sortByColumn(column, order);
+    if (current.isValid()) { // the focus stays in the column, at the top
+        m_table->setCurrentIndex(m_model->index(0, column));
+    }
+}
+
+void HistoryWindow::describeSort()
+{
+    const QHeaderView* header = m_table->horizontalHeader();
+    const QString caption =
+        m_model->headerData(header->sortIndicatorSection(), Qt::Horizontal, Qt::DisplayRole)
+            .toString();
+    m_table->setAccessibleDescription(
+        QStringLiteral("按%1%2排列。按回车键按光标所在列排序，再按一次反向排序。")
+            .arg(caption, header->sortIndicatorOrder() == Qt::AscendingOrder
+                              ? QStringLiteral("从小到大")
+                              : QStringLiteral("从大到小")));
 }
 
 RunFilter HistoryWindow::filter() const
@@ -504,7 +716,7 @@ void HistoryWindow::ask(bool whole)
     say(m_weakest, QStringLiteral("计算中…"));
     showStatus();
     if (m_context.store == nullptr) {
-        deliver([this, asked] { applyRuns({asked, true, {}, {}, {}, {}}); });
+        deliver([this, asked] { applyRuns({asked, true, {}, {}, {}, {}, {}}); });
         deliver([this, asked] {
             if (asked == m_asked) {
                 m_keysPending = false;
@@ -535,25 +747,32 @@ void HistoryWindow::ask(bool whole)
         read.chart = chartSeries(read.runs);
         read.problem = reader.problemText();
         deliver([this, read = std::move(read)]() mutable { applyRuns(std::move(read)); });
-        if (!current()) {
-            return;
-        }
-        KeysRead keys;
-        keys.asked = asked;
-        keys.figures = reader.keyFigures(runs);
-        keys.pressed = reader.pressedInstead(runs);
-        keys.problem = reader.problemText();
-        deliver([this, keys = std::move(keys)] {
-            if (keys.asked != m_asked) {
+    });
+    // The per-key sums beside, on a thread and a connection of their own:
+    // over many runs they take as long as the runs, and need not wait.
+    post(
+        [this, latest = m_latest, asked, path, runs] {
+            if (latest->load() != asked) {
                 return;
             }
-            m_keysPending = false;
-            m_keysProblem = keys.problem;
-            applyKeys(keys.figures, keys.pressed);
-            showHealth();
-            showStatus();
-        });
-    });
+            const HistoryReader reader(path);
+            KeysRead keys;
+            keys.asked = asked;
+            keys.figures = reader.keyFigures(runs);
+            keys.pressed = reader.pressedInstead(runs);
+            keys.problem = reader.problemText();
+            deliver([this, keys = std::move(keys)] {
+                if (keys.asked != m_asked) {
+                    return;
+                }
+                m_keysPending = false;
+                m_keysProblem = keys.problem;
+                applyKeys(keys.figures, keys.pressed);
+                showHealth();
+                showStatus();
+            });
+        },
+        Lane::Keys);
 }
 
 void HistoryWindow::applyRuns(RunsRead read)
@@ -617,9 +836,21 @@ void HistoryWindow::setStyleFilter(int style)
 void HistoryWindow::setHeatMeasureReaction(bool reaction)
 {
     m_heatMap->setMeasure(reaction ? HeatMap::Measure::ReactionTime : HeatMap::Measure::MissRate);
-    m_heatLegend->setText(
-        reaction ? QStringLiteral("绿：最快　红：最慢")
-                 : QStringLiteral("绿：0%　红：%1% 及以上").arg(number(kFullRedMissRate * 100)));
+    showHeatLegend();
+}
+
+void HistoryWindow::showHeatLegend()
+{
+    if (m_heatMap->measure() == HeatMap::Measure::MissRate) {
+        m_heatLegend->setText(
+            QStringLiteral("绿：0%　红：%1% 及以上").arg(number(kFullRedMissRate * 100)));
+        return;
+    }
+    const auto span = m_heatMap->reactionSpan();
+    m_heatLegend->setText(span ? QStringLiteral("绿：%1 毫秒　红：%2 毫秒")
+                                     .arg(qRound(span->first))
+                                     .arg(qRound(span->second))
+                               : QStringLiteral("绿：最快　红：最慢"));
 }
 
 void HistoryWindow::showHealth()
@@ -669,43 +900,119 @@ void HistoryWindow::showStyles(const std::vector<std::pair<int, QString>>& style
     m_styleBox->setCurrentIndex(std::max(index, 0));
 }
 
-ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t limit)
+ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit,
+                        std::size_t daysLimit)
 {
     ChartSeries chart;
-    const std::size_t group = std::max<std::size_t>(1, (rows.size() + limit - 1) / limit);
-    chart.speed.reserve(static_cast<qsizetype>(rows.size() / group + 1));
-    chart.accuracy.reserve(static_cast<qsizetype>(rows.size() / group + 1));
-    for (std::size_t begin = 0; begin < rows.size(); begin += group) {
-        const std::size_t end = std::min(rows.size(), begin + group);
-        double time = 0;
-        double speed = 0;
-        double accuracy = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            const RunRow& row = rows[i];
-            time += static_cast<double>(row.started.toMSecsSinceEpoch());
-            speed += row.speedValue;
-            accuracy += row.accuracyValue;
-            if (row.started.isValid()) {
-                chart.first =
-                    chart.first.isValid() ? std::min(chart.first, row.started) : row.started;
-                chart.last = chart.last.isValid() ? std::max(chart.last, row.started) : row.started;
+    for (const RunRow& row : rows) {
+        if (row.started.isValid()) {
+            chart.first = chart.first.isValid() ? std::min(chart.first, row.started) : row.started;
+            chart.last = chart.last.isValid() ? std::max(chart.last, row.started) : row.started;
+        }
+    }
+    if (rows.size() <= runsLimit) {
+        for (const RunRow& row : rows) {
+            const auto time = static_cast<double>(row.started.toMSecsSinceEpoch());
+            chart.speed.append({time, row.speedValue});
+            chart.accuracy.append({time, row.accuracyValue});
+            chart.fastest = std::max(chart.fastest, row.speedValue);
+            if (row.weakKeys) {
+                chart.weakKeys.append({time, row.speedValue});
             }
         }
-        const auto n = static_cast<double>(end - begin);
-        chart.speed.append({time / n, speed / n});
-        chart.accuracy.append({time / n, accuracy / n});
-        chart.fastest = std::max(chart.fastest, speed / n);
+        return chart;
+    }
+    // By the day the run was typed on, where it was typed.
+    struct Bucket {
+        double time = 0, speed = 0, accuracy = 0;
+        double slowest = 0, fastest = 0, leastAccurate = 0, mostAccurate = 0;
+        qint64 runs = 0;
+        bool weakKeys = false;
+    };
+    const auto group = [&](bool weeks) {
+        std::map<qint64, Bucket> buckets;
+        for (const RunRow& row : rows) {
+            if (!row.started.isValid()) {
+                continue;
+            }
+            const QDate day = row.started.date();
+            const qint64 key =
+                weeks ? day.toJulianDay() - (day.dayOfWeek() - 1) : day.toJulianDay();
+            Bucket& b = buckets[key];
+            if (b.runs == 0) {
+                b.slowest = b.fastest = row.speedValue;
+                b.leastAccurate = b.mostAccurate = row.accuracyValue;
+            }
+            ++b.runs;
+            b.time += static_cast<double>(row.started.toMSecsSinceEpoch());
+            b.speed += row.speedValue;
+            b.accuracy += row.accuracyValue;
+            b.slowest = std::min(b.slowest, row.speedValue);
+            b.fastest = std::max(b.fastest, row.speedValue);
+            b.leastAccurate = std::min(b.leastAccurate, row.accuracyValue);
+            b.mostAccurate = std::max(b.mostAccurate, row.accuracyValue);
+            b.weakKeys = b.weakKeys || row.weakKeys;
+        }
+        return buckets;
+    };
+    chart.span = ChartSeries::Span::Day;
+    std::map<qint64, Bucket> buckets = group(false);
+    if (buckets.size() > daysLimit) {
+        chart.span = ChartSeries::Span::Week;
+        buckets = group(true);
+    }
+    for (const auto& [key, b] : buckets) {
+        const auto n = static_cast<double>(b.runs);
+        const double time = b.time / n;
+        chart.speed.append({time, b.speed / n});
+        chart.accuracy.append({time, b.accuracy / n});
+        chart.speedLow.append({time, b.slowest});
+        chart.speedHigh.append({time, b.fastest});
+        chart.accuracyLow.append({time, b.leastAccurate});
+        chart.accuracyHigh.append({time, b.mostAccurate});
+        chart.fastest = std::max(chart.fastest, b.fastest);
+        if (b.weakKeys) {
+            chart.weakKeys.append({time, b.speed / n});
+        }
     }
     return chart;
+}
+
+AxisScale speedAxisScale(double fastest)
+{
+    // Steps of 1, 2 or 5 times a power of ten, six at most.
+    const double wanted = std::max(10.0, fastest * 1.1);
+    const double rough = wanted / 6;
+    const double power = std::pow(10.0, std::floor(std::log10(rough)));
+    double step = 10 * power;
+    for (const double m : {1.0, 2.0, 5.0}) {
+        if (m * power >= rough) {
+            step = m * power;
+            break;
+        }
+    }
+    const int steps = static_cast<int>(std::ceil(wanted / step - 1e-9));
+    return {step * steps, steps + 1};
 }
 
 void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
 {
     m_speed->replace(chart.speed);
     m_accuracy->replace(chart.accuracy);
-    // Few runs are drawn as dots too, so that a single run shows.
-    m_speed->setPointsVisible(rows.size() <= 60);
-    m_accuracy->setPointsVisible(rows.size() <= 60);
+    m_speedBand->upperSeries()->replace(chart.speedHigh);
+    m_speedBand->lowerSeries()->replace(chart.speedLow);
+    m_accuracyBand->upperSeries()->replace(chart.accuracyHigh);
+    m_accuracyBand->lowerSeries()->replace(chart.accuracyLow);
+    m_weakKeyRuns->replace(chart.weakKeys);
+    m_weakKeyRuns->setVisible(!chart.weakKeys.isEmpty());
+    // Few points are drawn as dots too, so that a single run shows.
+    m_speed->setPointsVisible(chart.speed.size() <= 60);
+    m_accuracy->setPointsVisible(chart.accuracy.size() <= 60);
+    const QString mean = chart.span == ChartSeries::Span::Day    ? QStringLiteral("，每日平均")
+                         : chart.span == ChartSeries::Span::Week ? QStringLiteral("，每周平均")
+                                                                 : QString();
+    m_speed->setName(QStringLiteral("打字速度 (个/分%1)").arg(mean));
+    m_accuracy->setName(QStringLiteral("正确率 (%%1)").arg(mean));
 
     QDateTime first = chart.first;
     QDateTime last = chart.last;
@@ -720,8 +1027,10 @@ void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
     m_timeAxis->setFormat(first.daysTo(last) < 7 ? QStringLiteral("MM-dd HH:mm")
                                                  : QStringLiteral("yyyy-MM-dd"));
     m_timeAxis->setRange(first, last);
-    m_speedAxis->setRange(0, std::max(10.0, chart.fastest * 1.1));
-    m_speedAxis->applyNiceNumbers();
+    const AxisScale scale = speedAxisScale(chart.fastest);
+    m_speedAxis->setRange(0, scale.top);
+    m_speedAxis->setTickCount(scale.ticks);
+    describeChart(chart);
     m_model->setRows(std::move(rows), m_context.now().offsetFromUtc());
     if (m_model->showsOffsets()) {
         const QFontMetrics metrics(m_table->font());
@@ -736,6 +1045,7 @@ void HistoryWindow::applyKeys(
     const std::map<TargetCode, std::vector<PressedInstead>>& pressedInstead)
 {
     m_heatMap->setFigures(figures, pressedInstead);
+    showHeatLegend();
     const std::vector<TargetCode> weakest = weakestKeys(figures, 5);
     if (weakest.empty()) {
         say(m_weakest, m_keysProblem.isEmpty() ? QStringLiteral("所选记录中还没有按键数据。")
@@ -757,6 +1067,50 @@ void HistoryWindow::applyKeys(
         lines << line;
     }
     say(m_weakest, lines.join(QLatin1Char('\n')));
+}
+
+void HistoryWindow::describeChart(const ChartSeries& chart)
+{
+    // The chart as text, for screen readers: what it spans, then the
+    // latest points, a line each.
+    if (chart.speed.isEmpty()) {
+        m_chartView->setAccessibleDescription(QStringLiteral("所选记录中没有练习。"));
+        return;
+    }
+    const QString what = chart.span == ChartSeries::Span::Day    ? QStringLiteral("每日平均")
+                         : chart.span == ChartSeries::Span::Week ? QStringLiteral("每周平均")
+                                                                 : QStringLiteral("每次练习");
+    const QString format = chart.span == ChartSeries::Span::Run ? QStringLiteral("yyyy-MM-dd HH:mm")
+                                                                : QStringLiteral("yyyy-MM-dd");
+    const auto when = [&](double ms) {
+        return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(ms), m_context.now().timeZone())
+            .toString(format);
+    };
+    constexpr qsizetype kSaid = 30;
+    const qsizetype from = std::max<qsizetype>(0, chart.speed.size() - kSaid);
+    QStringList lines;
+    lines << QStringLiteral("%1，共 %2 个点，从 %3 到 %4。")
+                 .arg(what)
+                 .arg(chart.speed.size())
+                 .arg(when(chart.speed.first().x()), when(chart.speed.last().x()));
+    if (from > 0) {
+        lines << QStringLiteral("最近 %1 个点：").arg(kSaid);
+    }
+    const auto weak = [&](double x) {
+        return std::any_of(chart.weakKeys.begin(), chart.weakKeys.end(),
+                           [x](const QPointF& p) { return p.x() == x; });
+    };
+    for (qsizetype i = from; i < chart.speed.size(); ++i) {
+        QString line = QStringLiteral("%1：速度 %2 个/分，正确率 %3%")
+                           .arg(when(chart.speed[i].x()))
+                           .arg(number(std::round(chart.speed[i].y() * 10) / 10))
+                           .arg(number(std::round(chart.accuracy[i].y() * 10) / 10));
+        if (weak(chart.speed[i].x())) {
+            line += QStringLiteral("，按薄弱键出题");
+        }
+        lines << line;
+    }
+    m_chartView->setAccessibleDescription(lines.join(QLatin1Char('\n')));
 }
 
 QByteArray HistoryWindow::csv() const

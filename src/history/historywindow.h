@@ -3,7 +3,7 @@
 // and accuracy over time, the runs as a sortable table, the keyboard as a
 // heat map of misses or reaction times, the five weakest keys, export to
 // CSV and clearing the history. It reads the file through connections of
-// its own, on a thread of its own, and reads it again whenever the store
+// its own, on threads of its own, and reads it again whenever the store
 // has recorded a run; the window's thread never waits on the file.
 
 #include "history/historyreader.h"
@@ -18,14 +18,17 @@
 #include <vector>
 
 class QAbstractButton;
+class QAction;
 class QButtonGroup;
 class QChart;
 class QChartView;
 class QComboBox;
 class QDateTimeAxis;
+class QAreaSeries;
 class QLabel;
 class QLineSeries;
 class QPushButton;
+class QScatterSeries;
 class QTableView;
 class QThread;
 class QValueAxis;
@@ -47,26 +50,47 @@ struct HistoryWindowContext {
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
     // Where 导出CSV… suggests writing.
     QString exportFolder;
-    // Every read (and the reading for an export) runs on a thread of the
-    // window's own, one job after another, while the window says it is
-    // reading; the answers are shown as they come, the runs before the
-    // per-key sums. Unset (tests): at once, on the window's thread.
+    // 按薄弱键出题: while it is ticked the window says so (none: never).
+    QAction* weakKeysItem = nullptr;
+    // Every read runs on a thread of the window's own while the window says
+    // it is reading: the runs (and the reading for an export) on one, one
+    // job after another, the per-key sums beside them on another; the
+    // answers are shown as they come. Unset (tests): at once, on the
+    // window's thread, the runs first.
     bool readInBackground = false;
 };
 
 // What the chart draws of runs in the order recorded: a point a run up to
-// `limit` runs; beyond, each point the mean (time, speed, accuracy) of as
-// many consecutive runs as keep the points within `limit`: a line of
-// 150,000 points shows no more than one of 1,000 on a chart a few hundred
-// pixels wide, and takes the window's thread a second to lay out and draw.
+// `runsLimit` runs; beyond, a point a day, the mean (time, speed, accuracy)
+// of the day's runs, with the slowest and the fastest of them as a band
+// (and a point a week when the days would be more than `daysLimit`): ten
+// thousand runs read as a trend, not a solid block of zigzags.
 struct ChartSeries {
+    enum class Span { Run, Day, Week };
+    Span span = Span::Run;
     QList<QPointF> speed;
     QList<QPointF> accuracy;
-    double fastest = 0;    // the highest speed drawn
+    // With days or weeks: the lowest and the highest run of each point.
+    QList<QPointF> speedLow, speedHigh, accuracyLow, accuracyHigh;
+    // The speed points of the runs drawn with 按薄弱键出题 (of the days or
+    // weeks with such runs).
+    QList<QPointF> weakKeys;
+    double fastest = 0;    // the highest speed drawn, band included
     QDateTime first, last; // the earliest and the latest start
 };
-inline constexpr std::size_t kChartPoints = 1000;
-ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t limit = kChartPoints);
+inline constexpr std::size_t kChartRuns = 100;
+inline constexpr std::size_t kChartDays = 400;
+ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit = kChartRuns,
+                        std::size_t daysLimit = kChartDays);
+
+// The speed axis for runs up to `fastest`: from 0 to a round top a tenth
+// or more above it, in round steps. The same runs give the same axis
+// whatever was shown before.
+struct AxisScale {
+    double top = 0;
+    int ticks = 0;
+};
+AxisScale speedAxisScale(double fastest);
 
 class HistoryWindow final : public QWidget {
 public:
@@ -100,40 +124,62 @@ public:
     QLabel* summaryLabel() const { return m_summary; }
     QLabel* noticeLabel() const { return m_notice; }
     QLabel* statusLabel() const { return m_status; }
+    // Shown while 按薄弱键出题 is ticked.
+    QLabel* weakKeysModeLabel() const { return m_weakKeysMode; }
     QLabel* weakestLabel() const { return m_weakest; }
+    QLabel* heatLegendLabel() const { return m_heatLegend; }
     QTableView* table() const { return m_table; }
     QLineSeries* speedSeries() const { return m_speed; }
     QLineSeries* accuracySeries() const { return m_accuracy; }
+    QScatterSeries* weakKeyRunsSeries() const { return m_weakKeyRuns; }
     HeatMap* heatMap() const { return m_heatMap; }
     QComboBox* styleBox() const { return m_styleBox; }
+    QChartView* chartView() const { return m_chartView; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct RunsRead;
     struct KeysRead;
 
     void build();
+    // Enter in the table: sorts by the focused cell's column, from the top
+    // down, or the other way when it is sorted so already.
+    void sortByFocusedColumn();
+    // The table's order, told to screen readers.
+    void describeSort();
     RunFilter filter() const;
     // Asks the reading thread for the runs and keys of the current filter,
     // and with `whole` the summary and styles too; older questions' answers
     // are dropped.
     void ask(bool whole);
-    // Runs `job` on the reading thread (or at once).
-    void post(std::function<void()> job);
+    // Runs `job` on a reading thread (or at once): the runs' and the
+    // export's, or the per-key sums'.
+    enum class Lane { Runs, Keys };
+    void post(std::function<void()> job, Lane lane = Lane::Runs);
     // From a job: runs `show` on the window's thread (or at once).
     void deliver(std::function<void()> show);
     void applyRuns(RunsRead read);
     void showSummary(const HistorySummary& s);
     void showStyles(const std::vector<std::pair<int, QString>>& styles);
     void showRuns(std::vector<RunRow> rows, const ChartSeries& chart);
+    // The chart's text form, its accessible description.
+    void describeChart(const ChartSeries& chart);
     void applyKeys(const std::vector<KeyFigures>& figures,
                    const std::map<TargetCode, std::vector<PressedInstead>>& pressedInstead);
     void showHealth();
+    // Green and red of the heat map: miss rates, or the reaction times in
+    // milliseconds of the fastest and the slowest key.
+    void showHeatLegend();
     void showStatus();
     QString databasePath() const;
 
     HistoryWindowContext m_context;
     QThread* m_readThread = nullptr;
     QObject* m_reads = nullptr; // lives on m_readThread; jobs run through it
+    QThread* m_keysThread = nullptr;
+    QObject* m_keyReads = nullptr; // lives on m_keysThread
     // The latest question, as the jobs see it: one that is no longer the
     // latest stops between its queries. Shared with the jobs.
     std::shared_ptr<std::atomic<int>> m_latest = std::make_shared<std::atomic<int>>(0);
@@ -151,11 +197,15 @@ private:
     QLabel* m_notice = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_summary = nullptr;
+    QLabel* m_weakKeysMode = nullptr;
     QButtonGroup* m_ranges = nullptr;
     QComboBox* m_styleBox = nullptr;
     QChartView* m_chartView = nullptr;
     QLineSeries* m_speed = nullptr;
     QLineSeries* m_accuracy = nullptr;
+    QAreaSeries* m_speedBand = nullptr;
+    QAreaSeries* m_accuracyBand = nullptr;
+    QScatterSeries* m_weakKeyRuns = nullptr;
     QDateTimeAxis* m_timeAxis = nullptr;
     QValueAxis* m_speedAxis = nullptr;
     QValueAxis* m_accuracyAxis = nullptr;
@@ -164,6 +214,7 @@ private:
     HeatMap* m_heatMap = nullptr;
     QLabel* m_heatLegend = nullptr;
     QLabel* m_weakest = nullptr;
+    QLabel* m_weakestRule = nullptr;
     QPushButton* m_exportButton = nullptr;
     QPushButton* m_clearButton = nullptr;
 };

@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+class QAction;
 class QWidget;
 
 namespace kelvane {
@@ -20,11 +21,13 @@ class Dialogs;
 
 // What the 成绩记录 window asks of the program: its dialogs (the question
 // before clearing, the file to export to, a failure to report), its safe
-// save, and the folder an export is first offered in.
+// save, the folder an export is first offered in, and the 按薄弱键出题 item,
+// whose tick the window shows.
 struct HistoryWindowServices {
     Dialogs* dialogs = nullptr;
     std::function<bool(const QString& path, const QByteArray& bytes)> saveFile;
     QString exportFolder;
+    QAction* weakKeysItem = nullptr;
 };
 
 class RunHistory {

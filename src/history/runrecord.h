@@ -39,6 +39,7 @@ struct RunPanel {
     // Each value as its label showed it, and the number it reads as.
     std::string countShown, hitsShown, accuracyShown, speedShown;
     double count = 0, hits = 0, accuracy = 0, speed = 0;
+    bool weakKeys = false; // drawn with 按薄弱键出题 ticked
 
     bool operator==(const RunPanel&) const = default;
 };

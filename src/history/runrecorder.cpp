@@ -3,6 +3,8 @@
 #include "engine/numbers.h"
 #include "engine/stylesets.h"
 
+#include <QAction>
+
 namespace kelvane {
 namespace {
 
@@ -53,6 +55,7 @@ RunPanel panelOf(const PracticeEngine& engine, const Controls& controls)
     panel.hits = leadingNumber(panel.hitsShown);
     panel.accuracy = leadingNumber(panel.accuracyShown);
     panel.speed = leadingNumber(panel.speedShown);
+    panel.weakKeys = controls.boruojian != nullptr && controls.boruojian->isChecked();
     return panel;
 }
 

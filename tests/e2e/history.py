@@ -6,8 +6,12 @@
                                row, its cells separated by tabs
     history.py extents NAME    "x y width height" on the screen of the control
                                named NAME in the 成绩记录 window
-    history.py text NAME       the text of the label named NAME there (its
-                               description)
+    history.py text NAME       the text of the label captioned NAME there (its
+                               accessible name reads "NAME：text")
+    history.py describe NAME   the accessible description of the control
+                               named NAME there
+    history.py focused         "role<TAB>name" of the control with the
+                               keyboard focus there
 
 Needs the program started with QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 on a
 session bus with the accessibility bus launcher running.
@@ -71,6 +75,20 @@ def main():
         box = control.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(box.x, box.y, box.width, box.height)
     elif len(sys.argv) == 3 and sys.argv[1] == "text":
+        caption = sys.argv[2]
+        control = find(history_window(10),
+                       lambda c: c.getRoleName() == "label" and
+                       (c.name == caption or c.name.startswith(caption + "：")))
+        if control is None:
+            raise SystemExit("no control '%s'" % caption)
+        print(control.name[len(caption) + 1:])
+    elif len(sys.argv) == 2 and sys.argv[1] == "focused":
+        control = find(history_window(10),
+                       lambda c: c.getState().contains(pyatspi.STATE_FOCUSED))
+        if control is None:
+            raise SystemExit("nothing has the focus")
+        print("%s\t%s" % (control.getRoleName(), control.name))
+    elif len(sys.argv) == 3 and sys.argv[1] == "describe":
         control = find(history_window(10), lambda c: c.name == sys.argv[2])
         if control is None:
             raise SystemExit("no control '%s'" % sys.argv[2])

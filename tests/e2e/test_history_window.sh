@@ -4,7 +4,10 @@
 # 10; the second is stopped after three hits. The window (File menu, 成绩记录)
 # lists both runs, newest first, read over the accessibility bus, and its
 # heat map shows the missed key red and a key only hit green, read by pixel.
-# Qt Charts is not mapped at start.
+# Then the window is driven from the keyboard alone (Tab through the table
+# and past it, Enter sorts, Esc closes) and its summary, weakest keys, heat
+# map and chart are read as a screen reader gets them. Qt Charts is not
+# mapped at start.
 source "$(dirname "$0")/lib.sh" "$1"
 source "$(dirname "$0")/keys.sh"
 source "$(dirname "$0")/drive.sh"
@@ -79,15 +82,17 @@ e2e_until 10 "the 成绩记录 window did not appear" eval \
     'xdotool search --onlyvisible --name "^Kelvane - 成绩记录$" >/dev/null 2>&1'
 mapped libQt6Charts || fail "Qt Charts is not mapped with the window open"
 
-# Both runs, newest first: the stopped one with its hits, then the one of
-# 10 attempts; 26 letters, level 3, total 10.
+# Both runs, newest first: the stopped one with its hits and how far it
+# got, then the one of 10 attempts; 26 letters, level 3, total 10.
 e2e_until 20 "the table does not list two runs: $(history table 2>&1)" \
     eval '[ "$(history table | wc -l)" = 2 ]'
 table="$(history table)"
 e2e_log "table:"$'\n'"$table"
 echo "$table" | awk -F '\t' -v h1="$HITS1" -v h2="$HITS2" '
-    NR == 1 && !($2 == "显示键盘-26个字母" && $3 == "3" && $4 == "10" && $5 == h2) { bad = 1 }
-    NR == 2 && !($2 == "显示键盘-26个字母" && $3 == "3" && $4 == "10" && $5 == h1 && $6 == h1 * 10 "%") { bad = 1 }
+    NR == 1 && !($2 == "显示键盘-26个字母" && $3 == "3" && $4 == "10" && $5 >= h2 && $5 < 10 &&
+                 $6 == h2 && $10 == "停止") { bad = 1 }
+    NR == 2 && !($2 == "显示键盘-26个字母" && $3 == "3" && $4 == "10" && $5 == 10 && $6 == h1 &&
+                 $7 == h1 * 10 "%" && $10 == "到达总数") { bad = 1 }
     NR == 1 { newer = $1 } NR == 2 && $1 > newer { bad = 1 }
     END { exit bad }' || fail "the table is not as typed"
 
@@ -119,6 +124,51 @@ clean_colour="$(key_colour "$clean")"
 [ "$clean_colour" = "66,235,66" ] || fail "key $clean, only hit, shows $clean_colour, not green"
 # A key no run drew (a digit, in the letters' style) stays grey.
 [ "$(key_colour 49)" = "216,216,216" ] || fail "the 1 key, never shown, shows $(key_colour 49)"
+
+# The window from the keyboard alone, read over the accessibility bus.
+HWID="$(xdotool search --onlyvisible --name "^Kelvane - 成绩记录$" | head -n 1)"
+xdotool windowactivate --sync "$HWID" 2>/dev/null || xdotool windowfocus --sync "$HWID"
+focused() { history focused; }
+# Tab goes through the controls to the table, and on past it.
+for _ in $(seq 20); do
+    focused | grep -q $'^table\t练习记录$' && break
+    xdotool key Tab
+    sleep 0.1
+done
+focused | grep -q $'^table\t练习记录$' || fail "Tab never reached the table: $(focused 2>&1)"
+e2e_shot "$E2E_WORK/history-keyboard.png"
+cp "$E2E_WORK/history-keyboard.png" "$E2E_SHOTS/history-keyboard.png" 2>/dev/null || true
+xdotool key Tab
+e2e_until 5 "Tab stays in the table" eval '! focused | grep -q "^table"'
+xdotool key shift+Tab
+e2e_until 5 "Shift+Tab does not come back to the table" eval 'focused | grep -q "^table"'
+xdotool key shift+Tab
+e2e_until 5 "Shift+Tab stays in the table" eval '! focused | grep -q "^table"'
+xdotool key Tab
+e2e_until 5 "the focus did not come back to the table" eval 'focused | grep -q "^table"'
+# Enter sorts by the focused column (the first: the latest first, then
+# the earliest first).
+xdotool key Return
+e2e_until 5 "Enter did not sort: $(history describe 练习记录 2>&1)" eval \
+    'history describe 练习记录 | grep -q "^按日期和时间从小到大排列"'
+[ "$(history table | sed -n 1p | cut -f 10)" = "到达总数" ] || fail "Enter did not sort the rows"
+
+summary="$(history text 总结)"
+e2e_log "总结: $summary"
+echo "$summary" | grep -q "共练习 2 次" || fail "the summary is not read: $summary"
+weakest="$(history text 最需练习的键)"
+e2e_log "最需练习的键: $weakest"
+echo "$weakest" | grep -q "失误率" || fail "the weakest keys are not read: $weakest"
+heat="$(history describe 热力图)"
+e2e_log "热力图: $heat"
+echo "$heat" | grep -q "失误 3 次" || fail "the heat map has no text form: $heat"
+chart="$(history describe 速度和正确率图表)"
+e2e_log "图表: $chart"
+echo "$chart" | grep -q "^每次练习，共 2 个点" || fail "the chart has no text form: $chart"
+
+xdotool key Escape
+e2e_until 5 "Esc did not close the 成绩记录 window" eval \
+    '! xdotool search --onlyvisible --name "^Kelvane - 成绩记录$" >/dev/null 2>&1'
 
 xdotool windowfocus --sync "$WID"
 exit_program

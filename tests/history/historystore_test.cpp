@@ -159,7 +159,8 @@ TEST_F(HistoryStoreTest, AFreshFileGetsTheSchemaInWalAndEachRunWholeInOneGo)
         EXPECT_GE(recorded, 1);
     }
     Reader file(path());
-    EXPECT_EQ(file.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+    EXPECT_EQ(file.value(QStringLiteral("PRAGMA user_version")).toInt(),
+              HistoryStore::kSchemaVersion);
     EXPECT_EQ(file.value(QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
     EXPECT_EQ(file.count("runs"), 2);
     EXPECT_EQ(file.count("key_stats"), 4);
@@ -220,7 +221,8 @@ TEST_F(HistoryStoreTest, FilesOfTheFirstVersionAreMigratedOrKeptWithTheirRuns)
             EXPECT_EQ(store.health(), Health::Ok);
         }
         Reader file(path());
-        EXPECT_EQ(file.value(QStringLiteral("PRAGMA user_version")).toInt(), 1);
+        EXPECT_EQ(file.value(QStringLiteral("PRAGMA user_version")).toInt(),
+                  HistoryStore::kSchemaVersion);
         EXPECT_EQ(file.count("runs"), 1);
         if (!c.statements.isEmpty()) {
             EXPECT_EQ(file.value(QStringLiteral("SELECT text FROM notes")).toString(),
@@ -302,7 +304,7 @@ TEST_F(HistoryStoreTest, ANewerVersionsFileIsReadButNeverChanged)
                         " reaction_count INTEGER, later TEXT)"),
          QStringLiteral("INSERT INTO runs VALUES (1, '2026-01-01T00:00:00+00:00')"),
          QStringLiteral("INSERT INTO key_stats VALUES (1, 70, 4, 2, 2, 800, 2, 'x')"),
-         QStringLiteral("PRAGMA user_version = 2")});
+         QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::kSchemaVersion + 1)});
     const QByteArray before = fileHash(path());
     std::vector<KeyFigures> figures;
     {
@@ -465,7 +467,9 @@ void makeHistory(const QString& file, int runs)
     const QString copies = QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
     ASSERT_TRUE(reader.exec(copies.arg(runs) +
-                            QStringLiteral("INSERT INTO runs SELECT i, started_at, ended_at,"
+                            QStringLiteral("INSERT INTO runs (id, started_at, ended_at, ended_by, style,"
+                                           " style_caption, level, total, count, hits, accuracy,"
+                                           " speed, run_ms) SELECT i, started_at, ended_at,"
                                            " ended_by, style, style_caption, level, total, count,"
                                            " hits, accuracy, speed, run_ms + i FROM runs, n"
                                            " WHERE id = 1")));
@@ -599,7 +603,9 @@ TEST_F(HistoryStoreTest, AFileLeftWithAHotRollbackJournalIsRolledBackAndWritten)
         ASSERT_TRUE(reader.exec(QStringLiteral("BEGIN")));
         ASSERT_TRUE(reader.exec(QStringLiteral("UPDATE key_stats SET shown = shown + 1")));
         ASSERT_TRUE(reader.exec(
-            QStringLiteral("INSERT INTO runs SELECT NULL, started_at, ended_at, ended_by, style,"
+            QStringLiteral("INSERT INTO runs (started_at, ended_at, ended_by, style,"
+                           " style_caption, level, total, count, hits, accuracy, speed, run_ms)"
+                           " SELECT started_at, ended_at, ended_by, style,"
                            " style_caption, level, total, count, hits, accuracy, speed, run_ms"
                            " FROM runs, (SELECT 1 FROM runs a, runs b, runs c, runs d)")));
         ASSERT_TRUE(QFile::copy(path(), copy));

@@ -1,6 +1,5 @@
-#include "history/figures.h"
-
 #include "engine/targetdraw.h"
+#include "history/figures.h"
 #include "platform/random.h"
 
 #include <map>
@@ -158,7 +157,7 @@ TEST(Figures, WeaknessGrowsWithMissesAndSlownessWithinItsBounds)
     }
 }
 
-TEST(Figures, WeakestKeysOnlyShownOnesWeakestFirstTiesByMissRateThenCode)
+TEST(Figures, WeakestKeysOnlyMissedOnesWeakestFirstTiesByMissRateThenCode)
 {
     const std::vector<KeyFigures> figures = {
         {.target = TargetCode{70},
@@ -189,12 +188,19 @@ TEST(Figures, WeakestKeysOnlyShownOnesWeakestFirstTiesByMissRateThenCode)
          .misses = 5,
          .reactionMsSum = 2500,
          .reactionCount = 5},
+        {.target = TargetCode{75}, // missed once, slow
+         .shown = 10,
+         .hits = 9,
+         .misses = 1,
+         .reactionMsSum = 18000,
+         .reactionCount = 9},
     };
-    // Typical time (5000+2500+5000+4000+2500)/32 ms; Z at 2000 ms is over
-    // twice as slow (weakness 0.5), A and B weigh 5/12 each. Each capital is
-    // listed as its key, the small letter.
-    EXPECT_EQ(weakestKeys(figures, 10), (codes("zabcf")));
-    EXPECT_EQ(weakestKeys(figures, 2), (codes("za")));
+    // Typical time (5000+2500+5000+4000+2500+18000)/41 ms = 902 ms. A and B
+    // weigh 5/12 each, K (2000 ms, over twice as slow) 1/12 + 0.5. C and F
+    // were never missed, nor was Z, over twice as slow too: none of them is
+    // weak. Each capital is listed as its key, the small letter.
+    EXPECT_EQ(weakestKeys(figures, 10), (codes("kab")));
+    EXPECT_EQ(weakestKeys(figures, 2), (codes("ka")));
     EXPECT_TRUE(weakestKeys({}, 5).empty());
 }
 
@@ -245,7 +251,8 @@ TEST(Figures, ALetterIsOneKeyWhateverItsCase)
          .reactionMsSum = 8 * 500,
          .reactionCount = 8},
     };
-    EXPECT_EQ(weakestKeys(figures, 5), codes("po"));
+    // o was never missed: not weak.
+    EXPECT_EQ(weakestKeys(figures, 5), codes("p"));
     const std::vector<KeyFigures> keys = byWeakKey(figures);
     ASSERT_EQ(keys.size(), 2U);
     EXPECT_EQ(keys[1].target, TargetCode{'p'});

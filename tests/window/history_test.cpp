@@ -67,6 +67,7 @@ TEST_F(History, ARunThatReachesItsTotalIsRecordedOnceAsThePanelShowsIt)
     EXPECT_EQ(run.panel.hits, 9);
     EXPECT_EQ(run.panel.accuracy, 90);
     EXPECT_GT(run.panel.speed, 0);
+    EXPECT_FALSE(run.panel.weakKeys);
     EXPECT_EQ(run.runMs, std::llround((clock.now() - 0.2 - began) * 1000));
     ASSERT_EQ(run.targets.size(), 1U);
     const TargetFigures& a = run.targets[0];
@@ -330,6 +331,12 @@ TEST_F(History, WeakKeyDrawWeighsTheSetOnceTheFiguresArriveAndIsTodaysDrawOtherw
     random.script({0.7, 0.5});
     press(number(expectedKey(TargetCode{'9'})));
     EXPECT_EQ(target(), '9');
+    // Recorded as drawn by the weak keys.
+    const std::size_t recorded = history.runs.size();
+    controls().jijiantingzhi->trigger();
+    ASSERT_EQ(history.runs.size(), recorded + 1);
+    EXPECT_TRUE(history.runs.back().panel.weakKeys);
+    EXPECT_EQ(targetAfterStart(true), '9');
 
     controls().boruojian->trigger(); // off again: today's draw at once
     random.script({u, 0.5});

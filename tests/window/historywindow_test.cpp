@@ -5,18 +5,25 @@
 #include "history/historywindow.h"
 #include "platform/files.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QChartView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineSeries>
+#include <QScatterSeries>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QValueAxis>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -70,8 +77,17 @@ RunRecord run(const char* started, int style, const char* caption, const char* a
     return record;
 }
 
-// Three runs: two this week in 字母数字 (the older one slower), one twelve
-// days ago in a style whose caption needs quoting in CSV. The key f is
+// Stopped after 25 of its 40.
+RunRecord stopped(RunRecord record)
+{
+    record.endedBy = RunEnd::Stop;
+    record.panel.countShown = " 25";
+    record.panel.count = 25;
+    return record;
+}
+
+// Three runs: two this week in 字母数字 (the older one slower, stopped after
+// 25), one twelve days ago in a style whose caption needs quoting in CSV. The key f is
 // missed half the time and pressed as G and D instead; j is never missed
 // and is the slowest; a is fast and never missed.
 std::vector<RunRecord> seededRuns()
@@ -79,8 +95,9 @@ std::vector<RunRecord> seededRuns()
     return {
         run("2026-12-01T09:00:00+08:00", 2, "大写, \"带引号\"", " 50", " 20", 90000,
             {{'a', 5, 5, 0, 1500, 5, {}}}),
-        run("2026-12-12T10:30:00+08:00", 0, "字母数字", " 80", " 30", 61500,
-            {{'f', 10, 5, 5, 5000, 5, {{'G', 3}, {'D', 2}}}, {'j', 10, 10, 0, 9000, 10, {}}}),
+        stopped(
+            run("2026-12-12T10:30:00+08:00", 0, "字母数字", " 80", " 30", 61500,
+                {{'f', 10, 5, 5, 5000, 5, {{'G', 3}, {'D', 2}}}, {'j', 10, 10, 0, 9000, 10, {}}})),
         run("2026-12-13T19:15:00+08:00", 0, "字母数字", " 90", " 42", 120000,
             {{'a', 10, 10, 0, 3000, 10, {}}, {'f', 4, 2, 2, 2000, 2, {{'G', 1}}}}),
     };
@@ -111,11 +128,22 @@ protected:
             context.now = [] { return kNow; };
             context.exportFolder = folder.path();
             context.readInBackground = inBackground;
+            context.weakKeysItem = weakKeysItem;
             m_window = std::make_unique<HistoryWindow>(std::move(context));
         }
         return *m_window;
     }
 
+    // The text of the window's label that starts so, or empty.
+    QString labelStartingWith(const QString& start)
+    {
+        for (const QLabel* label : window().findChildren<QLabel*>()) {
+            if (label->text().startsWith(start)) {
+                return label->text();
+            }
+        }
+        return {};
+    }
     QString cell(int row, int column)
     {
         const QAbstractItemModel* model = window().table()->model();
@@ -134,6 +162,7 @@ protected:
     std::unique_ptr<HistoryStore> store;
     test::FakeDialogs dialogs;
     bool inBackground = false;
+    QAction* weakKeysItem = nullptr;
 
 private:
     std::unique_ptr<HistoryWindow> m_window;
@@ -148,23 +177,36 @@ TEST_F(HistoryWindowTest, ListsTheRunsNewestFirstAndSortsByAnyColumn)
                                QStringLiteral("字母数字"),
                                QStringLiteral("3"),
                                QStringLiteral("40"),
+                               QStringLiteral("40"),
                                QStringLiteral("36"),
                                QStringLiteral("90%"),
                                QStringLiteral("2分00.0秒"),
-                               QStringLiteral("42")};
+                               QStringLiteral("42"),
+                               QStringLiteral("到达总数")};
+    QStringList headers;
+    for (int c = 0; c < window().table()->model()->columnCount(); ++c) {
+        headers << window().table()->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    EXPECT_EQ(headers, (QStringList{"日期和时间", "风格", "级别", "总数", "已打", "击中", "正确率",
+                                    "用时", "速度（个/分）", "结束方式", "出题"}));
     for (int c = 0; c < first.size(); ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(cell(0, c), first[c]);
     }
-    EXPECT_EQ(column(7), (QStringList{"42", "30", "20"}));
-    EXPECT_EQ(column(6), (QStringList{"2分00.0秒", "1分01.5秒", "1分30.0秒"}));
+    EXPECT_EQ(column(8), (QStringList{"42", "30", "20"}));
+    EXPECT_EQ(column(7), (QStringList{"2分00.0秒", "1分01.5秒", "1分30.0秒"}));
+    // The stopped run says so, and how much of it was typed.
+    EXPECT_EQ(column(4), (QStringList{"40", "25", "40"}));
+    EXPECT_EQ(column(9), (QStringList{"到达总数", "停止", "到达总数"}));
 
-    window().table()->sortByColumn(6, Qt::AscendingOrder); // 用时
-    EXPECT_EQ(column(6), (QStringList{"1分01.5秒", "1分30.0秒", "2分00.0秒"}));
-    window().table()->sortByColumn(5, Qt::DescendingOrder); // 正确率
-    EXPECT_EQ(column(5), (QStringList{"90%", "80%", "50%"}));
+    window().table()->sortByColumn(7, Qt::AscendingOrder); // 用时
+    EXPECT_EQ(column(7), (QStringList{"1分01.5秒", "1分30.0秒", "2分00.0秒"}));
+    window().table()->sortByColumn(6, Qt::DescendingOrder); // 正确率
+    EXPECT_EQ(column(6), (QStringList{"90%", "80%", "50%"}));
+    window().table()->sortByColumn(4, Qt::AscendingOrder); // 已打
+    EXPECT_EQ(column(8), (QStringList{"30", "42", "20"}));
     window().table()->sortByColumn(0, Qt::AscendingOrder);
-    EXPECT_EQ(column(7), (QStringList{"20", "30", "42"}));
+    EXPECT_EQ(column(8), (QStringList{"20", "30", "42"}));
 }
 
 TEST_F(HistoryWindowTest, SummarisesEveryRunAndTheLastSevenDays)
@@ -242,9 +284,162 @@ TEST_F(HistoryWindowTest, HeatMapColoursTheWeakKeyRedAndExplainsItsFigures)
     EXPECT_EQ(map.keyColor(KeyCap{'F'}), QColor::fromRgb(heatColor(1)));
     EXPECT_EQ(map.keyColor(KeyCap{'J'}), QColor::fromRgb(heatColor((900.0 - 300) / (1000 - 300))));
 
-    // The weakest keys, weakest first; f leads.
-    EXPECT_TRUE(window().weakestLabel()->text().startsWith(QStringLiteral("f　失误率 50%")))
-        << window().weakestLabel()->text().toStdString();
+    // The legend gives the fastest and the slowest key's times.
+    EXPECT_EQ(labelStartingWith(QStringLiteral("绿：")),
+              QStringLiteral("绿：300 毫秒　红：1000 毫秒"));
+    window().setHeatMeasureReaction(false);
+    EXPECT_EQ(labelStartingWith(QStringLiteral("绿：")), QStringLiteral("绿：0%　红：25% 及以上"));
+
+    // The weakest keys are those missed: a and j never were, slow as j is.
+    EXPECT_EQ(window().weakestLabel()->text(), QStringLiteral("f　失误率 50%，平均反应 1000 毫秒"));
+    EXPECT_FALSE(labelStartingWith(QStringLiteral("只列出打错过的键")).isEmpty());
+}
+
+// Runs drawn with 按薄弱键出题 are marked in the table, the chart and the
+// CSV; while the item is ticked the window says the mode is on.
+TEST_F(HistoryWindowTest, MarksTheRunsDrawnByWeakKeysAndSaysWhileTheModeIsOn)
+{
+    RunRecord weak = run("2026-12-13T19:40:00+08:00", 0, "字母数字", " 85", " 38", 60000, {});
+    weak.panel.weakKeys = true;
+    store->record(weak);
+    store->flush();
+    QCoreApplication::processEvents();
+    QAction item;
+    item.setCheckable(true);
+    weakKeysItem = &item;
+
+    EXPECT_EQ(column(10), (QStringList{"薄弱键", "", "", ""}));
+    const QDateTime at = QDateTime::fromString(QStringLiteral("2026-12-13T11:40:00Z"), Qt::ISODate);
+    EXPECT_EQ(window().weakKeyRunsSeries()->points(),
+              (QList<QPointF>{{static_cast<double>(at.toMSecsSinceEpoch()), 38}}));
+    EXPECT_TRUE(window().findChild<QChartView*>()->accessibleDescription().contains(
+        QStringLiteral("2026-12-13 19:40：速度 38 个/分，正确率 85%，按薄弱键出题")));
+    const QList<QByteArray> lines = window().csv().split('\n');
+    EXPECT_TRUE(lines[4].endsWith(",是\r")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(",120000,\r")) << lines[3].toStdString();
+
+    window().show();
+    EXPECT_FALSE(window().weakKeysModeLabel()->isVisible());
+    item.setChecked(true);
+    EXPECT_TRUE(window().weakKeysModeLabel()->isVisible());
+    item.setChecked(false);
+    EXPECT_FALSE(window().weakKeysModeLabel()->isVisible());
+    // Without these runs, no marks.
+    window().setStyleFilter(2);
+    EXPECT_TRUE(window().weakKeyRunsSeries()->points().isEmpty());
+    EXPECT_FALSE(window().weakKeyRunsSeries()->isVisible());
+}
+
+// What a screen reader is told: the labels' texts under their captions, the
+// heat map's figures key by key as its tooltips give them, the chart's
+// points; and the table's order.
+TEST_F(HistoryWindowTest, TellsScreenReadersWhatTheWindowShows)
+{
+    const QString summary = window().summaryLabel()->accessibleName();
+    EXPECT_TRUE(summary.startsWith(QStringLiteral("总结：共练习 3 次，"))) << summary.toStdString();
+    EXPECT_EQ(window().weakestLabel()->accessibleName(),
+              QStringLiteral("最需练习的键：f　失误率 50%，平均反应 1000 毫秒"));
+    EXPECT_EQ(window().statusLabel()->accessibleName(), QStringLiteral("状态"));
+
+    EXPECT_EQ(
+        window().heatMap()->accessibleDescription(),
+        QStringLiteral("A：出现 15 次，击中 15 次，失误 0 次，失误率 0.0%，平均反应时间 300 毫秒\n"
+                       "F：出现 14 次，击中 7 次，失误 7 次，失误率 50.0%，平均反应时间 1000 "
+                       "毫秒，常误按：G（4 次）、D（2 次）\n"
+                       "J：出现 10 次，击中 10 次，失误 0 次，失误率 0.0%，平均反应时间 900 毫秒\n"
+                       "其余的键所选记录中未出现。"));
+
+    const auto* chart = window().findChild<QChartView*>();
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(chart->accessibleDescription(),
+              QStringLiteral("每次练习，共 3 个点，从 2026-12-01 09:00 到 2026-12-13 19:15。\n"
+                             "2026-12-01 09:00：速度 20 个/分，正确率 50%\n"
+                             "2026-12-12 10:30：速度 30 个/分，正确率 80%\n"
+                             "2026-12-13 19:15：速度 42 个/分，正确率 90%"));
+    window().setStyleFilter(7); // no runs
+    EXPECT_EQ(chart->accessibleDescription(), QStringLiteral("所选记录中没有练习。"));
+    EXPECT_EQ(window().heatMap()->accessibleDescription(),
+              QStringLiteral("所选记录中还没有按键数据。"));
+}
+
+// The window from the keyboard alone: Tab and Shift+Tab pass through the
+// table, not round its cells; the focused cell is framed; Enter sorts by
+// the focused cell's column, again the other way; Esc closes the window.
+TEST_F(HistoryWindowTest, WorksFromTheKeyboardAlone)
+{
+    window().show();
+    window().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window()));
+    QTableView* table = window().table();
+    table->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(table->hasFocus());
+    const QModelIndex current = table->currentIndex();
+    ASSERT_TRUE(current.isValid());
+
+    // The frame round the focused cell, in the text's colour, on the row's
+    // highlight.
+    table->setCurrentIndex(table->model()->index(1, 2));
+    const QRect cellBox = table->visualRect(table->currentIndex());
+    const QImage shot = table->viewport()->grab().toImage();
+    const QColor frame = table->palette().color(QPalette::Active, QPalette::WindowText);
+    EXPECT_EQ(shot.pixelColor(cellBox.left() + 1, cellBox.center().y()).rgb(), frame.rgb());
+    EXPECT_EQ(shot.pixelColor(cellBox.center().x(), cellBox.bottom() - 1).rgb(), frame.rgb());
+
+    for (const auto key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        SCOPED_TRACE(key);
+        table->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(table, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        EXPECT_FALSE(table->hasFocus());
+        EXPECT_TRUE(window().isAncestorOf(QApplication::focusWidget()));
+    }
+
+    // Enter on a cell of 速度: fastest first, then slowest first.
+    table->setFocus(Qt::TabFocusReason);
+    table->setCurrentIndex(table->model()->index(2, 8));
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(column(8), (QStringList{"42", "30", "20"}));
+    EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 8);
+    EXPECT_TRUE(
+        table->accessibleDescription().startsWith(QStringLiteral("按速度（个/分）从大到小排列")))
+        << table->accessibleDescription().toStdString();
+    QTest::keyClick(table, Qt::Key_Return);
+    EXPECT_EQ(column(8), (QStringList{"20", "30", "42"}));
+    EXPECT_EQ(table->currentIndex().column(), 8);
+    // Enter on 正确率: most accurate first.
+    table->setCurrentIndex(table->model()->index(0, 6));
+    QTest::keyClick(table, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(column(6), (QStringList{"90%", "80%", "50%"}));
+
+    QTest::keyClick(table, Qt::Key_Escape);
+    EXPECT_FALSE(window().isVisible());
+}
+
+// The speed axis follows the runs shown only: the same runs give the same
+// axis, whatever was shown in between.
+TEST_F(HistoryWindowTest, TheSpeedAxisIsTheSameForTheSameRuns)
+{
+    const auto axis = [&] {
+        for (QAbstractAxis* a : window().speedSeries()->attachedAxes()) {
+            if (a->orientation() == Qt::Vertical) {
+                const auto* values = static_cast<QValueAxis*>(a);
+                return std::tuple{values->min(), values->max(), values->tickCount()};
+            }
+        }
+        return std::tuple{0.0, 0.0, 0};
+    };
+    const auto all = axis();
+    EXPECT_EQ(std::get<1>(all), 50); // the fastest run 42
+    const std::function<void()> detours[] = {
+        [&] { window().setStyleFilter(2); },
+        [&] { window().setRange(HistoryWindow::Range::Week); },
+        [&] { window().setStyleFilter(7); },
+    };
+    for (const auto& detour : detours) {
+        detour();
+        window().setRange(HistoryWindow::Range::All);
+        window().setStyleFilter(-1);
+        EXPECT_EQ(axis(), all);
+    }
 }
 
 // As the program runs it: everything is read on a thread of the window's
@@ -296,8 +491,8 @@ TEST_F(HistoryWindowTest, ListsRunsAsRecordedWithTheirOffsetsTotalsAndWholeDurat
     EXPECT_EQ(column(0), (QStringList{"2026-12-01 08:00", "2026-12-13 12:30 UTC+01:00",
                                       "2026-12-13 19:15", "2026-12-12 10:30", "2026-12-01 09:00"}));
     EXPECT_EQ(column(3), (QStringList{"40", "10.5", "40", "40", "40"}));
-    EXPECT_EQ(cell(0, 6), QStringLiteral("1小时05分13.0秒"));
-    EXPECT_EQ(cell(0, 7), QStringLiteral("0.4"));
+    EXPECT_EQ(cell(0, 7), QStringLiteral("1小时05分13.0秒"));
+    EXPECT_EQ(cell(0, 8), QStringLiteral("0.4"));
     const QString summary = window().summaryLabel()->text();
     EXPECT_TRUE(summary.contains(QStringLiteral("最近一次 0.4 个/分"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("最好速度 44 个/分"))) << summary.toStdString();
@@ -326,7 +521,7 @@ TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
     const QList<QByteArray> lines = bytes.mid(3).split('\n');
     // Every record ends in CR LF and has as many fields as the widest table.
     EXPECT_EQ(lines[0], QStringLiteral("编号,开始时间,结束时间,结束方式,风格序号,风格,级别,总数,"
-                                       "已打,击中,正确率,速度,用时（毫秒）\r")
+                                       "已打,击中,正确率,速度,用时（毫秒）,按薄弱键出题\r")
                             .toUtf8());
     // The oldest run first; its caption quoted, the quotes inside doubled.
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,2026-12-01T09:00:00+08:00,"
@@ -334,11 +529,12 @@ TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
                                                    "\"大写, \"\"带引号\"\"\",3,40,")
                                         .toUtf8()))
         << lines[1].toStdString();
-    EXPECT_EQ(lines[4], QByteArray(",,,,,,,,,,,,\r")); // between the two tables
+    EXPECT_EQ(lines[4], QByteArray(",,,,,,,,,,,,,\r")); // between the two tables
     EXPECT_EQ(lines[5], QStringLiteral("目标,目标代码,出现,击中,失误,失误率（%）,平均反应（毫秒）,"
-                                       "常误按,,,,,\r")
+                                       "常误按,,,,,,\r")
                             .toUtf8());
-    EXPECT_TRUE(bytes.contains(QStringLiteral("f,102,14,7,7,50.0,1000,G×4 D×2,,,,,\r\n").toUtf8()));
+    EXPECT_TRUE(
+        bytes.contains(QStringLiteral("f,102,14,7,7,50.0,1000,G×4 D×2,,,,,,\r\n").toUtf8()));
 
     // A file that cannot be written is reported, not passed over.
     dialogs.fileAnswers.push_back(folder.filePath(QStringLiteral("no such folder/x.csv")));
@@ -390,7 +586,7 @@ TEST_F(HistoryWindowTest, ShowsARunRecordedWhileItIsOpen)
     store->record(run("2026-12-13T19:50:00+08:00", 0, "字母数字", " 95", " 50", 30000,
                       {{'q', 3, 1, 2, 900, 1, {{'W', 2}}}}));
     QTRY_COMPARE(window().table()->model()->rowCount(), 4);
-    EXPECT_EQ(cell(0, 7), QStringLiteral("50"));
+    EXPECT_EQ(cell(0, 8), QStringLiteral("50"));
     EXPECT_NE(window().heatMap()->keyColor(KeyCap{'Q'}), QColor::fromRgb(kHeatNeutralColor));
     EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 4 次")));
 
@@ -485,38 +681,78 @@ TEST(HistoryWindowReading, AFileLockedByAnotherProgramIsSaidNotShownAsNoRuns)
     QSqlDatabase::removeDatabase(holder);
 }
 
-// Up to the limit a point a run; beyond, each point the mean of as many
-// consecutive runs as keep within it, and the axis still spans them all.
-TEST(HistoryChart, ManyRunsAreDrawnAsTheMeansOfConsecutiveRuns)
+// Up to the limit a point a run; beyond, a point a day (a week when the
+// days are too many), the mean of its runs, with its slowest and fastest
+// run as a band; the axis still spans them all.
+TEST(HistoryChart, ManyRunsAreDrawnAsDailyMeansWithTheirRunsAsABand)
 {
+    // Every day from 1 January 2026, local to UTC+8: at 08:00 a run at
+    // speed 30, at 20:00 one at 90 (accuracy 60 and 62).
     const QDateTime start =
-        QDateTime::fromString(QStringLiteral("2026-01-01T00:00:00Z"), Qt::ISODate);
+        QDateTime::fromString(QStringLiteral("2026-01-01T08:00:00+08:00"), Qt::ISODate);
     const auto rows = [&](int n) {
         std::vector<RunRow> runs(static_cast<std::size_t>(n));
         for (int i = 0; i < n; ++i) {
             RunRow& row = runs[static_cast<std::size_t>(i)];
             row.id = i + 1;
-            row.started = start.addSecs(60LL * i);
-            row.speedValue = i % 3 == 2 ? 90 : 30; // every third run fast
-            row.accuracyValue = 60 + i % 3;
+            row.started = start.addSecs(12 * 3600LL * i);
+            row.speedValue = i % 2 == 0 ? 30 : 90;
+            row.accuracyValue = 60 + 2 * (i % 2);
         }
         return runs;
     };
-    const ChartSeries few = chartSeries(rows(4), 4);
-    ASSERT_EQ(few.speed.size(), 4);
-    EXPECT_EQ(few.speed[2],
-              QPointF(static_cast<double>(start.addSecs(120).toMSecsSinceEpoch()), 90));
+    const auto at = [](const QDateTime& t) { return static_cast<double>(t.toMSecsSinceEpoch()); };
+
+    const ChartSeries few = chartSeries(rows(4), 4, 10);
+    EXPECT_EQ(few.span, ChartSeries::Span::Run);
+    EXPECT_EQ(few.speed, (QList<QPointF>{{at(start), 30},
+                                         {at(start.addSecs(12 * 3600)), 90},
+                                         {at(start.addDays(1)), 30},
+                                         {at(start.addSecs(36 * 3600)), 90}}));
+    EXPECT_TRUE(few.speedHigh.isEmpty());
     EXPECT_EQ(few.fastest, 90);
 
-    const ChartSeries many = chartSeries(rows(3000), 1000);
-    ASSERT_EQ(many.speed.size(), 1000);
-    EXPECT_EQ(many.speed[0],
-              QPointF(static_cast<double>(start.addSecs(60).toMSecsSinceEpoch()), 50));
-    EXPECT_EQ(many.accuracy[999].y(), 61);
-    EXPECT_EQ(many.fastest, 50);
-    EXPECT_EQ(many.first, start);
-    EXPECT_EQ(many.last, start.addSecs(60 * 2999));
-    EXPECT_EQ(chartSeries(rows(3001), 1000).speed.size(), 751); // four runs a point
+    // Two runs a day: the day's mean at 14:00, the band from 30 to 90.
+    const ChartSeries days = chartSeries(rows(20), 4, 10);
+    EXPECT_EQ(days.span, ChartSeries::Span::Day);
+    ASSERT_EQ(days.speed.size(), 10);
+    const double noonish = at(start.addSecs(6 * 3600));
+    EXPECT_EQ(days.speed[0], QPointF(noonish, 60));
+    EXPECT_EQ(days.accuracy[0], QPointF(noonish, 61));
+    EXPECT_EQ(days.speedLow[9], QPointF(at(start.addDays(9).addSecs(6 * 3600)), 30));
+    EXPECT_EQ(days.speedHigh[9], QPointF(at(start.addDays(9).addSecs(6 * 3600)), 90));
+    EXPECT_EQ(days.accuracyLow[0].y(), 60);
+    EXPECT_EQ(days.accuracyHigh[0].y(), 62);
+    EXPECT_EQ(days.fastest, 90); // the band is on the axis
+    EXPECT_EQ(days.first, start);
+    EXPECT_EQ(days.last, start.addSecs(12 * 3600LL * 19));
+
+    // Beyond the days' limit: weeks, Monday to Sunday (1 January 2026 is a
+    // Thursday: the first week holds four days).
+    const ChartSeries weeks = chartSeries(rows(40), 4, 10);
+    EXPECT_EQ(weeks.span, ChartSeries::Span::Week);
+    EXPECT_EQ(weeks.speed.size(), 4); // 1-4, 5-11, 12-18, 19-20 January
+    EXPECT_EQ(weeks.speedHigh[0].y(), 90);
+    EXPECT_EQ(weeks.speed[1].y(), 60);
+}
+
+TEST(HistoryChart, TheSpeedAxisEndsOnARoundNumberATenthAboveTheFastest)
+{
+    struct Case {
+        double fastest;
+        double top;
+        int ticks;
+    };
+    const Case cases[] = {
+        {0, 10, 6},    {5, 10, 6},      {42, 50, 6},    {46, 60, 7},
+        {136, 150, 4}, {1000, 1200, 7}, {98.5, 120, 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fastest);
+        const AxisScale scale = speedAxisScale(c.fastest);
+        EXPECT_EQ(scale.top, c.top);
+        EXPECT_EQ(scale.ticks, c.ticks);
+    }
 }
 
 // What the reader cannot read it says, and it reads the rest; what is not a
@@ -620,6 +856,7 @@ TEST_F(WindowTest, TheFileMenuOpensTheHistoryWindow)
     ASSERT_EQ(history.windowsShown, 1);
     EXPECT_EQ(history.windowParent, &window());
     EXPECT_EQ(history.windowServices.dialogs, &dialogs);
+    EXPECT_EQ(history.windowServices.weakKeysItem, controls().boruojian);
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("out.csv"));
     ASSERT_TRUE(history.windowServices.saveFile);
