@@ -78,8 +78,13 @@ case "$code" in *g*) printf '%s\n' "$rhymes" | grep -qx 'G 王旁青头兼五一
 [ "$(character)" = "$shown" ] || fail "the character changed on a miss: $(character)"
 e2e_shot "$E2E_SHOTS/characters-miss-86.png"
 
-# The code typed finishes it: the next character comes, the note goes.
-xdotool type --delay 30 "$code"
+# Its first letter shows under it; the rest finishes it: the next character
+# comes, the note goes.
+xdotool key "${code:0:1}"
+typed_shows() { showing | cut -f1 | grep -qx "${code:0:1}"; }
+e2e_until 5 "the letter typed is not shown" typed_shows
+e2e_shot "$E2E_SHOTS/characters-typed-86.png"
+xdotool type --delay 30 "${code:1}"
 moved_on() { [ "$(character)" != "$shown" ] && ! has_code; }
 e2e_until 5 "the code typed did not move on" moved_on
 e2e_file_item c
