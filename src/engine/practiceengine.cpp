@@ -258,9 +258,19 @@ QString PracticeEngine::characterDrillRefusal() const
     return m_wubiMessage;
 }
 
-void PracticeEngine::showNote(const QString& text)
+void PracticeEngine::showNote(const QString& text, NoteWidth width)
 {
-    if (m_c.shuoming != nullptr && m_c.shuoming->text() != text) {
+    if (m_c.shuoming == nullptr) {
+        return;
+    }
+    // A refusal runs across the panel, over the empty character; a missed
+    // code's rhymes stay beside the character.
+    const int widthTwips = width == NoteWidth::BesideCharacter ? 2700 : 7035;
+    const int pixels = twipsToPixels(widthTwips);
+    if (m_c.shuoming->width() != pixels) {
+        m_c.shuoming->resize(pixels, m_c.shuoming->height());
+    }
+    if (m_c.shuoming->text() != text) {
         m_c.shuoming->setCaption(text);
     }
 }
@@ -369,7 +379,7 @@ void PracticeEngine::characterKey(KeyCode keyCode)
                     note += QString::fromStdString(m_context.rhymeOf(capital));
                 }
             }
-            showNote(note);
+            showNote(note, NoteWidth::BesideCharacter);
         }
         return;
     }

@@ -161,8 +161,10 @@ private:
     void drawCharacter();
     // A key of the character drill; true when it was one of its keys.
     void characterKey(KeyCode keyCode);
-    // The character drill's note line: the code and its rhymes, or a refusal.
-    void showNote(const QString& text);
+    // The character drill's note: the code and its rhymes beside the
+    // character, or a refusal across the panel.
+    enum class NoteWidth { AcrossPanel, BesideCharacter };
+    void showNote(const QString& text, NoteWidth width = NoteWidth::AcrossPanel);
     std::span<const WubiCharacter> drilledCharacters() const;
 
     EngineContext m_context;

@@ -297,8 +297,8 @@ constexpr std::array kControls{
                        .align = Align::Center,
                        .visible = false},
     // The character drill: the letters of the code typed, under the
-    // character; beside it the code and its keys' rhymes after a miss, or
-    // the line that says why the drill cannot start.
+    // character; beside it the code and its keys' rhymes after a miss, or,
+    // as wide as the panel, the line that says why the drill cannot start.
     ControlDescription{.name = "bianma",
                        .index = -1,
                        .kind = ControlKind::Label,
