@@ -117,7 +117,8 @@ void PracticeEngine::stopRun(RunEnd how)
     if (m_c.bianma != nullptr) {
         m_c.bianma->setCaption(QString());
     }
-    showNote(QString());
+    // A missed code's note goes; why the drill cannot start stays.
+    showNote(isCharacterStyle(displayStyle()) ? characterDrillRefusal() : QString());
     m_timer1.setEnabled(false);
     for (int i = 1; i <= 4; ++i) {
         m_c.daojishi[i]->hide();

@@ -329,6 +329,8 @@ TEST_F(CharacterDrill, Edition98AndAMissingOrDamagedTableAreRefusedInOneLine)
         EXPECT_FALSE(engine().isRunning());
         EXPECT_EQ(shown(), "");
         EXPECT_EQ(note(), c.message) << "Start says it again";
+        engine().jijiantingzhi_Click();
+        EXPECT_EQ(note(), c.message) << "Stop leaves it";
     }
 
     // The rest of the program is untouched: a key practice style runs.
