@@ -233,6 +233,41 @@ void BM_JudgedPress(benchmark::State& state)
 }
 BENCHMARK(BM_JudgedPress)->Arg(0)->Arg(kRadicalStyle)->ArgName("style");
 
+// The same in the character drill, with the installed Wubi table: one
+// letter of the shown character's full code judged (every fourth or so
+// finishes it, and the next character is drawn and shown).
+void BM_JudgedPressCharacters(benchmark::State& state)
+{
+    RunningWindow window(0);
+    Controls& c = window.form().controls();
+    c.banci1[kEdition98]->setChecked(false);
+    c.banci1[kEdition86]->setChecked(true);
+    window.form().keyboard().fengge1_Click(kCharacterStyle);
+    PracticeEngine& engine = window.form().engine();
+    while (!engine.hasWubiTable() && engine.characterDrillRefusal().isEmpty()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    if (!engine.hasWubiTable()) {
+        state.SkipWithError(engine.characterDrillRefusal().toStdString().c_str());
+        return;
+    }
+    window.form().levels().zongshu_Click(16);
+    window.form().levels().jibie_Click(kLevelItems - 1);
+    window.start();
+    for (auto _ : state) {
+        if (engine.state().count >= 1900) {
+            state.PauseTiming();
+            window.start();
+            state.ResumeTiming();
+        }
+        const WubiCharacter* shown = engine.shownCharacter();
+        const char letter = shown->fullCode()[engine.typedCode().size()];
+        engine.Form_KeyDown(KeyCode{letter - 'a' + 'A'}, 0);
+    }
+    state.counters["misses"] = engine.state().count - 1 - engine.state().hits;
+}
+BENCHMARK(BM_JudgedPressCharacters);
+
 // No run counting: everything is at rest and stays so.
 void BM_IdleTicks(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/windowicon.h"
+#include "audio/mnemonics.h"
 #include "platform/files.h"
 #include "platform/keymapping.h"
 #include "window/version.h"
@@ -170,7 +171,9 @@ void Form1::buildContents()
          .daojishi = c.daojishi,
          .Label3 = c.Label3,
          .tenths = c.Label2[kTenthsLabel],
-         .zigen = c.zigen},
+         .zigen = c.zigen,
+         .bianma = c.bianma,
+         .shuoming = c.shuoming},
         *m_choices,
         *sv.clock,
         *sv.random,
@@ -179,6 +182,14 @@ void Form1::buildContents()
         [this] { m_menuBar->popupFileMenu(); },
         m_recorder.get(),
         [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
+        [this] { wantWubiTable(); },
+        [](char key) {
+            // "11G 王旁青头兼五一": the rhyme after the key's name.
+            const std::string_view entry = mnemonicEntry(Edition::E86, key);
+            const std::size_t blank = entry.find(' ');
+            return blank == std::string_view::npos ? std::string()
+                                                   : std::string(entry.substr(blank + 1));
+        },
     });
     m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
         .item = c.boruojian,
@@ -191,6 +202,8 @@ void Form1::buildContents()
                                                          .Label1 = c.Label1,
                                                          .Label7 = c.Label7,
                                                          .zigen = c.zigen,
+                                                         .bianma = c.bianma,
+                                                         .shuoming = c.shuoming,
                                                          .Label8 = c.Label8,
                                                          .daojishi = c.daojishi,
                                                          .Command2 = c.Command2,
@@ -258,6 +271,17 @@ void Form1::buildContents()
 
 Form1::~Form1() = default;
 
+void Form1::wantWubiTable()
+{
+    if (!m_wubiTable) {
+        m_wubiTable = m_services.wubiTable ? m_services.wubiTable() : installedWubiTable();
+    }
+    if (m_wubiTable->readingStarted()) {
+        return; // its answer comes, or came, to the engine
+    }
+    m_wubiTable->request([this](const WubiTableResult& result) { m_engine->setWubiTable(result); });
+}
+
 void Form1::Form_Load()
 {
     // The caption is set as the window is made: it is shown with it.
@@ -314,7 +338,10 @@ void Form1::connectMenus()
         c.onChosen(c.zongshu[i], [this, i] { m_levels->zongshu_Click(i); });
     }
     for (int i = 0; i < static_cast<int>(c.banci1.size()); ++i) {
-        c.onChosen(c.banci1[i], [this, i] { m_sounds->banci1_Click(i); });
+        c.onChosen(c.banci1[i], [this, i] {
+            m_sounds->banci1_Click(i);
+            m_engine->drillChoicesChanged();
+        });
     }
     c.onChosen(c.zhifa, [this] { m_keyboard->zhifa_Click(); });
     c.onChosen(c.cuowushengyin, [this] { m_sounds->cuowushengyin_Click(); });

@@ -5,6 +5,7 @@
 
 #include "audio/mnemonicdisplay.h"
 #include "audio/sounds.h"
+#include "chinese/chinesedata.h"
 #include "engine/practiceengine.h"
 #include "history/runhistory.h"
 #include "history/runrecorder.h"
@@ -45,6 +46,9 @@ struct Services {
     std::function<void()> terminate;
     // Keeps the finished runs; null: nothing is recorded.
     RunHistory* history = nullptr;
+    // Makes the reader of the character drill's Wubi table, when the drill
+    // is first chosen; null: the installed table (installedWubiTable).
+    std::function<std::unique_ptr<WubiTableOnDemand>()> wubiTable;
 };
 
 class Form1 : public QWidget {
@@ -76,6 +80,9 @@ public:
     static std::unique_ptr<Form1> withoutContents(Services services);
     // The controls, the subsystems handling them and the timers; once.
     void buildContents();
+    // The character drill's table is asked for: read once, off the window's
+    // thread, the first time the drill is chosen.
+    void wantWubiTable();
     // Normal above 800 pixels of screen width, maximised at 800 or less.
     Qt::WindowState initialWindowState() const;
     // Once the window manager has framed the window, centres it by its
@@ -121,6 +128,7 @@ private:
     std::unique_ptr<KeyboardPanel> m_keyboard;
     std::unique_ptr<Sounds> m_sounds;
     std::unique_ptr<MnemonicDisplay> m_mnemonics;
+    std::unique_ptr<WubiTableOnDemand> m_wubiTable; // made when first wanted
     std::unique_ptr<LevelMenus> m_levels;
     std::unique_ptr<SettingsMemory> m_settings;
     std::unique_ptr<NewsPopup> m_news;

@@ -11,11 +11,23 @@ KeyVerdict CodeMatcher::press(char key)
     if (key >= 'A' && key <= 'Z') {
         key = static_cast<char>(key - 'A' + 'a');
     }
-    if (key < 'a' || key > 'z') {
+    const bool confirm = key == ' ';
+    if (!confirm && (key < 'a' || key > 'z')) {
         return KeyVerdict::NotALetter;
     }
     if (m_finished) {
         return KeyVerdict::Wrong; // nothing more belongs to a finished code
+    }
+    if (confirm) {
+        if (m_typed.empty()) {
+            return KeyVerdict::NotALetter; // nothing to confirm: not judged
+        }
+        if (std::find(m_codes.begin(), m_codes.end(), m_typed) != m_codes.end()) {
+            m_finished = true;
+            return KeyVerdict::Finished;
+        }
+        m_missed = true; // a code begun, not a code of the character
+        return KeyVerdict::Wrong;
     }
     const std::string typed = m_typed + key;
     const bool begins = std::any_of(m_codes.begin(), m_codes.end(), [&](const std::string& code) {
@@ -26,7 +38,10 @@ KeyVerdict CodeMatcher::press(char key)
         return KeyVerdict::Wrong;
     }
     m_typed = typed;
-    if (std::find(m_codes.begin(), m_codes.end(), m_typed) != m_codes.end()) {
+    const bool goesOn = std::any_of(m_codes.begin(), m_codes.end(), [&](const std::string& code) {
+        return code.size() > m_typed.size() && code.starts_with(m_typed);
+    });
+    if (!goesOn) {
         m_finished = true;
         return KeyVerdict::Finished;
     }

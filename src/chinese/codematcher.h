@@ -20,16 +20,19 @@ enum class KeyVerdict {
     NotALetter // not a key of a code: not judged
 };
 
-// One character's codes, typed key by key. A code is finished as soon as
-// what is typed equals any of the character's codes, the short ones too:
-// with no key to confirm a choice, "h" for 上 is done at once, as the
-// table lists it. A wrong key is not added to what is typed, so the
-// learner may go on with the right one; the character stays missed.
+// One character's codes, typed key by key. A code is finished by its last
+// letter when no longer code of the character goes on from it (the full
+// code); a short code that a longer one goes on from is finished by Space
+// after it, as an input method confirms it: "h" then Space for 上, or its
+// whole "hhgg". Space after letters that are no code of the character is
+// wrong; Space with nothing typed is not judged. A wrong key is not added
+// to what is typed, so the learner may go on with the right one; the
+// character stays missed.
 class CodeMatcher {
 public:
     explicit CodeMatcher(std::vector<std::string> codes);
 
-    // A key as a letter, either case.
+    // A key as a letter, either case, or ' ' for Space.
     KeyVerdict press(char key);
     // The character is left with its code begun and not finished (the run
     // ends, the learner moves on): true when that counts as a miss, that is

@@ -11,7 +11,12 @@ std::string packageMissingMessage(std::string_view drill, std::string_view packa
 std::string edition98Message()
 {
     return std::string(kCharacterDrill) +
-           "只有 86 版的单字码表，没有 98 版的：请在 版本 菜单中选 86 版后再练。";
+           "只有 86 版的单字码表，没有 98 版的：请在 选项→选择口诀版次 中选 86版 后再练。";
+}
+
+std::string tableReadingMessage()
+{
+    return "五笔码表还在读取，" + std::string(kCharacterDrill) + "稍后再开始。";
 }
 
 std::string tableUnreadableMessage(std::string_view path)

@@ -17,6 +17,8 @@ inline constexpr std::string_view kPoemPackage = "fortunes-zh";
 std::string packageMissingMessage(std::string_view drill, std::string_view package);
 // The character drill with edition 98 chosen: there is no table of 98 codes.
 std::string edition98Message();
+// The run's countdown ended before the table was read (a slow disk).
+std::string tableReadingMessage();
 // The table is there but cannot be read, or `fault` says it cannot serve.
 std::string tableUnreadableMessage(std::string_view path);
 std::string tableFaultMessage(TableFault fault, std::string_view path);

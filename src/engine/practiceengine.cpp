@@ -1,11 +1,13 @@
 #include "engine/practiceengine.h"
 
+#include "chinese/messages.h"
 #include "engine/judging.h"
 #include "engine/numbers.h"
 #include "engine/statistics.h"
 #include "engine/stylesets.h"
 #include "engine/targetdraw.h"
 #include "engine/targets.h"
+#include "window/windowdescription.h"
 
 #include <cmath>
 
@@ -40,6 +42,14 @@ void PracticeEngine::load()
 
 void PracticeEngine::jijiankaishi_Click()
 {
+    if (isCharacterStyle(displayStyle())) {
+        const QString refusal = characterDrillRefusal();
+        if (!refusal.isEmpty()) {
+            jijiantingzhi_Click();
+            showNote(refusal);
+            return; // the drill does not start
+        }
+    }
     m_context.sounds.runStarting();
     jijiantingzhi_Click();
     // The falling label may have been stopped at the bottom, where the new
@@ -48,6 +58,7 @@ void PracticeEngine::jijiankaishi_Click()
     m_state.count = 1;
     m_state.hits = 0;
     m_radicalDraw.reset();
+    m_characterDraw.reset();
 
     // The countdown keeps the window responsive: it is driven by its own
     // ticks. A Start during a countdown starts it again from five; a Stop
@@ -101,6 +112,13 @@ void PracticeEngine::stopRun(RunEnd how)
     }
     hideRadicalRhyme();
     m_state.radical = -1;
+    m_state.character = -1;
+    m_codeMatcher.reset();
+    if (m_c.bianma != nullptr) {
+        m_c.bianma->setCaption(QString());
+    }
+    // A missed code's note goes; why the drill cannot start stays.
+    showNote(isCharacterStyle(displayStyle()) ? characterDrillRefusal() : QString());
     m_timer1.setEnabled(false);
     for (int i = 1; i <= 4; ++i) {
         m_c.daojishi[i]->hide();
@@ -131,6 +149,10 @@ void PracticeEngine::zifu()
     const int style = displayStyle();
     if (isRadicalStyle(style)) {
         drawRadical();
+        return;
+    }
+    if (isCharacterStyle(style)) {
+        drawCharacter();
         return;
     }
     m_state.radical = -1;
@@ -190,7 +212,191 @@ void PracticeEngine::hideRadicalRhyme()
 
 bool PracticeEngine::isTargetKeyShown() const
 {
-    return m_state.radical < 0 || m_state.radicalMissed;
+    // The character drill's code is the answer: no key gives it away.
+    return m_state.character < 0 && (m_state.radical < 0 || m_state.radicalMissed);
+}
+
+void PracticeEngine::drillChoicesChanged()
+{
+    if (!isCharacterStyle(displayStyle())) {
+        if (m_state.character >= 0) {
+            stopRun(RunEnd::Stop); // its keys would be judged as a code
+        }
+        return;
+    }
+    if (!m_wubiTable && m_wubiMessage.isEmpty() && m_context.wubiTableWanted) {
+        m_context.wubiTableWanted();
+    }
+    const QString refusal = characterDrillRefusal();
+    if (!refusal.isEmpty()) {
+        if (m_state.character >= 0 || m_countingDown) {
+            // Never 86 codes shown as 98 codes: the run ends.
+            m_countingDown = false;
+            m_countdown.setEnabled(false);
+            stopRun(RunEnd::Stop);
+        }
+        showNote(refusal);
+    } else if (m_state.character < 0) {
+        showNote(QString());
+    }
+}
+
+void PracticeEngine::setWubiTable(const WubiTableResult& result)
+{
+    m_wubiTable = result.table;
+    m_wubiMessage = result.table ? QString() : result.message;
+    if (isCharacterStyle(displayStyle()) && m_state.character < 0) {
+        showNote(characterDrillRefusal());
+    }
+}
+
+QString PracticeEngine::characterDrillRefusal() const
+{
+    // No package holds the 98 single-character codes.
+    if (m_context.choices.edition() == Edition::E98) {
+        return QString::fromStdString(edition98Message());
+    }
+    return m_wubiMessage;
+}
+
+void PracticeEngine::showNote(const QString& text, NoteWidth width)
+{
+    if (m_c.shuoming == nullptr) {
+        return;
+    }
+    // A refusal runs across the panel, over the empty character; a missed
+    // code's rhymes stay beside the character.
+    const int widthTwips = width == NoteWidth::BesideCharacter ? 2700 : 7035;
+    const int pixels = twipsToPixels(widthTwips);
+    if (m_c.shuoming->width() != pixels) {
+        m_c.shuoming->resize(pixels, m_c.shuoming->height());
+    }
+    if (m_c.shuoming->text() != text) {
+        m_c.shuoming->setCaption(text);
+    }
+}
+
+std::span<const WubiCharacter> PracticeEngine::drilledCharacters() const
+{
+    if (!m_wubiTable) {
+        return {};
+    }
+    return levelCharacters(*m_wubiTable, static_cast<int>(level()), kLevelItems);
+}
+
+const WubiCharacter* PracticeEngine::shownCharacter() const
+{
+    const std::span<const WubiCharacter> drilled = drilledCharacters();
+    const auto index = static_cast<std::size_t>(m_state.character);
+    return m_state.character >= 0 && index < drilled.size() ? &drilled[index] : nullptr;
+}
+
+std::string_view PracticeEngine::typedCode() const
+{
+    return m_codeMatcher ? m_codeMatcher->typed() : std::string_view();
+}
+
+void PracticeEngine::drawCharacter()
+{
+    const std::span<const WubiCharacter> drilled = drilledCharacters();
+    if (drilled.empty()) {
+        // The countdown outran the read, or the table went meanwhile.
+        const QString refusal = characterDrillRefusal();
+        stopRun(RunEnd::Stop);
+        showNote(refusal.isEmpty() ? QString::fromStdString(tableReadingMessage()) : refusal);
+        return;
+    }
+    if (!m_characterDraw || m_characterDrawSize != drilled.size()) {
+        m_characterDraw = std::make_unique<CharacterDraw>(drilled.size(), m_context.random);
+        m_characterDrawSize = drilled.size();
+    }
+    const std::size_t index = m_characterDraw->next();
+    const WubiCharacter& character = drilled[index];
+    m_state.character = static_cast<int>(index);
+    m_codeMatcher.emplace(character.codes);
+    // The target is the first key of its full code: what the history notes
+    // as drawn.
+    m_state.targetCode = TargetCode{character.fullCode()[0] - 'a' + 'A'};
+    const char32_t glyph = character.character;
+    if (m_c.zigen != nullptr) {
+        m_c.zigen->setCaption(QString::fromUcs4(&glyph, 1));
+    }
+    if (m_c.bianma != nullptr) {
+        m_c.bianma->setCaption(QString());
+    }
+    showNote(QString());
+    if (m_context.observer != nullptr) {
+        m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
+    }
+}
+
+void PracticeEngine::characterKey(KeyCode keyCode)
+{
+    const int code = number(keyCode);
+    char key = 0;
+    if (code >= 'A' && code <= 'Z') {
+        key = static_cast<char>(code);
+    } else if (code == ' ') {
+        key = ' ';
+    } else {
+        return; // no key of a code: not judged
+    }
+    if (m_codeMatcher->isFinished()) {
+        return; // the run's last character: the run is ending
+    }
+    const bool wasMissed = m_codeMatcher->isMissed();
+    const KeyVerdict verdict = m_codeMatcher->press(key);
+    switch (verdict) {
+    case KeyVerdict::NotALetter:
+        return;
+    case KeyVerdict::Right:
+        if (m_c.bianma != nullptr) {
+            const std::string_view typed = m_codeMatcher->typed();
+            m_c.bianma->setCaption(
+                QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size())));
+        }
+        m_context.sounds.hit();
+        return;
+    case KeyVerdict::Wrong: {
+        m_context.sounds.miss();
+        const std::span<const WubiCharacter> drilled = drilledCharacters();
+        const auto index = static_cast<std::size_t>(m_state.character);
+        if (!wasMissed && index < drilled.size()) {
+            m_characterDraw->missed(index);
+            // The full code, then each of its keys with its rhyme.
+            const std::string& full = drilled[index].fullCode();
+            QString note = QString::fromStdString(full);
+            std::string seen;
+            for (const char letter : full) {
+                if (seen.find(letter) != std::string::npos) {
+                    continue;
+                }
+                seen += letter;
+                const char capital = static_cast<char>(letter - 'a' + 'A');
+                note += QStringLiteral("\n");
+                note += QLatin1Char(capital);
+                note += QLatin1Char(' ');
+                if (m_context.rhymeOf) {
+                    note += QString::fromStdString(m_context.rhymeOf(capital));
+                }
+            }
+            showNote(note, NoteWidth::BesideCharacter);
+        }
+        return;
+    }
+    case KeyVerdict::Finished:
+        ++m_state.count;
+        const bool clean = !m_codeMatcher->isMissed();
+        if (clean) {
+            ++m_state.hits;
+        }
+        if (m_context.observer != nullptr) {
+            m_context.observer->pressJudged(keyCode, clean, m_context.clock.now());
+        }
+        zifu();
+        m_context.sounds.hit();
+        return;
+    }
 }
 
 void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
@@ -205,6 +411,10 @@ void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
         return;
     }
     const int style = displayStyle();
+    if (m_state.character >= 0 && m_codeMatcher) {
+        characterKey(keyCode);
+        return;
+    }
     if (isIgnoredPress(style, keyCode)) {
         return;
     }
@@ -237,8 +447,8 @@ void PracticeEngine::Timer1_Timer()
     m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
     m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
     m_c.tenths->setCaption(fromStd(zeroPadded(time.tenths, 1)));
-    if (m_state.radical >= 0) {
-        return; // a radical stands still until it is hit
+    if (m_state.radical >= 0 || m_state.character >= 0) {
+        return; // a radical or character stands still until it is typed
     }
 
     ++m_state.fallStep;

@@ -3,6 +3,8 @@
 // judging, the run clock with the falling character, the statistics refresh
 // and the end-of-run test. The choices are read each time they are needed.
 
+#include "chinese/chinesedata.h"
+#include "chinese/codematcher.h"
 #include "engine/radicals.h"
 #include "engine/runchoices.h"
 #include "engine/runobserver.h"
@@ -15,7 +17,9 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace kelvane {
@@ -33,6 +37,9 @@ struct PracticeState {
     int radical = -1;
     Edition radicalEdition = Edition::E86;
     bool radicalMissed = false;
+    // The character drill: the character shown (an index into its level's
+    // characters; -1 outside the drill).
+    int character = -1;
 };
 
 // What the run shows: the falling target, the countdown and the statistics.
@@ -41,7 +48,9 @@ struct EngineControls {
     std::array<Label*, 5> daojishi{}; // "countdown": 1..4 its captions and digits
     std::array<Label*, 8> Label3{};   // the statistics values, kLevelValue .. kSpeedValue
     Label* tenths = nullptr;          // Label2(kTenthsLabel): tenths of a second
-    Label* zigen = nullptr;           // "radical": the radical drill's radical
+    Label* zigen = nullptr;           // "radical": the Wubi drills' radical or character
+    Label* bianma = nullptr;          // "code": the letters of the character's code typed
+    Label* shuoming = nullptr;        // "note": the code and rhymes after a miss, or why not
 };
 
 struct EngineContext {
@@ -58,6 +67,11 @@ struct EngineContext {
     // Shows the rhyme of the key with this key index in the mnemonic tip
     // over it; -1 hides the tip. For a missed radical.
     std::function<void(int keyIndex)> rhymeTip;
+    // The character drill was chosen: its table is asked for (read once, off
+    // the window's thread); the answer comes to setWubiTable. May be null.
+    std::function<void()> wubiTableWanted;
+    // The edition 86 rhyme of a letter key ('A'..'Y'), for a missed code.
+    std::function<std::string(char key)> rhymeOf;
 };
 
 // The statistics captions as a refresh writes them; accuracy and speed are
@@ -105,6 +119,23 @@ public:
     // in the radical drill only once its radical was missed.
     bool isTargetKeyShown() const;
 
+    // A display style or the edition was chosen: the character drill asks
+    // for its table, or says why it cannot start; a run of it under edition
+    // 98 ends.
+    void drillChoicesChanged();
+    // The character drill's table, or the one line that says why there is
+    // none.
+    void setWubiTable(const WubiTableResult& result);
+    // Why the character drill cannot start now; empty when it can (or its
+    // table is still being read).
+    QString characterDrillRefusal() const;
+    // Whether the character drill's table has come.
+    bool hasWubiTable() const { return m_wubiTable != nullptr; }
+    // The character drill's character shown, null outside a run of it; and
+    // the letters of its code typed.
+    const WubiCharacter* shownCharacter() const;
+    std::string_view typedCode() const;
+
     // Whether a run is counting: the run clock is enabled.
     bool isRunning() const { return m_timer1.isEnabled(); }
     Ticker& Timer1() { return m_timer1; }
@@ -126,6 +157,15 @@ private:
     void drawRadical();
     // The tip shown for a missed radical goes when it is hit or the run ends.
     void hideRadicalRhyme();
+    // zifu in the character drill.
+    void drawCharacter();
+    // A key of the character drill; true when it was one of its keys.
+    void characterKey(KeyCode keyCode);
+    // The character drill's note: the code and its rhymes beside the
+    // character, or a refusal across the panel.
+    enum class NoteWidth { AcrossPanel, BesideCharacter };
+    void showNote(const QString& text, NoteWidth width = NoteWidth::AcrossPanel);
+    std::span<const WubiCharacter> drilledCharacters() const;
 
     EngineContext m_context;
     const EngineControls& m_c;
@@ -137,6 +177,11 @@ private:
     int m_drawWeightsStyle = -1;
     std::vector<double> m_drawWeights;
     RadicalDraw m_radicalDraw;
+    std::shared_ptr<const WubiTable> m_wubiTable;
+    QString m_wubiMessage; // why the table cannot serve
+    std::unique_ptr<CharacterDraw> m_characterDraw;
+    std::size_t m_characterDrawSize = 0;
+    std::optional<CodeMatcher> m_codeMatcher;
 };
 
 } // namespace kelvane

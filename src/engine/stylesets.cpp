@@ -48,7 +48,14 @@ bool isKeyboardStyle(int style)
 {
     return isSelectableStyle(style) &&
            (kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Keyboard ||
-            kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Radicals);
+            kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Radicals ||
+            kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Characters);
+}
+
+bool isCharacterStyle(int style)
+{
+    return isSelectableStyle(style) &&
+           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Characters;
 }
 
 bool isRadicalStyle(int style)

@@ -23,10 +23,12 @@ inline constexpr DisplayStyle kNoStyle{
 
 // True for every item of the style menu but the separator.
 bool isSelectableStyle(int style);
-// Whether the keyboard panel shows: the keyboard styles and the radical drill.
+// Whether the keyboard panel shows: the keyboard styles and the Wubi drills.
 bool isKeyboardStyle(int style);
 // Whether the style is the Wubi radical drill (五笔字根练习).
 bool isRadicalStyle(int style);
+// Whether the style is the Wubi character drill (五笔单字练习).
+bool isCharacterStyle(int style);
 
 // The record a run follows for a fengge1 index: its row when it is a style,
 // kNoStyle for the separator or an index outside the list.

@@ -94,10 +94,10 @@ void RunRecorder::runEnded(RunEnd how, double now)
     }
     std::optional<RunRecord> record =
         m_run.end(how, now, wallTime(), m_context.panel ? m_context.panel() : RunPanel{});
-    // A radical run's targets are the keys of radicals, not keys practised
-    // for themselves: its per-key figures would mislead the weak-key
-    // practice, so it is kept as a run alone.
-    if (record && isRadicalStyle(record->panel.style)) {
+    // A Wubi drill's targets are the keys of radicals and codes, not keys
+    // practised for themselves: its per-key figures would mislead the
+    // weak-key practice, so it is kept as a run alone.
+    if (record && (isRadicalStyle(record->panel.style) || isCharacterStyle(record->panel.style))) {
         record->targets.clear();
     }
     if (record && m_context.keep) {

@@ -229,15 +229,22 @@ void KeyboardPanel::fengge1_Click(int index)
     if (m_c.Frame2 != nullptr) {
         m_c.Frame2->setVisible(isKeyboardStyle(index));
     }
-    // The radical drill shows its radical where the hint line would ask
-    // for the blinking key.
+    // The Wubi drills show their radical or character where the hint line
+    // would ask for the blinking key.
+    const bool drill = isRadicalStyle(index) || isCharacterStyle(index);
     if (m_c.Label7 != nullptr) {
-        m_c.Label7->setVisible(!isRadicalStyle(index));
+        m_c.Label7->setVisible(!drill);
     }
     if (m_c.zigen != nullptr) {
-        m_c.zigen->setVisible(isRadicalStyle(index));
+        m_c.zigen->setVisible(drill);
+    }
+    for (Label* label : {m_c.bianma, m_c.shuoming}) {
+        if (label != nullptr) {
+            label->setVisible(isCharacterStyle(index));
+        }
     }
     checkOnly(m_c.fengge1, index);
+    m_engine.drillChoicesChanged();
     if (m_c.Label1 != nullptr) {
         QAction* item = m_c.fengge1[index];
         const std::string caption =

@@ -20,7 +20,9 @@ struct KeyboardControls {
     QWidget* Frame2 = nullptr;                   // the keyboard panel
     Label* Label1 = nullptr;                     // the title: names the display style
     Label* Label7 = nullptr;                     // the hint line over the keyboard
-    Label* zigen = nullptr;                      // "radical": in its place in the radical drill
+    Label* zigen = nullptr;                      // "radical": in its place in the Wubi drills
+    Label* bianma = nullptr;                     // "code": the character drill's code typed
+    Label* shuoming = nullptr;                   // "note": the character drill's code and rhymes
     Label* Label8 = nullptr;                     // the mnemonic tip over a letter key
     std::array<Label*, 5> daojishi{};            // "countdown": 1 and 2 over the panel
     std::array<ColorButton*, 8> Command2{};      // the finger bar: eight fingers

@@ -121,6 +121,10 @@ void SettingsMemory::apply(const SettingsValues& values)
     const SettingsControls& c = m_context.controls;
     const bool held = m_holdSaves;
     m_holdSaves = true;
+    // The edition first: the character drill, when it is the style, reads
+    // it as it is chosen.
+    c.banci1[kEdition86]->setChecked(values.edition86);
+    c.banci1[kEdition98]->setChecked(!c.banci1[kEdition86]->isChecked());
     m_context.keyboard.fengge1_Click(values.style);
     m_context.sounds.suppressNextPreview();
     m_context.sounds.shengyin1_Click(values.keySound);
@@ -130,8 +134,6 @@ void SettingsMemory::apply(const SettingsValues& values)
     c.zhifa->setChecked(values.fingerHints);
     c.cuowushengyin->setChecked(values.errorSound);
     c.beijingyinyue->setChecked(values.music);
-    c.banci1[kEdition86]->setChecked(values.edition86);
-    c.banci1[kEdition98]->setChecked(!c.banci1[kEdition86]->isChecked());
     m_holdSaves = held;
 }
 

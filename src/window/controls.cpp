@@ -119,6 +119,8 @@ void Controls::buildControls()
     Label8 = static_cast<Label*>(widget("Label8"));
     xialuozifu = static_cast<Label*>(widget("xialuozifu"));
     zigen = static_cast<Label*>(widget("zigen"));
+    bianma = static_cast<Label*>(widget("bianma"));
+    shuoming = static_cast<Label*>(widget("shuoming"));
     collect(daojishi, m_widgets, "daojishi");
     collect(Lab_caidan, m_widgets, "Lab_caidan");
     Shape1 = static_cast<Shape*>(widget("Shape1"));
@@ -127,6 +129,8 @@ void Controls::buildControls()
 
     // The hint line is two lines tall and wraps like any long caption.
     Label7->setWordWrap(true);
+    shuoming->setWordWrap(true);
+    shuoming->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // The access key of a menu label is underlined rather than shown as "&".
     for (Label* label : Lab_caidan) {
         label->showAccessKey();

@@ -63,6 +63,8 @@ struct Controls {
     Label* Label8 = nullptr;         // the mnemonic tip over a letter key
     Label* xialuozifu = nullptr;     // "falling character": the falling target
     Label* zigen = nullptr;          // "radical": the radical drill's radical
+    Label* bianma = nullptr;         // "code": the character drill's code typed
+    Label* shuoming = nullptr;       // "note": its code and rhymes, or why not
     // "countdown": 1 and 3 the caption, 2 and 4 the digit, over the keyboard
     // panel and over the falling area; index 0 is unused.
     std::array<Label*, 5> daojishi{};

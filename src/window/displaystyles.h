@@ -38,6 +38,9 @@ enum class StyleKind {
     // The keyboard panel shows a Wubi radical in place of its hint line;
     // its key blinks only once the learner has missed it.
     Radicals,
+    // The keyboard panel shows a Chinese character whose Wubi code is typed
+    // key by key; nothing blinks, the code shows only once missed.
+    Characters,
 };
 
 enum class Judging {
@@ -103,6 +106,9 @@ inline constexpr std::array kDisplayStyles{
     DisplayStyle{.caption = "-", .kind = StyleKind::Separator},
     DisplayStyle{
         .caption = "五笔字根练习(&Z)", .kind = StyleKind::Radicals, .set = CharacterSet::Capitals},
+    DisplayStyle{.caption = "五笔单字练习(&V)",
+                 .kind = StyleKind::Characters,
+                 .set = CharacterSet::Capitals},
 };
 
 inline constexpr int kStyleItems = static_cast<int>(kDisplayStyles.size()); // fengge1
@@ -138,5 +144,17 @@ constexpr int radicalStyleIndex()
     return -1;
 }
 inline constexpr int kRadicalStyle = radicalStyleIndex(); // fengge1(13)
+
+// 五笔单字练习, the character drill.
+constexpr int characterStyleIndex()
+{
+    for (int i = 0; i < kStyleItems; ++i) {
+        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Characters) {
+            return i;
+        }
+    }
+    return -1;
+}
+inline constexpr int kCharacterStyle = characterStyleIndex(); // fengge1(14)
 
 } // namespace kelvane

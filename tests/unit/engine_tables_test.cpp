@@ -67,6 +67,7 @@ TEST(StyleSets, EachStyleDrawsExactlyItsSet)
         {10, join({digits, lower, kExtras})},
         {11, range(33, 126)},
         {13, upper}, // the radical drill: the keys of the radicals
+        {14, upper}, // the character drill: the keys of the codes
         // No style checked (or a damaged one): the all-characters set.
         {-1, range(33, 126)},
         {4, range(33, 126)},
@@ -93,6 +94,7 @@ TEST(StyleSets, TitlesCutPrefixAndAcceleratorByCharacter)
         {10, "Kelvane-全部按键(小写显示)"},
         {11, "Kelvane-全部字符"},
         {13, "Kelvane-五笔字根练习"},
+        {14, "Kelvane-五笔单字练习"},
     };
     for (const auto& [style, title] : cases) {
         SCOPED_TRACE(style);

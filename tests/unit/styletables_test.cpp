@@ -104,6 +104,8 @@ TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
     EXPECT_EQ(separators, 2);
     EXPECT_EQ(kStyleSeparator, 4);
     EXPECT_EQ(kRadicalStyle, 13);
+    EXPECT_EQ(kCharacterStyle, 14);
+    EXPECT_EQ(styleTitle(kDisplayStyles[kCharacterStyle].caption), "Kelvane-五笔单字练习");
     EXPECT_EQ(styleTitle(kDisplayStyles[kRadicalStyle].caption), "Kelvane-五笔字根练习");
     EXPECT_TRUE(isSelectableStyle(kDesignedStyle));
     EXPECT_EQ(kSettingsLines[0].count, kStyleItems);

@@ -314,6 +314,7 @@ protected:
         services.liveTimers = false;
         services.terminate = [this] { ++terminations; };
         services.history = &history;
+        services.wubiTable = wubiTable;
         return services;
     }
     Controls& controls() { return window().controls(); }
@@ -342,6 +343,8 @@ protected:
     void rebuild() { m_form.reset(); }
 
     QTemporaryDir folder;
+    // The character drill's table reader; null: the installed table.
+    std::function<std::unique_ptr<WubiTableOnDemand>()> wubiTable;
     // Another program folder (ending in '/'), e.g. one below `folder`; set
     // before window().
     QString programFolderPath;

@@ -1,0 +1,418 @@
+// 五笔单字练习 on the real window: a character shown in place of the hint
+// line, its code typed as plain keys and judged key by key, the letters typed
+// shown under it; a miss shows the full code with each key's rhyme and brings
+// the character back soon; the level chooses by frequency; edition 98 and a
+// missing or damaged table are refused in one line; the choice is remembered
+// and the run recorded.
+#include "chinese/messages.h"
+#include "fakes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <map>
+
+namespace kelvane::test {
+namespace {
+
+// A small table of the real codes, heaviest first: every key a..y starts a
+// code, as a whole table's do.
+constexpr std::string_view kTableHeader = "# a small table\n"
+                                          "---\n"
+                                          "name: wubi86\n"
+                                          "columns:\n"
+                                          "  - text\n"
+                                          "  - code\n"
+                                          "  - weight\n"
+                                          "...\n";
+struct Row {
+    std::string_view character;
+    std::vector<std::string_view> codes; // the full code last
+};
+const std::vector<Row> kRows = {
+    {"的", {"r", "rqyy"}},        {"一", {"g", "ggll"}},
+    {"是", {"j", "jghu"}},        {"了", {"b", "bnh"}},
+    {"在", {"d", "dhfd"}},        {"人", {"w", "wwww"}},
+    {"有", {"e", "def"}},         {"我", {"q", "trnt"}},
+    {"上", {"h", "hhg", "hhgg"}}, {"不", {"i", "gii"}},
+    {"为", {"o", "yl", "ylyi"}},  {"这", {"p", "ypi"}},
+    {"中", {"k", "khk"}},         {"地", {"f", "fbn"}},
+    {"要", {"s", "svf"}},         {"工", {"a", "aaaa"}},
+    {"国", {"l", "lgyi"}},        {"同", {"m", "mgkd"}},
+    {"和", {"t", "tkg"}},         {"主", {"y", "ygd"}},
+    {"产", {"u", "ute"}},         {"民", {"n", "nav"}},
+    {"发", {"v", "ntcy"}},        {"以", {"c", "nywy"}},
+    {"经", {"x", "xcag"}},        {"您", {"wqin"}},
+};
+
+std::string tableText(std::size_t rows = kRows.size())
+{
+    std::string text(kTableHeader);
+    int weight = 1000;
+    for (std::size_t i = 0; i < rows; ++i) {
+        for (const std::string_view code : kRows[i].codes) {
+            text += std::string(kRows[i].character) + "\t" + std::string(code) + "\t" +
+                    std::to_string(weight) + "\n";
+        }
+        weight -= 10;
+    }
+    return text;
+}
+
+class CharacterDrill : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
+        tablePath = folder.path() + QStringLiteral("/wubi86.dict.yaml");
+        writeTable(tableText());
+        // Read at once when asked, handed back through the event loop as
+        // the program's reading thread does.
+        wubiTable = [this] {
+            ++readers;
+            return std::make_unique<WubiTableOnDemand>(
+                [this] {
+                    ++reads;
+                    return readWubiTableFile(tablePath);
+                },
+                [](std::function<void()> job) { job(); });
+        };
+        window().Timer5_Timer();
+    }
+    void writeTable(const std::string& text)
+    {
+        QFile file(tablePath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.data(), static_cast<qint64>(text.size()));
+    }
+
+    // Chooses the drill, the edition (banci1 item) and the level (1..20),
+    // and lets the table's answer arrive.
+    void choose(int editionItem = kEdition86, int level = 1)
+    {
+        controls().banci1[editionItem]->trigger();
+        controls().jibie[level - 1]->trigger();
+        controls().fengge1[kCharacterStyle]->trigger();
+        QCoreApplication::sendPostedEvents();
+    }
+    // The draw that picks the character at `index` of `size` as the first of
+    // a run.
+    static double firstDraw(std::size_t index, std::size_t size)
+    {
+        return (static_cast<double>(index) + 0.5) / static_cast<double>(size);
+    }
+    static std::size_t rowOf(std::string_view character)
+    {
+        for (std::size_t i = 0; i < kRows.size(); ++i) {
+            if (kRows[i].character == character) {
+                return i;
+            }
+        }
+        ADD_FAILURE() << character << " is not in the small table";
+        return 0;
+    }
+    static double drawOf(std::string_view character)
+    {
+        return firstDraw(rowOf(character), kRows.size());
+    }
+    std::string shown() { return controls().zigen->text().toStdString(); }
+    std::string typedShown() { return controls().bianma->text().toStdString(); }
+    std::string note() { return controls().shuoming->text().toStdString(); }
+    void press(char key) { engine().Form_KeyDown(KeyCode{key == ' ' ? 32 : key - 'a' + 'A'}, 0); }
+    void type(std::string_view keys)
+    {
+        for (const char key : keys) {
+            press(key);
+        }
+    }
+    // Types the rest of the full code of the character shown.
+    void typeShown()
+    {
+        const std::string_view full = kRows[rowOf(shown())].codes.back();
+        type(full.substr(typedShown().size()));
+    }
+    int errorSounds() const
+    {
+        int plays = 0;
+        for (const PlayerCall& call : players[kErrorChannel].calls) {
+            plays += call.kind == PlayerCall::Play ? 1 : 0;
+        }
+        return plays;
+    }
+    bool anyKeyLights()
+    {
+        bool lit = false;
+        for (int i = 0; i < 12; ++i) {
+            tick();
+            for (int key = 'A'; key <= 'Z'; ++key) {
+                const Label* label = window().keyboard().Label4(key);
+                lit = lit || (label != nullptr && label->backColor() == kHighlightColor);
+            }
+            for (ColorButton* finger : controls().Command2) {
+                lit = lit || finger->backColor() == kHighlightColor;
+            }
+        }
+        return lit;
+    }
+
+    QString tablePath;
+    int readers = 0;
+    int reads = 0;
+};
+
+TEST_F(CharacterDrill, TheFullCodeOrAShortCodeWithSpaceMovesOnAndTheLettersTypedShow)
+{
+    choose();
+    EXPECT_EQ(controls().Label1->text(), QStringLiteral("Kelvane-五笔单字练习"));
+    EXPECT_FALSE(controls().Frame2->isHidden()) << "the keyboard shows";
+    EXPECT_TRUE(controls().Label7->isHidden()) << "no hint to hit a blinking key";
+    EXPECT_FALSE(controls().zigen->isHidden());
+    EXPECT_FALSE(controls().bianma->isHidden());
+    controls().zhifa->setChecked(true);
+
+    struct Case {
+        std::string_view keys;
+        std::vector<std::string> typedAfterEach; // the last key finishes
+    };
+    const Case cases[] = {
+        {"hhgg", {"h", "hh", "hhg"}},
+        {"h ", {"h"}},
+        {"hhg ", {"h", "hh", "hhg"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.keys));
+        random.script({drawOf("上"), drawOf("的")});
+        startRun();
+        ASSERT_EQ(shown(), "上");
+        EXPECT_EQ(typedShown(), "");
+        EXPECT_FALSE(anyKeyLights()) << "no key gives the code away";
+        for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) {
+            press(c.keys[i]);
+            EXPECT_EQ(shown(), "上");
+            EXPECT_EQ(typedShown(), c.typedAfterEach[i]);
+        }
+        press(c.keys.back());
+        EXPECT_EQ(shown(), "的");
+        EXPECT_EQ(typedShown(), "") << "a new character, nothing typed";
+        EXPECT_EQ(note(), "");
+        EXPECT_EQ(engine().state().hits, 1);
+        EXPECT_EQ(errorSounds(), 0);
+        EXPECT_EQ(controls().xialuozifu->text(), QString()) << "nothing falls";
+        window().Timer2_Timer();
+        EXPECT_EQ(controls().Label3[kCountValue]->text(), QStringLiteral(" 2"));
+        EXPECT_EQ(controls().Label3[kHitsValue]->text(), QStringLiteral(" 1"));
+        engine().jijiantingzhi_Click();
+    }
+}
+
+TEST_F(CharacterDrill, AMissShowsTheFullCodeWithEachKeysRhymeAndTheCharacterComesBack)
+{
+    struct Case {
+        std::string_view character;
+        std::string_view wrong; // keys up to the miss
+        std::string_view typedAtMiss;
+        std::string_view note;
+    };
+    const Case cases[] = {
+        {"上", "j", "", "hhgg\nH 目具上止卜虎皮\nG 王旁青头兼五一"},
+        {"您", "wqx", "wq",
+         "wqin\nW 人与八，三四里\nQ 金勺缺点无尾鱼，犬旁留义儿一点夕，氏无七\nI 水旁兴头小倒立\nN "
+         "已半巳满不出己，左框折尸心和羽"},
+        // Space after letters that are no code is a miss too.
+        {"为", "yly ", "yly",
+         "ylyi\nY 言文方广在四一，高头一捺谁人去\nL 田甲方框四车力\nI 水旁兴头小倒立"},
+    };
+    choose();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.character));
+        random.script({drawOf(c.character), 0.0, 0.0, 0.0});
+        startRun();
+        ASSERT_EQ(shown(), c.character);
+        const int soundsBefore = errorSounds();
+
+        type(c.wrong);
+        EXPECT_EQ(errorSounds(), soundsBefore + 1);
+        EXPECT_EQ(shown(), c.character) << "it stays";
+        EXPECT_EQ(typedShown(), c.typedAtMiss) << "the wrong key is not added";
+        EXPECT_EQ(note(), c.note);
+
+        // The right keys after it finish the character, still missed.
+        typeShown();
+        EXPECT_NE(shown(), c.character);
+        EXPECT_EQ(note(), "") << "the next character comes without the note";
+        EXPECT_EQ(engine().state().hits, 0);
+        typeShown();
+        typeShown();
+        typeShown();
+        EXPECT_EQ(shown(), c.character) << "back after three others";
+        EXPECT_EQ(engine().state().hits, 3);
+        engine().jijiantingzhi_Click();
+    }
+}
+
+TEST_F(CharacterDrill, TheLevelChoosesTheMostFrequentCharacters)
+{
+    const QString installed = installedWubiTablePath();
+    if (installed.isEmpty()) {
+        GTEST_SKIP() << "rime-data-wubi is not installed";
+    }
+    tablePath = installed;
+    const WubiTableResult table = readWubiTableFile(installed);
+    ASSERT_TRUE(table.table) << table.message.toStdString();
+    const std::vector<WubiCharacter>& all = table.table->byFrequency;
+    ASSERT_EQ(all.size(), 3500U);
+    struct Case {
+        int level;
+        double draw;
+        std::size_t index; // into the table's characters by frequency
+    };
+    const Case cases[] = {
+        {1, 0.0, 0}, {1, 0.9999, 99}, {2, 0.9999, 278}, {20, 0.0, 0}, {20, 0.9999, 3499},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        SCOPED_TRACE(c.index);
+        choose(kEdition86, c.level);
+        random.script({c.draw});
+        startRun();
+        const char32_t expected = all[c.index].character;
+        EXPECT_EQ(controls().zigen->text(), QString::fromUcs4(&expected, 1));
+        engine().jijiantingzhi_Click();
+        EXPECT_EQ(shown(), "");
+    }
+    EXPECT_EQ(reads, 1) << "read once, whatever is chosen after";
+}
+
+TEST_F(CharacterDrill, Edition98AndAMissingOrDamagedTableAreRefusedInOneLine)
+{
+    const std::string whole = tableText();
+    struct Case {
+        const char* name;
+        int editionItem;
+        std::optional<std::string> table; // nullopt: none
+        bool folder;                      // a folder where the table should be
+        std::string message;
+    };
+    const std::string path = tablePath.toStdString();
+    const Case cases[] = {
+        {"edition 98", kEdition98, whole, false, edition98Message()},
+        {"no table", kEdition86, std::nullopt, false,
+         packageMissingMessage(kCharacterDrill, kWubiPackage)},
+        {"unreadable", kEdition86, std::nullopt, true, tableUnreadableMessage(path)},
+        {"cut short", kEdition86, tableText(12), false,
+         tableFaultMessage(TableFault::MissingKeys, path)},
+        {"not a table", kEdition86, std::string("\x89PNG\r\n\x1a\n binary"), false,
+         tableFaultMessage(TableFault::NoHeaderEnd, path)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rebuild();
+        QFile::remove(tablePath);
+        QDir(tablePath).removeRecursively();
+        if (c.table) {
+            writeTable(*c.table);
+        }
+        if (c.folder) {
+            ASSERT_TRUE(QDir().mkpath(tablePath));
+        }
+        window().Timer5_Timer();
+        choose(c.editionItem);
+        EXPECT_EQ(note(), c.message) << "said as soon as it is chosen";
+        EXPECT_FALSE(c.message.empty());
+        EXPECT_EQ(c.message.find('\n'), std::string::npos) << "one line";
+
+        engine().jijiankaishi_Click();
+        EXPECT_FALSE(engine().isCountingDown()) << "it does not start";
+        clock.advance(5.01);
+        engine().countdownTick();
+        EXPECT_FALSE(engine().isRunning());
+        EXPECT_EQ(shown(), "");
+        EXPECT_EQ(note(), c.message) << "Start says it again";
+        engine().jijiantingzhi_Click();
+        EXPECT_EQ(note(), c.message) << "Stop leaves it";
+    }
+
+    // The rest of the program is untouched: a key practice style runs.
+    controls().fengge1[0]->trigger();
+    EXPECT_FALSE(controls().Label7->isHidden());
+    EXPECT_TRUE(controls().shuoming->isHidden());
+    startRun();
+}
+
+TEST_F(CharacterDrill, Edition98ChosenDuringARunEndsIt)
+{
+    choose();
+    random.script({drawOf("上")});
+    startRun();
+    ASSERT_EQ(shown(), "上");
+    controls().banci1[kEdition98]->trigger();
+    EXPECT_FALSE(engine().isRunning());
+    EXPECT_EQ(shown(), "") << "no 86 code asked for as a 98 one";
+    EXPECT_EQ(note(), edition98Message());
+    controls().banci1[kEdition86]->trigger();
+    EXPECT_EQ(note(), "");
+}
+
+TEST_F(CharacterDrill, TheTableIsReadOnlyWhenTheDrillIsChosen)
+{
+    EXPECT_EQ(readers, 0) << "nothing read at start";
+    controls().fengge1[kRadicalStyle]->trigger();
+    EXPECT_EQ(readers, 0);
+    choose();
+    choose();
+    controls().fengge1[0]->trigger();
+    choose();
+    EXPECT_EQ(reads, 1);
+}
+
+TEST_F(CharacterDrill, TheChoiceIsRememberedAcrossARestart)
+{
+    choose(kEdition86, 7);
+    QFile file(folder.path() + QStringLiteral("/数据库/Kelvane"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith(" 14\r\n 1\r\n 6\r\n"));
+    file.close();
+
+    rebuild();
+    window().Timer5_Timer();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(controls().fengge1[kCharacterStyle]->isChecked());
+    EXPECT_TRUE(controls().banci1[kEdition86]->isChecked());
+    EXPECT_EQ(controls().Label1->text(), QStringLiteral("Kelvane-五笔单字练习"));
+    EXPECT_FALSE(controls().zigen->isHidden());
+    EXPECT_TRUE(controls().Label7->isHidden());
+    random.script({drawOf("您")});
+    startRun();
+    EXPECT_EQ(shown(), "您");
+
+    // Back to a key practice style: the hint line returns, the drill goes.
+    engine().jijiantingzhi_Click();
+    controls().fengge1[0]->trigger();
+    EXPECT_FALSE(controls().Label7->isHidden());
+    EXPECT_TRUE(controls().zigen->isHidden());
+    EXPECT_TRUE(controls().bianma->isHidden());
+}
+
+TEST_F(CharacterDrill, ARunIsRecordedWithItsStyleAndNoKeyFigures)
+{
+    choose();
+    controls().zongshu[0]->trigger(); // a total of 10
+    random.script({drawOf("您")});
+    startRun();
+    type("x"); // the first one missed
+    for (int i = 0; i < 10; ++i) {
+        typeShown();
+    }
+    window().Timer3_Timer();
+    EXPECT_FALSE(engine().isRunning());
+    ASSERT_EQ(history.runs.size(), 1U);
+    const RunRecord& run = history.runs[0];
+    EXPECT_EQ(run.panel.style, kCharacterStyle);
+    EXPECT_EQ(run.panel.styleCaption, "五笔单字练习");
+    EXPECT_EQ(run.panel.hits, 9) << "a character counts once, missed or not";
+    EXPECT_TRUE(run.targets.empty());
+}
+
+} // namespace
+} // namespace kelvane::test
