@@ -21,6 +21,7 @@
 #include "shell/menubar.h"
 #include "window/controls.h"
 #include "window/repeatedrows.h"
+#include "window/textpractice.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -45,6 +46,9 @@ struct Services {
     std::function<void()> terminate;
     // Keeps the finished runs; null: nothing is recorded.
     RunHistory* history = nullptr;
+    // Reads the poems of the text drill; null: the installed ones, off the
+    // window's thread.
+    std::function<PoemsResult()> readPoems;
 };
 
 class Form1 : public QWidget {
@@ -65,6 +69,7 @@ public:
     HelpMenu& help() { return *m_help; }
     NewsPopup& news() { return *m_news; }
     WeakKeyPractice& weakKeys() { return *m_weakKeys; }
+    TextPractice& textPractice() { return *m_textPractice; }
     Ticker& Timer5() { return *m_timer5; }
 
     void Timer2_Timer();
@@ -105,6 +110,7 @@ private:
     void wakeTicks();
     void connectMenus();
     void chengjijilu_Click(); // "score record": shows the 成绩记录 window
+    void importText();        // 导入文章…: a text file of the learner's
     void watchControls();
     bool mouseMove(const QString& name, int index);
     // `clicked`: the release ends a left click on the same control.
@@ -112,8 +118,10 @@ private:
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
+    TextPractice* m_textPractice = nullptr; // owned by the practice area
     std::unique_ptr<MenuChoices> m_choices;
     std::unique_ptr<RunRecorder> m_recorder;
+    std::unique_ptr<PoemsOnDemand> m_poems;
     std::unique_ptr<PracticeEngine> m_engine;
     std::unique_ptr<WeakKeyPractice> m_weakKeys;
     std::unique_ptr<MenuBar> m_menuBar;

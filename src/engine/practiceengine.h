@@ -7,6 +7,7 @@
 #include "engine/runchoices.h"
 #include "engine/runobserver.h"
 #include "engine/runsounds.h"
+#include "engine/textrun.h"
 #include "platform/clock.h"
 #include "platform/codes.h"
 #include "platform/random.h"
@@ -42,6 +43,7 @@ struct EngineControls {
     std::array<Label*, 8> Label3{};   // the statistics values, kLevelValue .. kSpeedValue
     Label* tenths = nullptr;          // Label2(kTenthsLabel): tenths of a second
     Label* zigen = nullptr;           // "radical": the radical drill's radical
+    TextPractice* wenzhang = nullptr; // "text": the text drill's passage and typing line
 };
 
 struct EngineContext {
@@ -58,6 +60,9 @@ struct EngineContext {
     // Shows the rhyme of the key with this key index in the mnemonic tip
     // over it; -1 hides the tip. For a missed radical.
     std::function<void(int keyIndex)> rhymeTip;
+    // The installed poems of the text drill, read when it is first chosen;
+    // may be null.
+    PoemsOnDemand* poems = nullptr;
 };
 
 // The statistics captions as a refresh writes them; accuracy and speed are
@@ -105,6 +110,15 @@ public:
     // in the radical drill only once its radical was missed.
     bool isTargetKeyShown() const;
 
+    // The style menu chose `style`: the text drill's area shows in its style
+    // only, and a text run ends when its style is left.
+    void styleShown(int style);
+    // The typing line of the text drill: what the input method committed
+    // (with its preedit), and Backspace (a 回改 when it removed a character).
+    void textInput(const QString& commit, const QString& preedit);
+    void textBackspace();
+    TextRun& text() { return m_text; }
+
     // Whether a run is counting: the run clock is enabled.
     bool isRunning() const { return m_timer1.isEnabled(); }
     Ticker& Timer1() { return m_timer1; }
@@ -137,6 +151,7 @@ private:
     int m_drawWeightsStyle = -1;
     std::vector<double> m_drawWeights;
     RadicalDraw m_radicalDraw;
+    TextRun m_text;
 };
 
 } // namespace kelvane

@@ -51,6 +51,12 @@ bool isKeyboardStyle(int style)
             kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Radicals);
 }
 
+bool isTextStyle(int style)
+{
+    return isSelectableStyle(style) &&
+           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Text;
+}
+
 bool isRadicalStyle(int style)
 {
     return isSelectableStyle(style) &&

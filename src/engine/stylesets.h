@@ -27,6 +27,8 @@ bool isSelectableStyle(int style);
 bool isKeyboardStyle(int style);
 // Whether the style is the Wubi radical drill (五笔字根练习).
 bool isRadicalStyle(int style);
+// Whether the style is 中文文章练习, typed through the input method.
+bool isTextStyle(int style);
 
 // The record a run follows for a fengge1 index: its row when it is a style,
 // kNoStyle for the separator or an index outside the list.

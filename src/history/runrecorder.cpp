@@ -93,8 +93,9 @@ void RunRecorder::runEnded(RunEnd how, double now)
         m_run.end(how, now, wallTime(), m_context.panel ? m_context.panel() : RunPanel{});
     // A radical run's targets are the keys of radicals, not keys practised
     // for themselves: its per-key figures would mislead the weak-key
-    // practice, so it is kept as a run alone.
-    if (record && isRadicalStyle(record->panel.style)) {
+    // practice, so it is kept as a run alone. A text run has no keys as
+    // targets at all: its characters came through the input method.
+    if (record && (isRadicalStyle(record->panel.style) || isTextStyle(record->panel.style))) {
         record->targets.clear();
     }
     if (record && m_context.keep) {

@@ -237,6 +237,7 @@ void KeyboardPanel::fengge1_Click(int index)
     if (m_c.zigen != nullptr) {
         m_c.zigen->setVisible(isRadicalStyle(index));
     }
+    m_engine.styleShown(index);
     checkOnly(m_c.fengge1, index);
     if (m_c.Label1 != nullptr) {
         QAction* item = m_c.fengge1[index];

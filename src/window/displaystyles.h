@@ -38,6 +38,8 @@ enum class StyleKind {
     // The keyboard panel shows a Wubi radical in place of its hint line;
     // its key blinks only once the learner has missed it.
     Radicals,
+    // A passage typed through the learner's input method; no targets.
+    Text,
 };
 
 enum class Judging {
@@ -103,6 +105,7 @@ inline constexpr std::array kDisplayStyles{
     DisplayStyle{.caption = "-", .kind = StyleKind::Separator},
     DisplayStyle{
         .caption = "五笔字根练习(&Z)", .kind = StyleKind::Radicals, .set = CharacterSet::Capitals},
+    DisplayStyle{.caption = "中文文章练习(&W)", .kind = StyleKind::Text},
 };
 
 inline constexpr int kStyleItems = static_cast<int>(kDisplayStyles.size()); // fengge1
@@ -138,5 +141,17 @@ constexpr int radicalStyleIndex()
     return -1;
 }
 inline constexpr int kRadicalStyle = radicalStyleIndex(); // fengge1(13)
+
+// 中文文章练习, the passage typed through the input method.
+constexpr int textStyleIndex()
+{
+    for (int i = 0; i < kStyleItems; ++i) {
+        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Text) {
+            return i;
+        }
+    }
+    return -1;
+}
+inline constexpr int kTextStyle = textStyleIndex();
 
 } // namespace kelvane

@@ -74,7 +74,7 @@ TEST(SettingsFile, DamagedLinesTakeTheirDefaults)
         {"the separator before the drills as style",
          " 12\r\n 3\r\n 7\r\n 11\r\n-1\r\n-1\r\n0\r\n0\r\n",
          values(0, 3, 7, 11, true, true, false, false)},
-        {"a style past the last drill", " 14\r\n 3\r\n 7\r\n 11\r\n-1\r\n-1\r\n0\r\n0\r\n",
+        {"a style past the last drill", " 16\r\n 3\r\n 7\r\n 11\r\n-1\r\n-1\r\n0\r\n0\r\n",
          values(0, 3, 7, 11, true, true, false, false)},
         {"ticks other than -1 and 0", " 1\r\n 2\r\n 3\r\n 5\r\n 1\r\n-2\r\n 5\r\nTrue\r\n",
          values(1, 2, 3, 5, true, true, false, false)},
