@@ -47,7 +47,9 @@ cat >"$XDG_CONFIG_HOME/fcitx5/config" <<'INI'
 [Behavior]
 ShareInputState=All
 INI
-fcitx5 --disable=cloudpinyin >"$E2E_WORK/fcitx5.log" 2>&1 &
+# What it learns stays in the work folder: every run starts from the same
+# dictionaries.
+XDG_DATA_HOME="$E2E_WORK/fcitx5-data" fcitx5 --disable=cloudpinyin >"$E2E_WORK/fcitx5.log" 2>&1 &
 E2E_PIDS+=($!)
 fcitx_up() { fcitx5-remote >/dev/null 2>&1 && [ "$(fcitx5-remote)" != 0 ]; }
 e2e_until 20 "fcitx5 did not start: $(tail -n 5 "$E2E_WORK/fcitx5.log")" fcitx_up
@@ -79,20 +81,21 @@ fcitx5-remote -o
 e2e_until 5 "fcitx5 did not switch on" eval '[ "$(fcitx5-remote)" = 2 ]'
 
 committed() { figures | grep -q "$1"; }
-# 床前明月 as one phrase, then 日 for 光 (wrong), Backspace, 光 and the comma.
-xdotool type --delay 60 'chuangqianmingyue'
+# 床单 (the common word for "chuangdan"): 床 right, 单 wrong where 前 is
+# asked; Backspace takes 单 back, a 回改; then 前, 明月光 and the comma.
+xdotool type --delay 60 'chuangdan'
 xdotool key space
-e2e_until 5 "床前明月 was not committed: $(figures)" committed '正确率 100.0%'
-xdotool type --delay 60 'ri'
-xdotool key space
-e2e_until 5 "the wrong character was not judged: $(figures)" committed '正确率 80.0%'
+e2e_until 5 "床单 was not committed and judged: $(figures)" committed '正确率 50.0%   回改 0'
 e2e_shot "$E2E_SHOTS/text-wrong.png"
 xdotool key BackSpace
-e2e_until 5 "Backspace was no 回改: $(figures)" committed '回改 1'
-xdotool type --delay 60 'guang'
+e2e_until 5 "Backspace was no 回改: $(figures)" committed '正确率 100.0%   回改 1'
+xdotool type --delay 60 'qian'
+xdotool key space
+xdotool type --delay 60 'mingyueguang'
 xdotool key space
 xdotool key comma
 e2e_until 5 "the line was not finished right: $(figures)" committed '正确率 100.0%   回改 1'
+e2e_until 5 "the line was not finished: $(showing | grep -E '^ *[0-9]+$' | paste -sd ' ')" eval '/usr/bin/python3 "$(dirname "$0")/panel.py" watch 0.1 | tail -n 1 | grep -q "^6 6 "'
 line="$(figures)"
 e2e_log "figures: $line"
 e2e_shot "$E2E_SHOTS/text-line.png"
