@@ -133,6 +133,26 @@ TEST_F(TextDrill, OnlyCommitsAreJudgedWrongInRedBackspaceIsACorrection)
     EXPECT_EQ(panel(kCountValue), QStringLiteral("4"));
 }
 
+TEST_F(TextDrill, KeysOfAnInputMethodSwitchedOffAreJudgedAsTheirText)
+{
+    choose();
+    startRun();
+    imEvent(QStringLiteral("床"), QStringLiteral("qi"));
+    // Switched off mid-word: the preedit goes, plain keys bring their text.
+    imEvent(QString());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QCoreApplication::sendEvent(&view(), &key);
+    tick();
+    EXPECT_TRUE(engine().isRunning());
+    EXPECT_EQ(panel(kCountValue), QStringLiteral("2"));
+    EXPECT_EQ(panel(kHitsValue), QStringLiteral("1"));
+    EXPECT_TRUE(judge().preedit().empty());
+    // Alt and Ctrl keys are the window's, never text.
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&view(), &alt);
+    EXPECT_EQ(judge().position(), 2U);
+}
+
 TEST_F(TextDrill, TheCandidateWindowGoesToTheCaret)
 {
     choose();
