@@ -29,6 +29,10 @@ void TextRun::styleShown(bool shown)
     if (m_view == nullptr) {
         return;
     }
+    if (!shown && m_view->hasFocus() && m_view->window() != nullptr) {
+        // The key practice takes its keys raw, in the window itself.
+        m_view->window()->setFocus(Qt::OtherFocusReason);
+    }
     m_view->setVisible(shown);
     if (!shown) {
         m_imported.clear();
