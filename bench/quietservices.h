@@ -47,6 +47,10 @@ public:
     {
         return std::nullopt;
     }
+    std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override
+    {
+        return std::nullopt;
+    }
     void popupMenu(QMenu*, QPoint) override {}
 };
 

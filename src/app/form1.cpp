@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QMoveEvent>
@@ -166,6 +167,16 @@ void Form1::buildContents()
                 }
             },
     });
+    // 中文文章练习's passage and typing line fill the practice area in its
+    // style; the falling styles' countdown stays over it.
+    m_textPractice = new TextPractice(c.Picture1);
+    m_textPractice->setGeometry(c.Picture1->rect());
+    m_textPractice->hide();
+    c.daojishi[3]->raise();
+    c.daojishi[4]->raise();
+    m_poems = sv.readPoems ? std::make_unique<PoemsOnDemand>(
+                                 sv.readPoems, [](std::function<void()> job) { job(); })
+                           : installedPoems();
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         {.xialuozifu = c.xialuozifu,
          .daojishi = c.daojishi,
@@ -173,7 +184,8 @@ void Form1::buildContents()
          .tenths = c.Label2[kTenthsLabel],
          .zigen = c.zigen,
          .bianma = c.bianma,
-         .shuoming = c.shuoming},
+         .shuoming = c.shuoming,
+         .wenzhang = m_textPractice},
         *m_choices,
         *sv.clock,
         *sv.random,
@@ -190,7 +202,13 @@ void Form1::buildContents()
             return blank == std::string_view::npos ? std::string()
                                                    : std::string(entry.substr(blank + 1));
         },
+        m_poems.get(),
     });
+    m_textPractice->onInputMethod = [this](const QString& commit, const QString& preedit) {
+        m_engine->textInput(commit, preedit);
+    };
+    m_textPractice->onBackspace = [this] { m_engine->textBackspace(); };
+    m_textPractice->onImport = [this] { importText(); };
     m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
         .item = c.boruojian,
         .engine = *m_engine,
@@ -310,6 +328,24 @@ void Form1::chengjijilu_Click()
     };
     services.weakKeysItem = controls().boruojian;
     m_services.history->showWindow(this, services);
+}
+
+void Form1::importText()
+{
+    const std::optional<QString> path = m_services.dialogs->openFileName(
+        this, QStringLiteral("导入文章"), QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
+    if (!path) {
+        return;
+    }
+    const ImportedText imported = readImport(*path);
+    const QString name = QFileInfo(*path).fileName();
+    QString message;
+    if (imported.problem != ImportProblem::None) {
+        message = QString::fromStdString(importMessage(imported.problem, name.toStdString()));
+    } else if (imported.cut) {
+        message = QString::fromStdString(importCutMessage(kImportLimit));
+    }
+    m_engine->text().useImported(name, imported.text, message);
 }
 
 void Form1::connectMenus()

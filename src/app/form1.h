@@ -22,6 +22,7 @@
 #include "shell/menubar.h"
 #include "window/controls.h"
 #include "window/repeatedrows.h"
+#include "window/textpractice.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,6 +50,9 @@ struct Services {
     // Makes the reader of the character drill's Wubi table, when the drill
     // is first chosen; null: the installed table (installedWubiTable).
     std::function<std::unique_ptr<WubiTableOnDemand>()> wubiTable;
+    // Reads the poems of the text drill; null: the installed ones, off the
+    // window's thread.
+    std::function<PoemsResult()> readPoems;
 };
 
 class Form1 : public QWidget {
@@ -69,6 +73,7 @@ public:
     HelpMenu& help() { return *m_help; }
     NewsPopup& news() { return *m_news; }
     WeakKeyPractice& weakKeys() { return *m_weakKeys; }
+    TextPractice& textPractice() { return *m_textPractice; }
     Ticker& Timer5() { return *m_timer5; }
 
     void Timer2_Timer();
@@ -112,6 +117,7 @@ private:
     void wakeTicks();
     void connectMenus();
     void chengjijilu_Click(); // "score record": shows the 成绩记录 window
+    void importText();        // 导入文章…: a text file of the learner's
     void watchControls();
     bool mouseMove(const QString& name, int index);
     // `clicked`: the release ends a left click on the same control.
@@ -119,8 +125,10 @@ private:
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
+    TextPractice* m_textPractice = nullptr; // owned by the practice area
     std::unique_ptr<MenuChoices> m_choices;
     std::unique_ptr<RunRecorder> m_recorder;
+    std::unique_ptr<PoemsOnDemand> m_poems;
     std::unique_ptr<PracticeEngine> m_engine;
     std::unique_ptr<WeakKeyPractice> m_weakKeys;
     std::unique_ptr<MenuBar> m_menuBar;

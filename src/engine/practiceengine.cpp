@@ -30,7 +30,8 @@ double captionNumber(const QLabel* label)
 PracticeEngine::PracticeEngine(EngineContext context)
     : m_context(std::move(context)), m_c(m_context.controls),
       m_timer1(100, false, m_context.liveTimers, [this] { Timer1_Timer(); }),
-      m_countdown(20, false, m_context.liveTimers, [this] { countdownTick(); })
+      m_countdown(20, false, m_context.liveTimers, [this] { countdownTick(); }),
+      m_text(m_c.wenzhang, m_context.poems, m_context.random)
 {
 }
 
@@ -52,6 +53,11 @@ void PracticeEngine::jijiankaishi_Click()
     }
     m_context.sounds.runStarting();
     jijiantingzhi_Click();
+    // The text drill starts only with a passage to type; else it says in
+    // one line why.
+    if (isTextStyle(displayStyle()) && !m_text.prepare(static_cast<int>(level()), kLevelItems)) {
+        return;
+    }
     // The falling label may have been stopped at the bottom, where the new
     // run's first tick would count a miss for a target nobody saw.
     m_c.xialuozifu->moveTwips(m_c.xialuozifu->leftTwips(), 0);
@@ -119,6 +125,10 @@ void PracticeEngine::stopRun(RunEnd how)
     }
     // A missed code's note goes; why the drill cannot start stays.
     showNote(isCharacterStyle(displayStyle()) ? characterDrillRefusal() : QString());
+    if (wasRunning && m_text.judge() != nullptr) {
+        m_text.showFigures(m_context.clock.now() - m_state.runStart); // the run's last word
+    }
+    m_text.end();
     m_timer1.setEnabled(false);
     for (int i = 1; i <= 4; ++i) {
         m_c.daojishi[i]->hide();
@@ -130,6 +140,15 @@ void PracticeEngine::stopRun(RunEnd how)
 
 void PracticeEngine::endOfRunTest()
 {
+    if (isTextStyle(displayStyle())) {
+        // The passage typed to its end, or as many characters as the total.
+        const TextJudge* judge = m_text.judge();
+        if (isRunning() && judge != nullptr &&
+            (judge->isFinished() || static_cast<double>(judge->position()) >= total())) {
+            stopRun(RunEnd::Total);
+        }
+        return;
+    }
     if (m_state.count >= total() + 1) {
         stopRun(RunEnd::Total);
     }
@@ -153,6 +172,16 @@ void PracticeEngine::zifu()
     }
     if (isCharacterStyle(style)) {
         drawCharacter();
+        return;
+    }
+    if (isTextStyle(style)) {
+        // One target stands for the whole passage; its characters are
+        // judged as the input method commits them.
+        m_state.targetCode = TargetCode{0};
+        if (m_context.observer != nullptr) {
+            m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
+        }
+        m_text.begin();
         return;
     }
     m_state.radical = -1;
@@ -415,6 +444,9 @@ void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
         characterKey(keyCode);
         return;
     }
+    if (isTextStyle(style)) {
+        return; // typed through the input method, on the typing line
+    }
     if (isIgnoredPress(style, keyCode)) {
         return;
     }
@@ -447,8 +479,10 @@ void PracticeEngine::Timer1_Timer()
     m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
     m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
     m_c.tenths->setCaption(fromStd(zeroPadded(time.tenths, 1)));
-    if (m_state.radical >= 0 || m_state.character >= 0) {
-        return; // a radical or character stands still until it is typed
+    if (m_state.radical >= 0 || m_state.character >= 0 || isTextStyle(displayStyle())) {
+        // A radical or character stands still until it is typed; a passage
+        // never falls.
+        return;
     }
 
     ++m_state.fallStep;
@@ -469,11 +503,50 @@ void PracticeEngine::Timer1_Timer()
     falling->moveTwips(static_cast<int>(m_state.fallX), top);
 }
 
+void PracticeEngine::styleShown(int style)
+{
+    if (!isTextStyle(style) && m_text.isTyping()) {
+        jijiantingzhi_Click();
+    }
+    m_text.styleShown(isTextStyle(style));
+}
+
+void PracticeEngine::textInput(const QString& commit, const QString& preedit)
+{
+    if (!isRunning() || !isTextStyle(displayStyle())) {
+        return;
+    }
+    const TextJudge* judge = m_text.judge();
+    const std::size_t before = judge->position();
+    m_text.inputMethod(commit, preedit);
+    if (m_context.observer != nullptr) {
+        const double now = m_context.clock.now();
+        for (std::size_t i = before; i < judge->position(); ++i) {
+            m_context.observer->pressJudged(KeyCode{0}, judge->state(i) == CharacterState::Right,
+                                            now);
+        }
+    }
+}
+
+void PracticeEngine::textBackspace()
+{
+    if (isRunning() && isTextStyle(displayStyle())) {
+        m_text.backspace();
+    }
+}
+
 StatisticsCaptions PracticeEngine::statisticsCaptions() const
 {
     const double totalValue = total();
-    const int count = m_state.count;
-    const int hits = m_state.hits;
+    int count = m_state.count;
+    int hits = m_state.hits;
+    const TextJudge* judge = isTextStyle(displayStyle()) ? m_text.judge() : nullptr;
+    if (judge != nullptr) {
+        // The characters typed and standing, and those right.
+        const TextFigures figures = judge->figures(0);
+        count = figures.count;
+        hits = figures.hits;
+    }
     StatisticsCaptions captions;
     if (count <= totalValue) {
         captions.count = fromStd(withSignBlank(count));
@@ -495,6 +568,9 @@ StatisticsCaptions PracticeEngine::statisticsCaptions() const
 
 void PracticeEngine::refreshStatistics()
 {
+    if (isRunning() && isTextStyle(displayStyle())) {
+        m_text.showFigures(m_context.clock.now() - m_state.runStart);
+    }
     const StatisticsCaptions captions = statisticsCaptions();
     m_c.Label3[kCountValue]->setCaption(captions.count);
     m_c.Label3[kHitsValue]->setCaption(captions.hits);

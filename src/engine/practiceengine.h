@@ -9,6 +9,7 @@
 #include "engine/runchoices.h"
 #include "engine/runobserver.h"
 #include "engine/runsounds.h"
+#include "engine/textrun.h"
 #include "platform/clock.h"
 #include "platform/codes.h"
 #include "platform/random.h"
@@ -51,6 +52,7 @@ struct EngineControls {
     Label* zigen = nullptr;           // "radical": the Wubi drills' radical or character
     Label* bianma = nullptr;          // "code": the letters of the character's code typed
     Label* shuoming = nullptr;        // "note": the code and rhymes after a miss, or why not
+    TextPractice* wenzhang = nullptr; // "text": the text drill's passage and typing line
 };
 
 struct EngineContext {
@@ -72,6 +74,9 @@ struct EngineContext {
     std::function<void()> wubiTableWanted;
     // The edition 86 rhyme of a letter key ('A'..'Y'), for a missed code.
     std::function<std::string(char key)> rhymeOf;
+    // The installed poems of the text drill, read when it is first chosen;
+    // may be null.
+    PoemsOnDemand* poems = nullptr;
 };
 
 // The statistics captions as a refresh writes them; accuracy and speed are
@@ -135,6 +140,14 @@ public:
     // the letters of its code typed.
     const WubiCharacter* shownCharacter() const;
     std::string_view typedCode() const;
+    // The style menu chose `style`: the text drill's area shows in its style
+    // only, and a text run ends when its style is left.
+    void styleShown(int style);
+    // The typing line of the text drill: what the input method committed
+    // (with its preedit), and Backspace (a 回改 when it removed a character).
+    void textInput(const QString& commit, const QString& preedit);
+    void textBackspace();
+    TextRun& text() { return m_text; }
 
     // Whether a run is counting: the run clock is enabled.
     bool isRunning() const { return m_timer1.isEnabled(); }
@@ -182,6 +195,7 @@ private:
     std::unique_ptr<CharacterDraw> m_characterDraw;
     std::size_t m_characterDrawSize = 0;
     std::optional<CodeMatcher> m_codeMatcher;
+    TextRun m_text;
 };
 
 } // namespace kelvane

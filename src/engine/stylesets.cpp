@@ -58,6 +58,12 @@ bool isCharacterStyle(int style)
            kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Characters;
 }
 
+bool isTextStyle(int style)
+{
+    return isSelectableStyle(style) &&
+           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Text;
+}
+
 bool isRadicalStyle(int style)
 {
     return isSelectableStyle(style) &&

@@ -29,6 +29,8 @@ bool isKeyboardStyle(int style);
 bool isRadicalStyle(int style);
 // Whether the style is the Wubi character drill (五笔单字练习).
 bool isCharacterStyle(int style);
+// Whether the style is 中文文章练习, typed through the input method.
+bool isTextStyle(int style);
 
 // The record a run follows for a fengge1 index: its row when it is a style,
 // kNoStyle for the separator or an index outside the list.

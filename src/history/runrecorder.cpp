@@ -96,8 +96,10 @@ void RunRecorder::runEnded(RunEnd how, double now)
         m_run.end(how, now, wallTime(), m_context.panel ? m_context.panel() : RunPanel{});
     // A Wubi drill's targets are the keys of radicals and codes, not keys
     // practised for themselves: its per-key figures would mislead the
-    // weak-key practice, so it is kept as a run alone.
-    if (record && (isRadicalStyle(record->panel.style) || isCharacterStyle(record->panel.style))) {
+    // weak-key practice, so it is kept as a run alone. A text run has no keys
+    // as targets at all: its characters came through the input method.
+    if (record && (isRadicalStyle(record->panel.style) || isCharacterStyle(record->panel.style) ||
+                   isTextStyle(record->panel.style))) {
         record->targets.clear();
     }
     if (record && m_context.keep) {

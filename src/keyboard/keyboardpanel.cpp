@@ -243,6 +243,7 @@ void KeyboardPanel::fengge1_Click(int index)
             label->setVisible(isCharacterStyle(index));
         }
     }
+    m_engine.styleShown(index);
     checkOnly(m_c.fengge1, index);
     m_engine.drillChoicesChanged();
     if (m_c.Label1 != nullptr) {

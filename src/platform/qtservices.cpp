@@ -6,8 +6,8 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QInputDialog>
 #include <QLoggingCategory>
@@ -189,6 +189,16 @@ std::optional<QString> QtDialogs::saveFileName(QWidget* parent, const QString& t
                                                const QString& suggested, const QString& filter)
 {
     const QString path = QFileDialog::getSaveFileName(parent, title, suggested, filter);
+    if (path.isEmpty()) {
+        return std::nullopt;
+    }
+    return path;
+}
+
+std::optional<QString> QtDialogs::openFileName(QWidget* parent, const QString& title,
+                                               const QString& filter)
+{
+    const QString path = QFileDialog::getOpenFileName(parent, title, QString(), filter);
     if (path.isEmpty()) {
         return std::nullopt;
     }

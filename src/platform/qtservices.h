@@ -57,6 +57,8 @@ public:
                                      const QString& prompt) override;
     void message(QWidget* parent, const QString& title, const QString& text) override;
     bool question(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                        const QString& filter) override;
     std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                         const QString& suggested, const QString& filter) override;
     void popupMenu(QMenu* menu, QPoint globalPos) override;

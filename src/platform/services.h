@@ -58,6 +58,9 @@ public:
     virtual std::optional<QString> saveFileName(QWidget* parent, const QString& title,
                                                 const QString& suggested,
                                                 const QString& filter) = 0;
+    // Modal choice of an existing file to read; nullopt on Cancel.
+    virtual std::optional<QString> openFileName(QWidget* parent, const QString& title,
+                                                const QString& filter) = 0;
     // Shows a menu as a pop-up at a global position; a chosen item's handler
     // has run when this returns.
     virtual void popupMenu(QMenu* menu, QPoint globalPos) = 0;

@@ -41,6 +41,8 @@ enum class StyleKind {
     // The keyboard panel shows a Chinese character whose Wubi code is typed
     // key by key; nothing blinks, the code shows only once missed.
     Characters,
+    // A passage typed through the learner's input method; no targets.
+    Text,
 };
 
 enum class Judging {
@@ -109,6 +111,7 @@ inline constexpr std::array kDisplayStyles{
     DisplayStyle{.caption = "五笔单字练习(&V)",
                  .kind = StyleKind::Characters,
                  .set = CharacterSet::Capitals},
+    DisplayStyle{.caption = "中文文章练习(&W)", .kind = StyleKind::Text},
 };
 
 inline constexpr int kStyleItems = static_cast<int>(kDisplayStyles.size()); // fengge1
@@ -156,5 +159,17 @@ constexpr int characterStyleIndex()
     return -1;
 }
 inline constexpr int kCharacterStyle = characterStyleIndex(); // fengge1(14)
+
+// 中文文章练习, the passage typed through the input method.
+constexpr int textStyleIndex()
+{
+    for (int i = 0; i < kStyleItems; ++i) {
+        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Text) {
+            return i;
+        }
+    }
+    return -1;
+}
+inline constexpr int kTextStyle = textStyleIndex(); // fengge1(15)
 
 } // namespace kelvane

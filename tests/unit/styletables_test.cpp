@@ -50,6 +50,11 @@ TEST(StyleTable, EveryStyleDrawsTargetsThatOnePressHits)
         const DisplayStyle& row = kDisplayStyles[static_cast<std::size_t>(style)];
         SCOPED_TRACE(std::string(row.caption));
         const std::vector<TargetCode> set = styleSet(style);
+        if (row.kind == StyleKind::Text) {
+            // Typed through the input method: no key is a target.
+            EXPECT_TRUE(set.empty());
+            continue;
+        }
         ASSERT_FALSE(set.empty());
         for (TargetCode target : set) {
             SCOPED_TRACE(number(target));
@@ -83,7 +88,7 @@ TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
             ++separators;
             continue;
         }
-        EXPECT_NE(row.set, CharacterSet::None);
+        EXPECT_EQ(row.set == CharacterSet::None, row.kind == StyleKind::Text);
         // The prefix names the kind; the title keeps what lies between it
         // and the access key "(&X)".
         const std::string_view prefix = row.kind == StyleKind::Keyboard  ? keyboardPrefix
@@ -107,6 +112,9 @@ TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
     EXPECT_EQ(kCharacterStyle, 14);
     EXPECT_EQ(styleTitle(kDisplayStyles[kCharacterStyle].caption), "Kelvane-五笔单字练习");
     EXPECT_EQ(styleTitle(kDisplayStyles[kRadicalStyle].caption), "Kelvane-五笔字根练习");
+    EXPECT_GT(kTextStyle, kRadicalStyle);
+    EXPECT_TRUE(isTextStyle(kTextStyle));
+    EXPECT_EQ(styleTitle(kDisplayStyles[kTextStyle].caption), "Kelvane-中文文章练习");
     EXPECT_TRUE(isSelectableStyle(kDesignedStyle));
     EXPECT_EQ(kSettingsLines[0].count, kStyleItems);
     for (int index = -1; index <= kStyleItems; ++index) {

@@ -16,10 +16,9 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 namespace kelvane::test {
 
@@ -180,6 +179,17 @@ public:
         fileAnswers.pop_front();
         return answer;
     }
+    std::optional<QString> openFileName(QWidget*, const QString& title, const QString&) override
+    {
+        fileQuestions.push_back({title, QString()});
+        if (fileAnswers.empty()) {
+            return std::nullopt;
+        }
+        std::optional<QString> answer;
+        answer.swap(fileAnswers.front());
+        fileAnswers.pop_front();
+        return answer;
+    }
     void popupMenu(QMenu* menu, QPoint globalPos) override
     {
         popups.push_back({menu, globalPos});
@@ -193,7 +203,7 @@ public:
     std::vector<std::pair<QString, QString>> messages;
     std::deque<bool> questionAnswers; // 确定 or 取消, in turn; 取消 when none is left
     std::vector<std::pair<QString, QString>> questions;
-    std::deque<std::optional<QString>> fileAnswers; // nullopt: 取消
+    std::deque<std::optional<QString>> fileAnswers;         // nullopt: 取消
     std::vector<std::pair<QString, QString>> fileQuestions; // title, suggested path
     std::vector<PopupCall> popups;
     // Lets a test choose an item while the menu is "open".
@@ -315,6 +325,7 @@ protected:
         services.terminate = [this] { ++terminations; };
         services.history = &history;
         services.wubiTable = wubiTable;
+        services.readPoems = readPoems;
         return services;
     }
     Controls& controls() { return window().controls(); }
@@ -363,6 +374,8 @@ protected:
     Dialogs* realDialogs = nullptr;
     int terminations = 0;
     FakeHistory history;
+    // The text drill's poems, read at once; null: the installed ones.
+    std::function<PoemsResult()> readPoems;
 
 private:
     std::unique_ptr<Form1> m_form;

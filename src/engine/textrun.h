@@ -1,0 +1,61 @@
+#pragma once
+// 中文文章练习 in a run: which passage is typed (a poem chosen by the level,
+// or the learner's imported text), its judge, and what the practice area
+// shows of it. The practice engine starts and stops it; the typing line
+// (window/textpractice) hands it the input method's commits.
+
+#include "chinese/chinesedata.h"
+#include "chinese/textjudge.h"
+#include "platform/random.h"
+#include "window/textpractice.h"
+
+#include <memory>
+#include <optional>
+
+namespace kelvane {
+
+class TextRun {
+public:
+    // `view` and `poems` may be null (no text drill in this window).
+    TextRun(TextPractice* view, PoemsOnDemand* poems, Random& random);
+
+    // The style was chosen or left: the practice area shows or hides, the
+    // poems are read (once, off the window's thread).
+    void styleShown(bool shown);
+    // A text of the learner's replaces the poems until the style is left.
+    // An empty `text` (with `message` saying why) leaves the choice as it was.
+    void useImported(const QString& name, const QString& text, const QString& message);
+
+    // Chooses the passage for a run at `level` of `levelCount`; false, with
+    // the one-line reason shown, when there is none to type.
+    bool prepare(int level, int levelCount);
+    // The run counts: commits are judged from now on.
+    void begin();
+    void end();
+
+    // A text run is on: commits are judged.
+    bool isTyping() const { return m_running; }
+    const TextJudge* judge() const { return m_judge ? &*m_judge : nullptr; }
+    // The figures line under the typing line, for `elapsedSeconds` of run.
+    void showFigures(double elapsedSeconds);
+
+    void inputMethod(const QString& commit, const QString& preedit);
+    // False when there was nothing to remove.
+    bool backspace();
+
+private:
+    void poemsRead(const PoemsResult& result);
+
+    TextPractice* m_view;
+    PoemsOnDemand* m_poems;
+    Random& m_random;
+    std::shared_ptr<const std::vector<Poem>> m_poemList;
+    QString m_poemsMessage;
+    QString m_importName;
+    std::u32string m_imported;
+    QString m_importNote;
+    std::optional<TextJudge> m_judge;
+    bool m_running = false;
+};
+
+} // namespace kelvane

@@ -1,0 +1,70 @@
+#pragma once
+// The practice area of 中文文章练习: the passage's title and author, the
+// passage with each typed character coloured by its verdict, and under it
+// the line the learner types into with the input method. This widget alone
+// takes the input method (the rest of the window keeps it off, so the key
+// practice gets raw keys); it reports what the input method commits and
+// Backspace, and draws what it is told.
+
+#include "chinese/textjudge.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+#include <functional>
+
+namespace kelvane {
+
+class TextPractice final : public QWidget {
+public:
+    explicit TextPractice(QWidget* parent);
+
+    // What the input method sent: its commit and its preedit.
+    std::function<void(const QString& commit, const QString& preedit)> onInputMethod;
+    // Backspace reached the line: the input method held no preedit.
+    std::function<void()> onBackspace;
+    // 导入文章… was clicked.
+    std::function<void()> onImport;
+
+    // The passage to show, judged by `judge` (kept by the caller; null: none).
+    void showPassage(const QString& heading, const TextJudge* judge);
+    // One line above the passage: why the drill cannot start, or a note
+    // about the text; empty hides it.
+    void showMessage(const QString& line);
+    void showFigures(const QString& line);
+    // Whether committed text is taken now (during a run).
+    void setTyping(bool typing);
+    bool isTyping() const { return m_typing; }
+
+    QString message() const { return m_message->text(); }
+    QString figures() const { return m_figures->text(); }
+    QString heading() const { return m_heading->text(); }
+    // The caret of the typing line, where the candidate window goes.
+    QRect caretRect() const;
+    QPushButton* importButton() const { return m_import; }
+
+    static constexpr QRgb kRightColor = 0x0000C0;
+    static constexpr QRgb kWrongColor = 0xFF0000;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    QRect passageArea() const;
+    QRect lineArea() const;
+    int cellWidth() const;
+
+    QLabel* m_heading;
+    QLabel* m_message;
+    QLabel* m_figures;
+    QPushButton* m_import;
+    const TextJudge* m_judge = nullptr;
+    QString m_preedit;
+    bool m_typing = false;
+};
+
+} // namespace kelvane

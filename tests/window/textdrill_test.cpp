@@ -1,0 +1,294 @@
+// 中文文章练习 on the real window: a passage typed through the input method
+// on its typing line, only commits judged; the panel and the figures line;
+// the choice remembered, the run recorded; a missing poem package and an
+// imported text.
+#include "chinese/messages.h"
+#include "fakes.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QStringConverter>
+
+namespace kelvane::test {
+namespace {
+
+Poem poem(const char* title, const char* author, const char8_t* text)
+{
+    Poem p;
+    p.title = title;
+    p.author = author;
+    const std::string line(reinterpret_cast<const char*>(text));
+    p.lines = {line};
+    const QList<uint> ucs4 = QString::fromStdString(line).toUcs4();
+    p.typed.assign(ucs4.begin(), ucs4.end());
+    return p;
+}
+
+class TextDrill : public WindowTest {
+protected:
+    void SetUp() override
+    {
+        WindowTest::SetUp();
+        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
+        readPoems = [] {
+            return PoemsResult{std::make_shared<const std::vector<Poem>>(std::vector<Poem>{
+                                   poem("《静夜思》", "李白", u8"床前明月光疑是地上霜")}),
+                               QString()};
+        };
+    }
+    void choose()
+    {
+        window().Timer5_Timer();
+        controls().fengge1[kTextStyle]->trigger();
+        QCoreApplication::sendPostedEvents(); // the poems, handed back
+    }
+    TextPractice& view() { return window().textPractice(); }
+    // As the input method asks it.
+    QVariant query(Qt::InputMethodQuery what)
+    {
+        const QWidget& line = view();
+        return line.inputMethodQuery(what);
+    }
+    void imEvent(const QString& commit, const QString& preedit = QString())
+    {
+        QInputMethodEvent event(preedit, {});
+        event.setCommitString(commit);
+        QCoreApplication::sendEvent(&view(), &event);
+    }
+    void backspace()
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+        QCoreApplication::sendEvent(&view(), &press);
+    }
+    QString panel(int value) { return controls().Label3[value]->text().trimmed(); }
+    const TextJudge& judge() { return *engine().text().judge(); }
+    // Whether the passage's row shows pure red ink: a wrong character.
+    bool showsRed()
+    {
+        const QImage image = view().grab().toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == qRgb(255, 0, 0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
+};
+
+TEST_F(TextDrill, OnlyCommitsAreJudgedWrongInRedBackspaceIsACorrection)
+{
+    choose();
+    // The key practice takes raw keys; the typing line alone the input method.
+    EXPECT_FALSE(window().testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_TRUE(view().testAttribute(Qt::WA_InputMethodEnabled));
+    EXPECT_FALSE(view().isHidden());
+    startRun();
+    EXPECT_EQ(view().heading(), QStringLiteral("《静夜思》\n李白"));
+    EXPECT_TRUE(view().isTyping());
+
+    struct Step {
+        const char* what;
+        QString commit;
+        QString preedit;
+        bool backspace;
+        int count, hits, corrections;
+        bool red;
+    };
+    const Step steps[] = {
+        {"a preedit alone", {}, QStringLiteral("chuang"), false, 0, 0, 0, false},
+        {"one character", QStringLiteral("床"), {}, false, 1, 1, 0, false},
+        {"two at once", QStringLiteral("前明"), {}, false, 3, 3, 0, false},
+        {"a wrong one", QStringLiteral("日"), {}, false, 4, 3, 0, true},
+        {"Backspace", {}, {}, true, 3, 3, 1, false},
+        {"Backspace with nothing wrong", {}, {}, true, 2, 2, 2, false},
+        {"typed again", QStringLiteral("明月"), {}, false, 4, 4, 2, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.backspace) {
+            backspace();
+        } else {
+            imEvent(step.commit, step.preedit);
+        }
+        tick();
+        EXPECT_EQ(judge().preedit(), step.preedit.toStdU32String());
+        EXPECT_EQ(panel(kCountValue), QString::number(step.count));
+        EXPECT_EQ(panel(kHitsValue), QString::number(step.hits));
+        EXPECT_TRUE(view().figures().contains(QStringLiteral("回改 %1").arg(step.corrections)))
+            << view().figures().toStdString();
+        EXPECT_EQ(showsRed(), step.red);
+    }
+    // Keys the input method takes are not counted here: never a made-up figure.
+    EXPECT_TRUE(view().figures().contains(QStringLiteral("击键 —   码长 —")));
+    // A key practice press reaching the window is no attempt in this drill.
+    engine().Form_KeyDown(KeyCode{65}, 0);
+    tick();
+    EXPECT_EQ(panel(kCountValue), QStringLiteral("4"));
+}
+
+TEST_F(TextDrill, KeysOfAnInputMethodSwitchedOffAreJudgedAsTheirText)
+{
+    choose();
+    startRun();
+    imEvent(QStringLiteral("床"), QStringLiteral("qi"));
+    // Switched off mid-word: the preedit goes, plain keys bring their text.
+    imEvent(QString());
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Q, Qt::NoModifier, QStringLiteral("q"));
+    QCoreApplication::sendEvent(&view(), &key);
+    tick();
+    EXPECT_TRUE(engine().isRunning());
+    EXPECT_EQ(panel(kCountValue), QStringLiteral("2"));
+    EXPECT_EQ(panel(kHitsValue), QStringLiteral("1"));
+    EXPECT_TRUE(judge().preedit().empty());
+    // Alt and Ctrl keys are the window's, never text.
+    QKeyEvent alt(QEvent::KeyPress, Qt::Key_A, Qt::AltModifier, QStringLiteral("a"));
+    QCoreApplication::sendEvent(&view(), &alt);
+    EXPECT_EQ(judge().position(), 2U);
+}
+
+TEST_F(TextDrill, TheCandidateWindowGoesToTheCaret)
+{
+    choose();
+    startRun();
+    const QRect before = query(Qt::ImCursorRectangle).toRect();
+    imEvent(QStringLiteral("床前"));
+    const QRect after = query(Qt::ImCursorRectangle).toRect();
+    imEvent(QString(), QStringLiteral("ming"));
+    const QRect composing = query(Qt::ImCursorRectangle).toRect();
+    EXPECT_TRUE(view().rect().contains(before));
+    EXPECT_EQ(after.top(), before.top());
+    EXPECT_GT(after.left(), before.left());
+    EXPECT_GT(composing.left(), after.left());
+    EXPECT_TRUE(query(Qt::ImEnabled).toBool());
+}
+
+TEST_F(TextDrill, ACommitPastTheEndFinishesTheRunWhichIsRecorded)
+{
+    choose();
+    controls().zongshu[3]->trigger(); // a total over the passage's ten
+    startRun();
+    imEvent(QStringLiteral("床前明月光"));
+    tick();
+    imEvent(QStringLiteral("疑是地上雪还有更多"));
+    EXPECT_EQ(judge().droppedPastEnd(), 4);
+    EXPECT_TRUE(engine().isRunning());
+    tick();
+    EXPECT_FALSE(engine().isRunning());
+    EXPECT_FALSE(view().isTyping());
+    ASSERT_EQ(history.runs.size(), 1U);
+    const RunRecord& run = history.runs[0];
+    EXPECT_EQ(run.endedBy, RunEnd::Total);
+    EXPECT_EQ(run.panel.style, kTextStyle);
+    EXPECT_EQ(run.panel.styleCaption, "中文文章练习");
+    EXPECT_EQ(run.panel.count, 10);
+    EXPECT_EQ(run.panel.hits, 9);
+    EXPECT_EQ(run.panel.accuracy, 90);
+    EXPECT_TRUE(run.targets.empty());
+    // Late commits after the end change nothing.
+    imEvent(QStringLiteral("床"));
+    EXPECT_EQ(judge().position(), 10U);
+}
+
+TEST_F(TextDrill, ARunStoppedByHandIsRecordedWithWhatWasTyped)
+{
+    choose();
+    startRun();
+    imEvent(QStringLiteral("床前明月光疑是地上"));
+    tick();
+    EXPECT_TRUE(engine().isRunning());
+    engine().jijiantingzhi_Click();
+    ASSERT_EQ(history.runs.size(), 1U);
+    EXPECT_EQ(history.runs[0].endedBy, RunEnd::Stop);
+    EXPECT_EQ(history.runs[0].panel.count, 9);
+}
+
+TEST_F(TextDrill, TheChoiceIsRememberedAcrossARestartAndLeavingItHidesTheArea)
+{
+    choose();
+    QFile file(folder.path() + QStringLiteral("/数据库/Kelvane"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith(QByteArray(" ") + QByteArray::number(kTextStyle)));
+    file.close();
+
+    rebuild();
+    window().Timer5_Timer();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_TRUE(controls().fengge1[kTextStyle]->isChecked());
+    EXPECT_EQ(controls().Label1->text(), QStringLiteral("Kelvane-中文文章练习"));
+    EXPECT_FALSE(view().isHidden());
+    EXPECT_TRUE(controls().Frame2->isHidden());
+    startRun();
+
+    // Another style during a text run ends it; the typing line goes.
+    controls().fengge1[0]->trigger();
+    EXPECT_FALSE(engine().isRunning());
+    EXPECT_TRUE(view().isHidden());
+    EXPECT_FALSE(controls().Frame2->isHidden());
+}
+
+TEST_F(TextDrill, WithoutThePoemPackageItSaysWhatToInstallAndDoesNotStart)
+{
+    readPoems = [] { return readPoemFiles({}); };
+    choose();
+    engine().jijiankaishi_Click();
+    EXPECT_FALSE(engine().isCountingDown());
+    clock.advance(6);
+    engine().countdownTick();
+    EXPECT_FALSE(engine().isRunning());
+    const QString said = view().message();
+    EXPECT_EQ(said, QString::fromStdString(packageMissingMessage(kTextDrill, kPoemPackage)));
+    EXPECT_FALSE(said.contains(QLatin1Char('\n')));
+}
+
+TEST_F(TextDrill, AnImportedTextIsPractisedAndAFileThatIsNoTextIsRefusedInOneLine)
+{
+    const QString gb = folder.path() + QStringLiteral("/文章.txt");
+    const QString binary = folder.path() + QStringLiteral("/图.png");
+    {
+        QFile f(gb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        auto encode = QStringEncoder("GB18030");
+        f.write(encode(QStringLiteral("白日依山尽，\n黄河入海流。\n")));
+        QFile b(binary);
+        ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+        b.write(QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    }
+    const QByteArray gbBytes = [&] {
+        QFile f(gb);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    choose();
+    dialogs.fileAnswers = {gb, binary, std::nullopt};
+    view().importButton()->click();
+    EXPECT_EQ(view().message(), QString());
+    startRun();
+    EXPECT_EQ(judge().passage(), U"白日依山尽，黄河入海流。");
+    imEvent(QStringLiteral("白日"));
+    tick();
+    EXPECT_EQ(panel(kHitsValue), QStringLiteral("2"));
+    engine().jijiantingzhi_Click();
+
+    // A file that is no text: one line, and the imported text stays.
+    view().importButton()->click();
+    EXPECT_EQ(view().message(),
+              QString::fromStdString(importMessage(ImportProblem::Binary, "图.png")));
+    view().importButton()->click(); // cancelled: nothing changes
+    startRun();
+    EXPECT_EQ(judge().passage(), U"白日依山尽，黄河入海流。");
+    EXPECT_EQ(dialogs.fileQuestions.size(), 3U);
+    // Nothing of the learner's file is changed.
+    QFile f(gb);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), gbBytes);
+}
+
+} // namespace
+} // namespace kelvane::test
