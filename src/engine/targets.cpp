@@ -19,8 +19,10 @@ template <std::size_t N> constexpr std::array<Target, N> withKeys(std::array<Tar
         const int n = number(row.code);
         const KeyStroke stroke =
             n >= 33 && n <= 126 ? keyStrokeOf(static_cast<char>(n)) : KeyStroke{};
-        const Key* key = stroke.key != nullptr ? stroke.key : keyOfCap(row.lights);
-        row.key = key != nullptr ? key->code : kNoKey;
+        const int cap = keyIndexOfCap(row.lights);
+        row.key = stroke.code != kNoKey ? stroke.code
+                  : cap >= 0            ? kKeys[static_cast<std::size_t>(cap)].code
+                                        : kNoKey;
         row.shift = stroke.shift;
     }
     return rows;

@@ -180,7 +180,7 @@ constexpr bool capsAreTheKeyRecords()
         withCap += key.cap != kNoCap ? 1 : 0;
     }
     for (const KeyCap cap : kKeyIndices) {
-        if (keyOfCap(cap) == nullptr) {
+        if (keyIndexOfCap(cap) < 0) {
             return false;
         }
     }

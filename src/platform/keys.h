@@ -114,18 +114,27 @@ inline constexpr auto kKeys = std::to_array<Key>({
 });
 // clang-format on
 
+// The index of a cap's record in kKeys, or -1. The tables checked at compile
+// time use indices and codes, not pointers: a sanitizing build cannot
+// compare a pointer into a constant table at compile time.
+constexpr int keyIndexOfCap(KeyCap cap)
+{
+    if (cap == kNoCap) {
+        return -1;
+    }
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+        if (kKeys[i].cap == cap) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 // The record of a cap, or nullptr.
 constexpr const Key* keyOfCap(KeyCap cap)
 {
-    if (cap == kNoCap) {
-        return nullptr;
-    }
-    for (const Key& key : kKeys) {
-        if (key.cap == cap) {
-            return &key;
-        }
-    }
-    return nullptr;
+    const int index = keyIndexOfCap(cap);
+    return index < 0 ? nullptr : &kKeys[static_cast<std::size_t>(index)];
 }
 
 // The first record of a key code (the left one of a pair), or nullptr.
@@ -144,6 +153,7 @@ constexpr const Key* keyOfCode(KeyCode code)
 struct KeyStroke {
     const Key* key = nullptr;
     bool shift = false;
+    KeyCode code = kNoKey; // the key's code, kNoKey when no key types it
 };
 constexpr KeyStroke keyStrokeOf(char c)
 {
@@ -152,10 +162,10 @@ constexpr KeyStroke keyStrokeOf(char c)
     }
     for (const Key& key : kKeys) {
         if (key.plain == c) {
-            return {&key, false};
+            return {&key, false, key.code};
         }
         if (key.shifted == c) {
-            return {&key, true};
+            return {&key, true, key.code};
         }
     }
     return {};

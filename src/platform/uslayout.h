@@ -21,7 +21,7 @@ constexpr UsStroke usStroke(int code)
         return {};
     }
     const KeyStroke stroke = keyStrokeOf(static_cast<char>(code));
-    return stroke.key != nullptr ? UsStroke{number(stroke.key->code), stroke.shift} : UsStroke{};
+    return stroke.code != kNoKey ? UsStroke{number(stroke.code), stroke.shift} : UsStroke{};
 }
 
 // The key of an unshifted punctuation character (` - = [ ] \ ; ' , . /), or 0.
