@@ -4,6 +4,7 @@
 
 #include "check.h"
 #include "settings/settingsfile.h"
+#include "window/displaystyles.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -19,8 +20,10 @@ using kelvane::SettingsValues;
 
 bool allValid(const SettingsValues& values)
 {
-    return ((values.style >= 0 && values.style <= 3) ||
-            (values.style >= 5 && values.style <= 11)) &&
+    // The key practice's rows 0-3 and 5-11; after the separator at 12, the
+    // drills to the end of the list.
+    return ((values.style >= 0 && values.style <= 3) || (values.style >= 5 && values.style <= 11) ||
+            (values.style >= 13 && values.style < kelvane::kStyleItems)) &&
            values.keySound >= 0 && values.keySound <= 8 && values.level >= 0 &&
            values.level <= 19 && values.total >= 0 && values.total <= 17;
 }
