@@ -161,7 +161,11 @@ e2e_log "最需练习的键: $weakest"
 echo "$weakest" | grep -q "失误率" || fail "the weakest keys are not read: $weakest"
 heat="$(history describe 热力图)"
 e2e_log "热力图: $heat"
-echo "$heat" | grep -q "失误 3 次" || fail "the heat map has no text form: $heat"
+# The key missed three times in the first run reads at least three misses
+# (the Alt that stops the second run counts too when that run shows it).
+weak_cap="$(printf "\\$(printf %o "$WEAK")")"
+weak_misses="$(echo "$heat" | sed -n "s/^$weak_cap：.*，失误 \([0-9]*\) 次.*/\1/p")"
+[ "${weak_misses:-0}" -ge 3 ] || fail "the heat map has no text form of key $weak_cap: $heat"
 chart="$(history describe 速度和正确率图表)"
 e2e_log "图表: $chart"
 echo "$chart" | grep -q "^每次练习，共 2 个点" || fail "the chart has no text form: $chart"
