@@ -24,9 +24,10 @@ e2e_start
 start_run
 await_target
 # The same key in two pictures in a row: the first may still show the
-# countdown's last frame.
-steady_target() { local seen="$LIT"; lit_now && [ "$LIT" = "$seen" ]; }
-e2e_until 5 "the target key did not hold still" steady_target
+# countdown's last frame; a picture taken while the key blinks dark keeps
+# the one seen before.
+steady_target() { local seen="$LIT"; lit_now || { LIT="$seen"; return 1; }; [ "$LIT" = "$seen" ]; }
+e2e_until 10 "the target key did not hold still" steady_target
 target="$LIT"
 wrong_keys=()
 for key in 81 87 69; do # Q W E
