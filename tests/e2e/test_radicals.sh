@@ -2,8 +2,9 @@
 # The radical drill (五笔字根练习) of the real program under both editions: a
 # radical shown in place of the hint line; a wrong key brings the key's
 # rhyme into the mnemonic tip, read over the accessibility bus as a screen
-# reader would; its key then hits and the tip goes. Screenshots of each
-# edition after the miss are left in the work folder (E2E_KEEP=1 keeps it).
+# reader would; its key then hits and the tip goes. The 成绩记录 window
+# then lists the missed radicals. Screenshots of each edition after the miss
+# and of the window are left in the work folder (E2E_KEEP=1 keeps it).
 source "$(dirname "$0")/lib.sh" "$1"
 
 e2e_accessibility_bus || fail "the accessibility bus is needed (dbus-daemon, at-spi2-core, python3-pyatspi)"
@@ -74,5 +75,23 @@ for edition in 98 86; do
     e2e_until 5 "the tip stayed after the hit ($edition)" no_tip
     e2e_file_item c
 done
+
+# Both runs are in the history with their radicals. 成绩记录 (File menu, R)
+# lists the radical missed last among the weakest radicals (one wrong key,
+# one right: 50 %) and counts the two runs in the drill's line.
+HISTORY_PY="$(dirname "$(readlink -f "$0")")/history.py"
+history() { /usr/bin/python3 "$HISTORY_PY" "$@"; }
+e2e_file_item r
+e2e_until 10 "the 成绩记录 window did not appear" eval \
+    'xdotool search --onlyvisible --name "^Kelvane - 成绩记录$" >/dev/null 2>&1'
+weakest() { history text 最需练习的字根 2>/dev/null; }
+lists_missed() { weakest | grep -q "${shown}　失误率 50%"; }
+e2e_until 20 "the weakest radicals do not list $shown: $(weakest)" lists_missed
+drill_line() { history text 中文练习 2>/dev/null; }
+counts_runs() { drill_line | grep -q '^字根：练习 2 次，'; }
+e2e_until 20 "the drill's line is '$(drill_line)'" counts_runs
+e2e_log "weakest radicals: $(weakest)"
+e2e_log "drill: $(drill_line)"
+e2e_shot "$E2E_SHOTS/history-radicals.png"
 
 e2e_done
