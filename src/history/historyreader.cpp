@@ -84,17 +84,22 @@ Where whereOf(const RunFilter& filter)
     }
     if (filter.kind) {
         // The drills are one style each; the keys are every other style.
-        const QVariantList drills = {kRadicalStyle, kCharacterStyle, kTextStyle};
         switch (*filter.kind) {
         case RunKind::Keys:
             terms << QStringLiteral("r.style NOT IN (?, ?, ?)");
-            where.values << drills;
+            where.values << kRadicalStyle << kCharacterStyle << kTextStyle;
             break;
         case RunKind::Radicals:
+            terms << QStringLiteral("r.style = ?");
+            where.values << kRadicalStyle;
+            break;
         case RunKind::Characters:
+            terms << QStringLiteral("r.style = ?");
+            where.values << kCharacterStyle;
+            break;
         case RunKind::Text:
             terms << QStringLiteral("r.style = ?");
-            where.values << drills.at(static_cast<int>(*filter.kind) - 1);
+            where.values << kTextStyle;
             break;
         }
     }
