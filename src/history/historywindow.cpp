@@ -620,18 +620,22 @@ void HistoryWindow::build()
     m_weakestRule->setStyleSheet(QStringLiteral("color: #505050;"));
     weakLayout->addWidget(m_weakestRule);
     right->addWidget(weakBox);
-    // The Chinese drills' weakest items, ranked as the keys are.
-    const std::pair<QLabel**, const char*> drillLists[] = {
-        {&m_weakestRadicals, "最需练习的字根"}, {&m_weakestCharacters, "最需练习的单字"}};
-    for (const auto& [label, name] : drillLists) {
+    // The Chinese drills' weakest items, ranked as the keys are, side by
+    // side; shown where the runs read hold such a drill.
+    auto* drillLists = new QHBoxLayout;
+    const std::pair<QLabel**, const char*> lists[] = {{&m_weakestRadicals, "最需练习的字根"},
+                                                      {&m_weakestCharacters, "最需练习的单字"}};
+    for (const auto& [label, name] : lists) {
         auto* box = new QGroupBox(QString::fromUtf8(name), this);
         auto* boxLayout = new QVBoxLayout(box);
         *label = new QLabel(box);
         caption(*label, QString::fromUtf8(name));
         (*label)->setWordWrap(true);
         boxLayout->addWidget(*label);
-        right->addWidget(box);
+        drillLists->addWidget(box, 1);
+        box->hide();
     }
+    right->addLayout(drillLists);
     right->addStretch(1);
     middle->addLayout(right);
     layout->addLayout(middle, 3);
@@ -900,6 +904,10 @@ void HistoryWindow::showDrill(const DrillSummary& drill)
     const QString characters = weakestItemsText(drill.weakestCharacters);
     say(m_weakestRadicals, radicals.isEmpty() ? none : radicals);
     say(m_weakestCharacters, characters.isEmpty() ? none : characters);
+    m_weakestRadicals->parentWidget()->setVisible(drill.radicalRuns > 0 ||
+                                                  m_kind == RunKind::Radicals);
+    m_weakestCharacters->parentWidget()->setVisible(drill.characterRuns > 0 ||
+                                                    m_kind == RunKind::Characters);
 }
 
 void HistoryWindow::setHeatMeasureReaction(bool reaction)

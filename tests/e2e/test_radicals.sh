@@ -92,6 +92,18 @@ counts_runs() { drill_line | grep -q '^字根：练习 2 次，'; }
 e2e_until 20 "the drill's line is '$(drill_line)'" counts_runs
 e2e_log "weakest radicals: $(weakest)"
 e2e_log "drill: $(drill_line)"
+# 种类 from the keyboard (Alt+K), two down to 字根: the drill's line stays.
+HWID="$(xdotool search --onlyvisible --name "^Kelvane - 成绩记录$" | head -n 1)"
+xdotool windowactivate --sync "$HWID" 2>/dev/null || xdotool windowfocus --sync "$HWID"
+xdotool key alt+k
+# The list is read by its current item, as the style list is.
+kind_focused() { history focused 2>/dev/null | grep -qx $'combo box\t'"$1"; }
+e2e_until 5 "Alt+K did not reach 种类: $(history focused 2>&1)" kind_focused 全部种类
+xdotool key Down Down
+e2e_until 5 "two down did not choose 字根: $(history focused 2>&1)" kind_focused 字根
+kind_radicals() { history table | cut -f2 | sort -u | grep -qx '五笔字根练习'; }
+e2e_until 10 "the table lost the drill's runs: $(history table 2>&1)" kind_radicals
+e2e_until 10 "the drill's line went with 字根 chosen: '$(drill_line)'" counts_runs
 e2e_shot "$E2E_SHOTS/history-radicals.png"
 
 e2e_done

@@ -407,6 +407,11 @@ TEST_F(HistoryWindowTest, TheKindFilterShowsEachDrillsRunsFiguresAndWeakestItems
         EXPECT_EQ(window().drillFiguresLabel()->text(), c.figures);
         EXPECT_EQ(window().weakestRadicalsLabel()->text(), c.radicals);
         EXPECT_EQ(window().weakestCharactersLabel()->text(), c.characters);
+        // Their lists show where the runs hold such a drill.
+        EXPECT_EQ(window().weakestRadicalsLabel()->isVisible(),
+                  !c.kind || *c.kind == RunKind::Radicals);
+        EXPECT_EQ(window().weakestCharactersLabel()->isVisible(),
+                  !c.kind || *c.kind == RunKind::Characters);
         EXPECT_EQ(window().weakestLabel()->text().startsWith(QStringLiteral("f　")), c.keys)
             << window().weakestLabel()->text().toStdString();
     }
