@@ -166,6 +166,7 @@ void Form1::buildContents()
                     m_services.history->record(run);
                 }
             },
+        .textJudge = [this] { return m_engine->text().judge(); },
     });
     // 中文文章练习's passage and typing line fill the practice area in its
     // style; the falling styles' countdown stays over it.

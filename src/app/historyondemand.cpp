@@ -63,6 +63,22 @@ void HistoryOnDemand::recentFigures(FiguresReady ready)
     load();
 }
 
+void HistoryOnDemand::recentItemFigures(int style, ItemFiguresReady ready)
+{
+    if (m_backend) {
+        m_backend->recentItemFigures(style, std::move(ready));
+        return;
+    }
+    // Asked once the module is there, as the keys' figures are.
+    recentFigures([this, style, ready = std::move(ready)](std::vector<KeyFigures>) mutable {
+        if (m_backend) {
+            m_backend->recentItemFigures(style, std::move(ready));
+        } else {
+            ready({});
+        }
+    });
+}
+
 void HistoryOnDemand::showWindow(QWidget* parent, const HistoryWindowServices& services)
 {
     if (m_closed) {

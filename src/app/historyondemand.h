@@ -36,6 +36,7 @@ public:
 
     void record(const RunRecord& run) override;
     void recentFigures(FiguresReady ready) override;
+    void recentItemFigures(int style, ItemFiguresReady ready) override;
     void showWindow(QWidget* parent, const HistoryWindowServices& services) override;
     // Waits for a module still loading, then lets it write what it holds.
     void close() override;

@@ -56,12 +56,36 @@ bool CodeMatcher::abandon()
     return m_missed && !m_finished;
 }
 
+std::size_t CharacterDraw::weightedDraw(std::span<const double> weights, double u) const
+{
+    // Each member by its weight's share, the last one drawn left out.
+    double sum = 0;
+    for (std::size_t i = 0; i < m_size; ++i) {
+        sum += i == m_last ? 0 : std::max(weights[i], 0.0);
+    }
+    const double point = u * sum;
+    double reached = 0;
+    std::size_t chosen = m_last == 0 ? 1 : 0;
+    for (std::size_t i = 0; i < m_size; ++i) {
+        const double weight = i == m_last ? 0 : std::max(weights[i], 0.0);
+        if (weight <= 0) {
+            continue;
+        }
+        chosen = i;
+        reached += weight;
+        if (point < reached) {
+            break;
+        }
+    }
+    return chosen;
+}
+
 CharacterDraw::CharacterDraw(std::size_t setSize, Random& random)
     : m_size(setSize), m_random(random)
 {
 }
 
-std::size_t CharacterDraw::next()
+std::size_t CharacterDraw::next(std::span<const double> weights)
 {
     for (Return& waiting : m_returns) {
         --waiting.after;
@@ -80,10 +104,15 @@ std::size_t CharacterDraw::next()
     } else {
         // From the others: the last one is skipped over.
         const std::size_t choices = m_last < m_size ? m_size - 1 : m_size;
-        drawn = std::min(static_cast<std::size_t>(m_random.next() * static_cast<double>(choices)),
-                         choices - 1);
-        if (m_last < m_size && drawn >= m_last) {
-            ++drawn;
+        const double u = m_random.next();
+        if (weights.size() == m_size) {
+            drawn = weightedDraw(weights, u);
+        } else {
+            drawn =
+                std::min(static_cast<std::size_t>(u * static_cast<double>(choices)), choices - 1);
+            if (m_last < m_size && drawn >= m_last) {
+                ++drawn;
+            }
         }
     }
     m_last = drawn;

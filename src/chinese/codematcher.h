@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,9 @@ public:
 
     CharacterDraw(std::size_t setSize, Random& random);
 
-    std::size_t next();
+    // With `weights` (one a member of the set), a new character is drawn by
+    // them instead of uniformly (the weak-key practice).
+    std::size_t next(std::span<const double> weights = {});
     // The character `index` was missed: it comes back soon (once, however
     // often it was missed meanwhile).
     void missed(std::size_t index);
@@ -69,6 +72,8 @@ private:
         std::size_t index;
         int after; // draws still to come before it
     };
+
+    std::size_t weightedDraw(std::span<const double> weights, double u) const;
 
     std::size_t m_size;
     Random& m_random;

@@ -1,6 +1,7 @@
 #include "engine/practiceengine.h"
 
 #include "chinese/messages.h"
+#include "chinese/utf8.h"
 #include "engine/judging.h"
 #include "engine/numbers.h"
 #include "engine/statistics.h"
@@ -160,6 +161,30 @@ void PracticeEngine::setDrawWeights(int style, std::vector<double> weights)
     m_drawWeights = std::move(weights);
 }
 
+std::span<const double> PracticeEngine::drawWeightsOf(int style) const
+{
+    return style == m_drawWeightsStyle ? std::span<const double>(m_drawWeights)
+                                       : std::span<const double>();
+}
+
+std::vector<std::string> PracticeEngine::drilledItems() const
+{
+    std::vector<std::string> items;
+    const int style = displayStyle();
+    if (isRadicalStyle(style)) {
+        const Edition edition = m_context.choices.edition();
+        const std::span<const Radical> all = radicals(edition);
+        for (const int index : drilledRadicals(edition, static_cast<int>(level()))) {
+            items.emplace_back(all[static_cast<std::size_t>(index)].glyph);
+        }
+    } else if (isCharacterStyle(style)) {
+        for (const WubiCharacter& character : drilledCharacters()) {
+            items.push_back(encodeUtf8(character.character));
+        }
+    }
+    return items;
+}
+
 void PracticeEngine::zifu()
 {
     if (m_state.count >= total() + 1) {
@@ -214,8 +239,8 @@ void PracticeEngine::zifu()
 void PracticeEngine::drawRadical()
 {
     const Edition edition = m_context.choices.edition();
-    const int index =
-        m_radicalDraw.next(edition, static_cast<int>(level()), m_context.random.next());
+    const int index = m_radicalDraw.next(edition, static_cast<int>(level()),
+                                         m_context.random.next(), drawWeightsOf(displayStyle()));
     const Radical& radical = radicals(edition)[static_cast<std::size_t>(index)];
     m_state.radical = index;
     m_state.radicalEdition = edition;
@@ -228,6 +253,7 @@ void PracticeEngine::drawRadical()
     // Not announced: the spoken name of its key would be the answer.
     if (m_context.observer != nullptr) {
         m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
+        m_context.observer->itemShown(radical.glyph, m_context.clock.now());
     }
 }
 
@@ -339,7 +365,7 @@ void PracticeEngine::drawCharacter()
         m_characterDraw = std::make_unique<CharacterDraw>(drilled.size(), m_context.random);
         m_characterDrawSize = drilled.size();
     }
-    const std::size_t index = m_characterDraw->next();
+    const std::size_t index = m_characterDraw->next(drawWeightsOf(displayStyle()));
     const WubiCharacter& character = drilled[index];
     m_state.character = static_cast<int>(index);
     m_codeMatcher.emplace(character.codes);
@@ -356,6 +382,7 @@ void PracticeEngine::drawCharacter()
     showNote(QString());
     if (m_context.observer != nullptr) {
         m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
+        m_context.observer->itemShown(encodeUtf8(glyph), m_context.clock.now());
     }
 }
 

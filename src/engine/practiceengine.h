@@ -21,6 +21,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace kelvane {
@@ -116,7 +117,13 @@ public:
     // Weights for the targets of `style`'s set, in the set's order (the
     // weak-key practice); empty weights, or another style checked, draw
     // every member alike.
+    // The radical and character drills take weights for the items of
+    // drilledItems() in its order.
     void setDrawWeights(int style, std::vector<double> weights);
+    // The radicals or characters (UTF-8) the current style and level draw
+    // from; empty outside the radical and character drills (or before the
+    // character drill's table has come).
+    std::vector<std::string> drilledItems() const;
     // Last part of every Timer3 tick.
     void endOfRunTest();
 
@@ -179,6 +186,8 @@ private:
     enum class NoteWidth { AcrossPanel, BesideCharacter };
     void showNote(const QString& text, NoteWidth width = NoteWidth::AcrossPanel);
     std::span<const WubiCharacter> drilledCharacters() const;
+    // The weights set for `style`, else none.
+    std::span<const double> drawWeightsOf(int style) const;
 
     EngineContext m_context;
     const EngineControls& m_c;

@@ -1,5 +1,7 @@
 #include "engine/radicals.h"
 
+#include "engine/targetdraw.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -400,7 +402,7 @@ void RadicalDraw::reset()
     m_comingBack.clear();
 }
 
-int RadicalDraw::next(Edition edition, int level, double u)
+int RadicalDraw::next(Edition edition, int level, double u, std::span<const double> weights)
 {
     // Those of the other edition were missed before the edition changed.
     std::erase_if(m_comingBack, [edition](const ComingBack& c) { return c.edition != edition; });
@@ -417,7 +419,7 @@ int RadicalDraw::next(Edition edition, int level, double u)
         --c.drawsLeft;
     }
     const std::vector<int> drilled = drilledRadicals(edition, level);
-    const auto at = static_cast<std::size_t>(std::floor(std::clamp(u, 0.0, 1.0) * drilled.size()));
+    const std::size_t at = pickIndex(drilled.size(), weights, std::clamp(u, 0.0, 1.0));
     return drilled[std::min(at, drilled.size() - 1)];
 }
 

@@ -50,7 +50,9 @@ public:
     void reset();
     // The index of the next radical for `edition` at `level`, `u` a draw in
     // [0, 1).
-    int next(Edition edition, int level, double u);
+    // With `weights` (one a drilled radical, in drilledRadicals' order), a
+    // new radical is drawn by them instead (the weak-key practice).
+    int next(Edition edition, int level, double u, std::span<const double> weights = {});
     // The radical `index` of `edition` was missed.
     void missed(Edition edition, int index);
 

@@ -6,6 +6,8 @@
 
 #include "platform/codes.h"
 
+#include <string_view>
+
 namespace kelvane {
 
 // How a run came to its end.
@@ -29,6 +31,13 @@ public:
     virtual void fellOut(double now) = 0;
     // The run clock stopped: the total was reached or the run was stopped.
     virtual void runEnded(RunEnd how, double now) = 0;
+    // The radical or character drill shows `item` (UTF-8) from now on; the
+    // presses judged next are its answers.
+    virtual void itemShown(std::string_view item, double now)
+    {
+        static_cast<void>(item);
+        static_cast<void>(now);
+    }
 };
 
 } // namespace kelvane

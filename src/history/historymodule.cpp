@@ -20,6 +20,10 @@ public:
     {
         m_store.recentFigures(kRecentRuns, std::move(ready));
     }
+    void recentItemFigures(int style, ItemFiguresReady ready) override
+    {
+        m_store.recentItemFigures(style, kRecentRuns, std::move(ready));
+    }
     void showWindow(QWidget* parent, const HistoryWindowServices& services) override
     {
         if (m_window == nullptr || m_window->parentWidget() != parent) {

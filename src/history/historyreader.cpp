@@ -3,6 +3,7 @@
 #include "engine/numbers.h"
 #include "history/historystore.h"
 #include "history/historytable.h"
+#include "window/displaystyles.h"
 
 #include <QFileInfo>
 #include <QHash>
@@ -80,6 +81,27 @@ Where whereOf(const RunFilter& filter)
     if (filter.style >= 0) {
         terms << QStringLiteral("r.style = ?");
         where.values << filter.style;
+    }
+    if (filter.kind) {
+        // The drills are one style each; the keys are every other style.
+        switch (*filter.kind) {
+        case RunKind::Keys:
+            terms << QStringLiteral("r.style NOT IN (?, ?, ?)");
+            where.values << kRadicalStyle << kCharacterStyle << kTextStyle;
+            break;
+        case RunKind::Radicals:
+            terms << QStringLiteral("r.style = ?");
+            where.values << kRadicalStyle;
+            break;
+        case RunKind::Characters:
+            terms << QStringLiteral("r.style = ?");
+            where.values << kCharacterStyle;
+            break;
+        case RunKind::Text:
+            terms << QStringLiteral("r.style = ?");
+            where.values << kTextStyle;
+            break;
+        }
     }
     if (!terms.isEmpty()) {
         where.clause = QStringLiteral(" WHERE ") + terms.join(QStringLiteral(" AND "));
@@ -203,6 +225,13 @@ QString HistoryReader::laterColumn(const char* name, const char* fallback) const
 {
     return runColumns().contains(QLatin1String(name)) ? QStringLiteral("r.") + QLatin1String(name)
                                                       : QLatin1String(fallback);
+}
+
+QString HistoryReader::whereClause(const RunFilter& filter, QVariantList* values)
+{
+    Where where = whereOf(filter);
+    *values = std::move(where.values);
+    return where.clause;
 }
 
 HistoryReader::~HistoryReader()

@@ -5,6 +5,7 @@
 // be read is said (problem()), never shown as an empty history; a reader
 // may wait on a lock, so the window uses it off its own thread.
 
+#include "history/drillfigures.h"
 #include "history/figures.h"
 
 #include <QDateTime>
@@ -51,10 +52,29 @@ struct HistorySummary {
 };
 
 // Which runs a view covers: started at or after `since` (all when unset),
-// in the display style `style` (all when -1).
+// in the display style `style` (all when -1), of the kind `kind` (all when
+// unset).
 struct RunFilter {
     std::optional<QDateTime> since;
     int style = -1;
+    std::optional<RunKind> kind;
+};
+
+// The Chinese drills' figures over the runs of a filter (history/
+// drillreader.cpp).
+struct DrillSummary {
+    qint64 radicalRuns = 0;
+    qint64 characterRuns = 0;
+    qint64 textRuns = 0;
+    ItemFigures radicals;                     // every radical's figures together
+    ItemFigures characters;                   // every character's
+    std::vector<ItemFigures> weakestRadicals; // weakestItems, up to five
+    std::vector<ItemFigures> weakestCharacters;
+    // The text runs' means (击键 and 码长 over the runs that counted them)
+    // and their 回改 together.
+    std::optional<double> textSpeed, textAccuracy, textKeysPerSecond, textKeysPerCharacter;
+    qint64 textCorrections = 0;
+    std::vector<WrongCharacterCount> wrongCharacters; // the most often first, up to five
 };
 
 struct PressedInstead {
@@ -103,6 +123,10 @@ public:
     static QStringList exportColumns();
     // The display styles that runs were recorded in: index and caption.
     std::vector<std::pair<int, QString>> styles() const;
+    // The radicals' (style 13) or characters' (style 14) figures summed per
+    // item over the runs of `filter`, in item order.
+    std::vector<ItemFigures> itemFigures(const RunFilter& filter, int style) const;
+    DrillSummary drillSummary(const RunFilter& filter) const;
 
 private:
     bool run(QSqlQuery& query, const QString& sql, const QVariantList& values = {}) const;
@@ -115,6 +139,10 @@ private:
     QString laterColumn(const char* name, const char* fallback) const;
     void note(ReadProblem problem, const QString& detail = {}) const;
     bool gaveUp() const { return !m_open || m_problem == ReadProblem::Locked; }
+    // The filter's " WHERE ..." over runs r (or "") and its values.
+    static QString whereClause(const RunFilter& filter, QVariantList* values);
+    // Whether the file has the table (a file of an older version has not).
+    bool hasTable(const char* name) const;
 
     QString m_connection;
     bool m_open = false;

@@ -1,5 +1,6 @@
 #include "history/historystore.h"
 
+#include "history/drillstore.h"
 #include "platform/files.h"
 
 #include <QDateTime>
@@ -77,8 +78,35 @@ const std::vector<std::vector<const char*>> kMigrations = {
         " (target, shown, hits, misses, reaction_ms_sum, reaction_count)",
         "CREATE INDEX wrong_keys_by_target ON wrong_keys (target, pressed, times)",
     },
+    // 2 -> 3: the Chinese drills' own figures (history/drillstore.h).
+    {
+        "CREATE TABLE item_stats ("
+        " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
+        " item TEXT NOT NULL,"
+        " shown INTEGER NOT NULL,"
+        " right INTEGER NOT NULL,"
+        " wrong INTEGER NOT NULL,"
+        " answer_ms_sum INTEGER NOT NULL,"
+        " answer_count INTEGER NOT NULL,"
+        " PRIMARY KEY (run_id, item))",
+        "CREATE TABLE text_runs ("
+        " run_id INTEGER PRIMARY KEY REFERENCES runs (id) ON DELETE CASCADE,"
+        " speed NUMERIC,"
+        " accuracy NUMERIC,"
+        " keys_per_second NUMERIC,"
+        " keys_per_character NUMERIC,"
+        " corrections INTEGER NOT NULL,"
+        " typed INTEGER NOT NULL,"
+        " right INTEGER NOT NULL)",
+        "CREATE TABLE wrong_characters ("
+        " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
+        " expected TEXT NOT NULL,"
+        " typed TEXT NOT NULL,"
+        " times INTEGER NOT NULL,"
+        " PRIMARY KEY (run_id, expected, typed))",
+    },
 };
-static_assert(HistoryStore::kSchemaVersion == 2);
+static_assert(HistoryStore::kSchemaVersion == 3);
 
 constexpr char kSqliteHeader[] = "SQLite format 3";
 constexpr int kSqliteBusy = 5;
@@ -217,6 +245,7 @@ QJsonObject runToJson(const RunRecord& run)
         {QStringLiteral("speed"), panel.speed},
         {QStringLiteral("run_ms"), static_cast<double>(run.runMs)},
         {QStringLiteral("targets"), targets},
+        {QStringLiteral("drill"), drillToJson(run.drill)},
     };
 }
 
@@ -261,6 +290,7 @@ std::optional<RunRecord> runFromJson(const QJsonValue& value)
         }
         run.targets.push_back(std::move(target));
     }
+    run.drill = drillFromJson(object.value(QStringLiteral("drill")));
     return run;
 }
 
@@ -391,7 +421,8 @@ public:
             exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
             exec(db, QStringLiteral("PRAGMA secure_delete = FAST"));
             done = db.transaction();
-            for (const char* table : {"wrong_keys", "key_stats", "runs"}) {
+            for (const char* table : {"wrong_characters", "text_runs", "item_stats", "wrong_keys",
+                                      "key_stats", "runs"}) {
                 done = done && exec(db, QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
             }
             done = done && db.commit();
@@ -451,6 +482,15 @@ public:
             figures.push_back(key);
         }
         return figures;
+    }
+
+    std::vector<ItemFigures> recentItemFigures(int style, int runs)
+    {
+        std::vector<const RunRecord*> held;
+        for (auto run = m_held.rbegin(); run != m_held.rend(); ++run) {
+            held.push_back(&run->run);
+        }
+        return readRecentItemFigures(database(), m_readable, held, style, runs);
     }
 
 private:
@@ -1017,7 +1057,7 @@ private:
                 }
             }
         }
-        return true;
+        return insertDrillFigures(db, id, run.drill, error);
     }
 
     // Whole numbers as integers, so the sqlite3 shell shows 50, not 50.0.
@@ -1221,6 +1261,20 @@ void HistoryStore::recentFigures(int runs, std::function<void(std::vector<KeyFig
             this,
             [ready = std::move(ready), figures = std::move(figures)]() mutable {
                 ready(std::move(figures));
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void HistoryStore::recentItemFigures(int style, int runs,
+                                     std::function<void(std::vector<ItemFigures>)> ready)
+{
+    post([this, style, runs, ready = std::move(ready)]() mutable {
+        std::vector<ItemFigures> items = m_writer->recentItemFigures(style, runs);
+        QMetaObject::invokeMethod(
+            this,
+            [ready = std::move(ready), items = std::move(items)]() mutable {
+                ready(std::move(items));
             },
             Qt::QueuedConnection);
     });

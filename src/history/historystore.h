@@ -43,7 +43,7 @@ public:
     };
 
     // The schema version this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     // Starts opening `databasePath` on the store's thread and returns at once.
     // The file's folder is made where `makesFolder` (the installed layout);
@@ -79,6 +79,10 @@ public:
     // The per-key figures over the latest `runs` runs, runs still held in
     // memory included; `ready` is called on this object's thread.
     void recentFigures(int runs, std::function<void(std::vector<KeyFigures>)> ready);
+    // The radicals' or characters' figures of the display style `style` over
+    // its runs among the latest `runs` (held ones included), the same way.
+    void recentItemFigures(int style, int runs,
+                           std::function<void(std::vector<ItemFigures>)> ready);
     // Blocks until everything handed over so far is done, retrying the runs
     // held in memory once.
     void flush();

@@ -1,6 +1,7 @@
 #include "history/historywindow.h"
 
 #include "engine/numbers.h"
+#include "history/drillview.h"
 #include "history/heatmap.h"
 #include "history/historystore.h"
 #include "history/historytable.h"
@@ -354,6 +355,7 @@ struct HistoryWindow::KeysRead {
     int asked = 0;
     std::vector<KeyFigures> figures;
     std::map<TargetCode, std::vector<PressedInstead>> pressed;
+    DrillSummary drill;
     QString problem;
 };
 
@@ -444,6 +446,12 @@ void HistoryWindow::build()
     caption(m_summary, QStringLiteral("总结"));
     m_summary->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(m_summary);
+    m_drillFigures = new QLabel(this);
+    caption(m_drillFigures, QStringLiteral("中文练习"));
+    m_drillFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_drillFigures->setWordWrap(true);
+    m_drillFigures->hide();
+    layout->addWidget(m_drillFigures);
 
     m_weakKeysMode = new QLabel(QStringLiteral("按薄弱键出题已打开：练习时越薄弱的键出现得越多。下"
                                                "表“出题”一栏和图中的方块标出这样练的记录。"),
@@ -478,6 +486,26 @@ void HistoryWindow::build()
     connect(m_styleBox, &QComboBox::activated, this,
             [this](int index) { setStyleFilter(m_styleBox->itemData(index).toInt()); });
     controls->addWidget(m_styleBox);
+    controls->addSpacing(12);
+    auto* kindCaption = new QLabel(QStringLiteral("种类(&K)："), this);
+    controls->addWidget(kindCaption);
+    m_kindBox = new QComboBox(this);
+    m_kindBox->setAccessibleName(QStringLiteral("种类"));
+    m_kindBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    kindCaption->setBuddy(m_kindBox);
+    m_kindBox->addItem(QStringLiteral("全部种类"), -1);
+    const std::pair<RunKind, const char*> kinds[] = {{RunKind::Keys, "按键"},
+                                                     {RunKind::Radicals, "字根"},
+                                                     {RunKind::Characters, "单字"},
+                                                     {RunKind::Text, "文章"}};
+    for (const auto& [kind, name] : kinds) {
+        m_kindBox->addItem(QString::fromUtf8(name), static_cast<int>(kind));
+    }
+    connect(m_kindBox, &QComboBox::activated, this, [this](int index) {
+        const int kind = m_kindBox->itemData(index).toInt();
+        setKindFilter(kind < 0 ? std::nullopt : std::optional(static_cast<RunKind>(kind)));
+    });
+    controls->addWidget(m_kindBox);
     // In the row of controls, whose height its text never changes: the
     // chart is not laid out again when it comes and goes.
     controls->addSpacing(12);
@@ -592,6 +620,22 @@ void HistoryWindow::build()
     m_weakestRule->setStyleSheet(QStringLiteral("color: #505050;"));
     weakLayout->addWidget(m_weakestRule);
     right->addWidget(weakBox);
+    // The Chinese drills' weakest items, ranked as the keys are, side by
+    // side; shown where the runs read hold such a drill.
+    auto* drillLists = new QHBoxLayout;
+    const std::pair<QLabel**, const char*> lists[] = {{&m_weakestRadicals, "最需练习的字根"},
+                                                      {&m_weakestCharacters, "最需练习的单字"}};
+    for (const auto& [label, name] : lists) {
+        auto* box = new QGroupBox(QString::fromUtf8(name), this);
+        auto* boxLayout = new QVBoxLayout(box);
+        *label = new QLabel(box);
+        caption(*label, QString::fromUtf8(name));
+        (*label)->setWordWrap(true);
+        boxLayout->addWidget(*label);
+        drillLists->addWidget(box, 1);
+        box->hide();
+    }
+    right->addLayout(drillLists);
     right->addStretch(1);
     middle->addLayout(right);
     layout->addLayout(middle, 3);
@@ -688,6 +732,7 @@ RunFilter HistoryWindow::filter() const
 {
     RunFilter filter;
     filter.style = m_style;
+    filter.kind = m_kind;
     if (m_range != Range::All) {
         filter.since = m_context.now().addDays(m_range == Range::Week ? -7 : -30);
     }
@@ -714,6 +759,8 @@ void HistoryWindow::ask(bool whole)
     }
     m_heatMap->setCalculating(true);
     say(m_weakest, QStringLiteral("计算中…"));
+    say(m_weakestRadicals, QStringLiteral("计算中…"));
+    say(m_weakestCharacters, QStringLiteral("计算中…"));
     showStatus();
     if (m_context.store == nullptr) {
         deliver([this, asked] { applyRuns({asked, true, {}, {}, {}, {}, {}}); });
@@ -722,6 +769,7 @@ void HistoryWindow::ask(bool whole)
                 m_keysPending = false;
                 m_keysProblem.clear();
                 applyKeys({}, {});
+                showDrill({});
                 showStatus();
             }
         });
@@ -760,6 +808,7 @@ void HistoryWindow::ask(bool whole)
             keys.asked = asked;
             keys.figures = reader.keyFigures(runs);
             keys.pressed = reader.pressedInstead(runs);
+            keys.drill = reader.drillSummary(runs);
             keys.problem = reader.problemText();
             deliver([this, keys = std::move(keys)] {
                 if (keys.asked != m_asked) {
@@ -768,6 +817,7 @@ void HistoryWindow::ask(bool whole)
                 m_keysPending = false;
                 m_keysProblem = keys.problem;
                 applyKeys(keys.figures, keys.pressed);
+                showDrill(keys.drill);
                 showHealth();
                 showStatus();
             });
@@ -831,6 +881,33 @@ void HistoryWindow::setStyleFilter(int style)
         m_styleBox->setCurrentIndex(index);
     }
     ask(false);
+}
+
+void HistoryWindow::setKindFilter(std::optional<RunKind> kind)
+{
+    m_kind = kind;
+    const int index = m_kindBox->findData(kind ? static_cast<int>(*kind) : -1);
+    if (index >= 0) {
+        m_kindBox->setCurrentIndex(index);
+    }
+    ask(false);
+}
+
+void HistoryWindow::showDrill(const DrillSummary& drill)
+{
+    const QString figures = drillFiguresText(drill, m_kind);
+    say(m_drillFigures, figures);
+    m_drillFigures->setVisible(!figures.isEmpty());
+    const QString none = m_keysProblem.isEmpty() ? QStringLiteral("所选记录中没有打错过的。")
+                                                 : QStringLiteral("没有读出练习数据。");
+    const QString radicals = weakestItemsText(drill.weakestRadicals);
+    const QString characters = weakestItemsText(drill.weakestCharacters);
+    say(m_weakestRadicals, radicals.isEmpty() ? none : radicals);
+    say(m_weakestCharacters, characters.isEmpty() ? none : characters);
+    m_weakestRadicals->parentWidget()->setVisible(drill.radicalRuns > 0 ||
+                                                  m_kind == RunKind::Radicals);
+    m_weakestCharacters->parentWidget()->setVisible(drill.characterRuns > 0 ||
+                                                    m_kind == RunKind::Characters);
 }
 
 void HistoryWindow::setHeatMeasureReaction(bool reaction)

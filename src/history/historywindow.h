@@ -108,6 +108,9 @@ public:
     void setRange(Range range);
     // A display style's index, or -1 for every style.
     void setStyleFilter(int style);
+    // The kind of practice (the keys, or one of the Chinese drills), or
+    // every kind.
+    void setKindFilter(std::optional<RunKind> kind);
     void setHeatMeasureReaction(bool reaction);
 
     // 导出CSV… and 清除记录…, as their buttons run them; both return at once
@@ -134,6 +137,12 @@ public:
     QScatterSeries* weakKeyRunsSeries() const { return m_weakKeyRuns; }
     HeatMap* heatMap() const { return m_heatMap; }
     QComboBox* styleBox() const { return m_styleBox; }
+    QComboBox* kindBox() const { return m_kindBox; }
+    // The Chinese drills' figures under the summary, and their weakest
+    // radicals and characters beside the weakest keys.
+    QLabel* drillFiguresLabel() const { return m_drillFigures; }
+    QLabel* weakestRadicalsLabel() const { return m_weakestRadicals; }
+    QLabel* weakestCharactersLabel() const { return m_weakestCharacters; }
     QChartView* chartView() const { return m_chartView; }
 
 protected:
@@ -169,6 +178,7 @@ private:
     void applyKeys(const std::vector<KeyFigures>& figures,
                    const std::map<TargetCode, std::vector<PressedInstead>>& pressedInstead);
     void showHealth();
+    void showDrill(const DrillSummary& drill);
     // Green and red of the heat map: miss rates, or the reaction times in
     // milliseconds of the fastest and the slowest key.
     void showHeatLegend();
@@ -193,6 +203,7 @@ private:
     QString m_keysProblem;
     Range m_range = Range::All;
     int m_style = -1;
+    std::optional<RunKind> m_kind;
 
     QLabel* m_notice = nullptr;
     QLabel* m_status = nullptr;
@@ -200,6 +211,10 @@ private:
     QLabel* m_weakKeysMode = nullptr;
     QButtonGroup* m_ranges = nullptr;
     QComboBox* m_styleBox = nullptr;
+    QComboBox* m_kindBox = nullptr;
+    QLabel* m_drillFigures = nullptr;
+    QLabel* m_weakestRadicals = nullptr;
+    QLabel* m_weakestCharacters = nullptr;
     QChartView* m_chartView = nullptr;
     QLineSeries* m_speed = nullptr;
     QLineSeries* m_accuracy = nullptr;

@@ -4,6 +4,7 @@
 // window. The program's history lives in a module opened when first needed
 // (app/historyondemand.h); tests hand the window a double.
 
+#include "history/drillfigures.h"
 #include "history/figures.h"
 #include "history/runrecord.h"
 
@@ -40,6 +41,11 @@ public:
     // The per-key figures summed over the most recent runs; `ready` is called
     // on the window's thread, later, or never if the history is closed first.
     virtual void recentFigures(FiguresReady ready) = 0;
+    // The same for the radicals or characters of the display style `style`
+    // (the radical or character drill) over its runs among the latest ones.
+    // Without a file behind it, none.
+    using ItemFiguresReady = std::function<void(std::vector<ItemFigures>)>;
+    virtual void recentItemFigures(int /*style*/, ItemFiguresReady ready) { ready({}); }
     // Shows the 成绩记录 window, non-modal, `parent` being the main window.
     // Shown again, it is brought to the front and read afresh.
     virtual void showWindow(QWidget* parent, const HistoryWindowServices& services) = 0;

@@ -3,6 +3,7 @@
 // it from what the run tells its observer.
 
 #include "engine/runobserver.h"
+#include "history/drillfigures.h"
 
 #include <map>
 #include <optional>
@@ -51,6 +52,7 @@ struct RunRecord {
     RunPanel panel;
     long long runMs = 0;                // from the run clock's start to the end, program's clock
     std::vector<TargetFigures> targets; // in ascending code order
+    DrillFigures drill;                 // the Chinese drills' own figures
 
     bool operator==(const RunRecord&) const = default;
 };

@@ -70,6 +70,13 @@ std::string RunRecorder::wallTime() const
 void RunRecorder::runBegan(double now)
 {
     m_run.begin(now, wallTime());
+    m_items.begin();
+    m_began = now;
+}
+
+void RunRecorder::itemShown(std::string_view item, double now)
+{
+    m_items.itemShown(item, now);
 }
 
 void RunRecorder::targetDrawn(TargetCode targetCode, double now)
@@ -80,6 +87,7 @@ void RunRecorder::targetDrawn(TargetCode targetCode, double now)
 void RunRecorder::pressJudged(KeyCode keyCode, bool correct, double now)
 {
     m_run.pressJudged(keyCode, correct, now);
+    m_items.pressJudged(correct, now);
 }
 
 void RunRecorder::fellOut(double now)
@@ -101,6 +109,13 @@ void RunRecorder::runEnded(RunEnd how, double now)
     if (record && (isRadicalStyle(record->panel.style) || isCharacterStyle(record->panel.style) ||
                    isTextStyle(record->panel.style))) {
         record->targets.clear();
+    }
+    if (record) {
+        record->drill.items = m_items.take();
+        const TextJudge* judge = m_context.textJudge ? m_context.textJudge() : nullptr;
+        if (judge != nullptr && isTextStyle(record->panel.style)) {
+            record->drill.text = textRunFigures(*judge, now - m_began);
+        }
     }
     if (record && m_context.keep) {
         m_context.keep(*record);

@@ -33,6 +33,8 @@ public:
         std::function<void(const RunRecord&)> keep;
         // The wall clock, local time; the system's when empty.
         std::function<QDateTime()> wallClock = {};
+        // The text drill's judge of the run ending, null outside it.
+        std::function<const TextJudge*()> textJudge = {};
     };
 
     explicit RunRecorder(Context context);
@@ -42,6 +44,7 @@ public:
     void pressJudged(KeyCode keyCode, bool correct, double now) override;
     void fellOut(double now) override;
     void runEnded(RunEnd how, double now) override;
+    void itemShown(std::string_view item, double now) override;
 
     // The window is closing (exit or close box): a run still counting ends
     // here.
@@ -52,6 +55,8 @@ private:
 
     Context m_context;
     RunAccumulator m_run;
+    ItemAccumulator m_items;
+    double m_began = 0;
 };
 
 } // namespace kelvane

@@ -58,6 +58,20 @@ void WeakKeyPractice::runStarting()
     }
     std::weak_ptr<int> current = m_request;
     PracticeEngine& engine = m_context.engine;
+    const int drawn = engine.displayStyle();
+    const RunKind kind = runKindOf(drawn);
+    if (kind == RunKind::Radicals || kind == RunKind::Characters) {
+        // Radicals and characters by their own weakness, as keys by theirs.
+        m_context.history->recentItemFigures(
+            drawn, [current, request, drawn, &engine](std::vector<ItemFigures> items) {
+                const std::shared_ptr<int> latest = current.lock();
+                if (!latest || *latest != request || engine.displayStyle() != drawn) {
+                    return;
+                }
+                engine.setDrawWeights(drawn, itemDrawWeights(engine.drilledItems(), items));
+            });
+        return;
+    }
     m_context.history->recentFigures([current, request, &engine](std::vector<KeyFigures> figures) {
         const std::shared_ptr<int> latest = current.lock();
         if (!latest || *latest != request) {

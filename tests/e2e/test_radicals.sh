@@ -2,8 +2,9 @@
 # The radical drill (五笔字根练习) of the real program under both editions: a
 # radical shown in place of the hint line; a wrong key brings the key's
 # rhyme into the mnemonic tip, read over the accessibility bus as a screen
-# reader would; its key then hits and the tip goes. Screenshots of each
-# edition after the miss are left in the work folder (E2E_KEEP=1 keeps it).
+# reader would; its key then hits and the tip goes. The 成绩记录 window
+# then lists the missed radicals. Screenshots of each edition after the miss
+# and of the window are left in the work folder (E2E_KEEP=1 keeps it).
 source "$(dirname "$0")/lib.sh" "$1"
 
 e2e_accessibility_bus || fail "the accessibility bus is needed (dbus-daemon, at-spi2-core, python3-pyatspi)"
@@ -74,5 +75,35 @@ for edition in 98 86; do
     e2e_until 5 "the tip stayed after the hit ($edition)" no_tip
     e2e_file_item c
 done
+
+# Both runs are in the history with their radicals. 成绩记录 (File menu, R)
+# lists the radical missed last among the weakest radicals (one wrong key,
+# one right: 50 %) and counts the two runs in the drill's line.
+HISTORY_PY="$(dirname "$(readlink -f "$0")")/history.py"
+history() { /usr/bin/python3 "$HISTORY_PY" "$@"; }
+e2e_file_item r
+e2e_until 10 "the 成绩记录 window did not appear" eval \
+    'xdotool search --onlyvisible --name "^Kelvane - 成绩记录$" >/dev/null 2>&1'
+weakest() { history text 最需练习的字根 2>/dev/null; }
+lists_missed() { weakest | grep -q "${shown}　失误率 50%"; }
+e2e_until 20 "the weakest radicals do not list $shown: $(weakest)" lists_missed
+drill_line() { history text 中文练习 2>/dev/null; }
+counts_runs() { drill_line | grep -q '^字根：练习 2 次，'; }
+e2e_until 20 "the drill's line is '$(drill_line)'" counts_runs
+e2e_log "weakest radicals: $(weakest)"
+e2e_log "drill: $(drill_line)"
+# 种类 from the keyboard (Alt+K), two down to 字根: the drill's line stays.
+HWID="$(xdotool search --onlyvisible --name "^Kelvane - 成绩记录$" | head -n 1)"
+xdotool windowactivate --sync "$HWID" 2>/dev/null || xdotool windowfocus --sync "$HWID"
+xdotool key alt+k
+# The list is read by its current item, as the style list is.
+kind_focused() { history focused 2>/dev/null | grep -qx $'combo box\t'"$1"; }
+e2e_until 5 "Alt+K did not reach 种类: $(history focused 2>&1)" kind_focused 全部种类
+xdotool key Down Down
+e2e_until 5 "two down did not choose 字根: $(history focused 2>&1)" kind_focused 字根
+kind_radicals() { history table | cut -f2 | sort -u | grep -qx '五笔字根练习'; }
+e2e_until 10 "the table lost the drill's runs: $(history table 2>&1)" kind_radicals
+e2e_until 10 "the drill's line went with 字根 chosen: '$(drill_line)'" counts_runs
+e2e_shot "$E2E_SHOTS/history-radicals.png"
 
 e2e_done

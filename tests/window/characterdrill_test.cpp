@@ -394,12 +394,15 @@ TEST_F(CharacterDrill, TheChoiceIsRememberedAcrossARestart)
     EXPECT_TRUE(controls().bianma->isHidden());
 }
 
-TEST_F(CharacterDrill, ARunIsRecordedWithItsStyleAndNoKeyFigures)
+// A character counts once for the history too: a code finished after a
+// miss is one wrong answer with no answer time.
+TEST_F(CharacterDrill, ARunIsRecordedWithItsStyleAndItsCharactersNotTheirKeys)
 {
     choose();
     controls().zongshu[0]->trigger(); // a total of 10
     random.script({drawOf("您")});
     startRun();
+    clock.advance(2);
     type("x"); // the first one missed
     for (int i = 0; i < 10; ++i) {
         typeShown();
@@ -412,6 +415,21 @@ TEST_F(CharacterDrill, ARunIsRecordedWithItsStyleAndNoKeyFigures)
     EXPECT_EQ(run.panel.styleCaption, "五笔单字练习");
     EXPECT_EQ(run.panel.hits, 9) << "a character counts once, missed or not";
     EXPECT_TRUE(run.targets.empty());
+    long long shown = 0;
+    long long right = 0;
+    for (const ItemFigures& item : run.drill.items) {
+        shown += item.shown;
+        right += item.right;
+        EXPECT_EQ(item.answerMsSum, 0) << item.item << ": typed at once";
+        EXPECT_EQ(item.answerCount, item.right) << item.item;
+    }
+    EXPECT_EQ(shown, 10);
+    EXPECT_EQ(right, 9);
+    ASSERT_FALSE(run.drill.items.empty());
+    const auto missed = std::find_if(run.drill.items.begin(), run.drill.items.end(),
+                                     [](const ItemFigures& item) { return item.item == "您"; });
+    ASSERT_NE(missed, run.drill.items.end());
+    EXPECT_EQ(missed->wrong, 1);
 }
 
 } // namespace

@@ -269,6 +269,10 @@ class FakeHistory final : public RunHistory {
 public:
     void record(const RunRecord& run) override { runs.push_back(run); }
     void recentFigures(FiguresReady ready) override { asked.push_back(std::move(ready)); }
+    void recentItemFigures(int style, ItemFiguresReady ready) override
+    {
+        askedItems.emplace_back(style, std::move(ready));
+    }
     void showWindow(QWidget* parent, const HistoryWindowServices& services) override
     {
         ++windowsShown;
@@ -288,6 +292,7 @@ public:
 
     std::vector<RunRecord> runs;
     std::vector<FiguresReady> asked;
+    std::vector<std::pair<int, ItemFiguresReady>> askedItems; // with the style asked for
     int windowsShown = 0;
     QWidget* windowParent = nullptr;
     HistoryWindowServices windowServices;

@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <utility>
 
 namespace kelvane::test {
 namespace {
@@ -282,6 +283,47 @@ TEST_F(History, WeakKeyItemIsOffByDefaultRememberedInItsOwnFileAndOffAfterRestor
     rebuild();
     window();
     EXPECT_FALSE(controls().boruojian->isChecked());
+}
+
+// The radical drill asks for its own radicals' figures and
+// draws by them, as the keys' styles draw by the keys'.
+TEST_F(History, WeakKeyDrawWeighsTheRadicalsByTheirOwnFigures)
+{
+    window();
+    controls().fengge1[kRadicalStyle]->trigger();
+    controls().banci1[kEdition86]->trigger();
+    controls().jibie[0]->trigger(); // 王 土 大 木 工
+    controls().boruojian->trigger();
+    // 土 missed nine times in ten (weight 4), the others never (1 each):
+    // 0.5 picks 大 from five alike, 土 (from 1/8 to 5/8) when weighted.
+    const std::vector<ItemFigures> figures = {{"王", 10, 10, 0, 5000, 10},
+                                              {"土", 10, 1, 9, 500, 1},
+                                              {"大", 10, 10, 0, 5000, 10},
+                                              {"木", 10, 10, 0, 5000, 10},
+                                              {"工", 10, 10, 0, 5000, 10}};
+    auto radicalAfterStart = [&](bool answer) {
+        random.script({0.5});
+        controls().jijiankaishi->trigger();
+        EXPECT_TRUE(history.asked.empty()) << "no keys' figures for a radical run";
+        if (answer) {
+            EXPECT_EQ(history.askedItems.size(), 1U);
+            for (auto& [style, ready] : std::exchange(history.askedItems, {})) {
+                EXPECT_EQ(style, kRadicalStyle);
+                ready(figures);
+            }
+        }
+        clock.advance(5.01);
+        engine().countdownTick();
+        return controls().zigen->text().toStdString();
+    };
+    EXPECT_EQ(radicalAfterStart(false), "大") << "until the figures arrive, the draw is plain";
+    history.askedItems.clear();
+    EXPECT_EQ(radicalAfterStart(true), "土");
+    // Every further radical of the run too: 0.15 picks 王 from five alike,
+    // 土 weighted.
+    random.script({0.15});
+    press(number(engine().state().targetCode));
+    EXPECT_EQ(controls().zigen->text().toStdString(), "土");
 }
 
 TEST_F(History, WeakKeyDrawWeighsTheSetOnceTheFiguresArriveAndIsTodaysDrawOtherwise)

@@ -23,6 +23,10 @@ public:
     explicit ClosingHistory(FakeHistory& fake) : m_fake(fake) {}
     void record(const RunRecord& run) override { m_fake.record(run); }
     void recentFigures(FiguresReady ready) override { m_fake.recentFigures(std::move(ready)); }
+    void recentItemFigures(int style, ItemFiguresReady ready) override
+    {
+        m_fake.recentItemFigures(style, std::move(ready));
+    }
     void showWindow(QWidget* parent, const HistoryWindowServices& services) override
     {
         m_fake.showWindow(parent, services);
@@ -155,6 +159,33 @@ TEST_F(HistoryOnDemandTest, FiguresAndTheWindowWaitForTheModule)
     EXPECT_EQ(g_module.windowServices.dialogs, &dialogs); // held while the module loaded
     g_module.answer({});
     EXPECT_EQ(answered, 1);
+}
+
+TEST_F(HistoryOnDemandTest, TheDrillsFiguresWaitForTheModuleThenGoStraightToIt)
+{
+    HistoryOnDemand history(QString(), false, &findFake, &runAtOnce);
+    std::vector<std::vector<ItemFigures>> answers;
+    auto keep = [&answers](std::vector<ItemFigures> read) { answers.push_back(read); };
+    history.recentItemFigures(13, keep);
+    settle();
+    EXPECT_EQ(g_found, 1) << "asked before the module was there: it is loaded";
+    g_module.answer({});
+    ASSERT_EQ(g_module.askedItems.size(), 1U);
+    EXPECT_EQ(g_module.askedItems[0].first, 13);
+    g_module.askedItems[0].second({{"王", 1, 1, 0, 500, 1}});
+    ASSERT_EQ(answers.size(), 1U);
+    EXPECT_EQ(answers[0], (std::vector<ItemFigures>{{"王", 1, 1, 0, 500, 1}}));
+    history.recentItemFigures(14, keep);
+    ASSERT_EQ(g_module.askedItems.size(), 2U);
+    EXPECT_EQ(g_module.askedItems[1].first, 14);
+    EXPECT_TRUE(g_module.asked.empty()) << "no keys' figures asked on the way";
+    // Without a module, none, at once.
+    HistoryOnDemand none(QString(), false, &findNothing, &runAtOnce);
+    none.record(run(1));
+    settle();
+    none.recentItemFigures(13, keep);
+    ASSERT_EQ(answers.size(), 2U);
+    EXPECT_TRUE(answers[1].empty());
 }
 
 TEST_F(HistoryOnDemandTest, ARunRecordedAsTheProgramEndsIsWrittenBeforeTheEventLoopRuns)

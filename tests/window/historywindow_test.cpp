@@ -330,6 +330,106 @@ TEST_F(HistoryWindowTest, MarksTheRunsDrawnByWeakKeysAndSaysWhileTheModeIsOn)
     EXPECT_FALSE(window().weakKeyRunsSeries()->isVisible());
 }
 
+// The Chinese drills' runs: a run each of the radical, character and text
+// drills beside the three runs of keys.
+void recordDrillRuns(HistoryStore& store)
+{
+    RunRecord radicals =
+        run("2026-12-13T19:20:00+08:00", 13, "五笔字根练习", " 75", " 25", 60000, {});
+    radicals.drill.items = {{"王", 8, 8, 0, 8 * 900, 8},
+                            {"土", 6, 4, 4, 4 * 900, 4},
+                            {"大", 5, 5, 0, 5 * 3000, 5}}; // slow, never missed: not weak
+    RunRecord characters =
+        run("2026-12-13T19:30:00+08:00", 14, "五笔单字练习", " 90", " 12", 60000, {});
+    characters.drill.items = {{"的", 9, 9, 1, 9 * 1500, 9}, {"您", 1, 0, 1, 0, 0}};
+    RunRecord text = run("2026-12-13T19:40:00+08:00", 15, "中文文章练习", " 90", " 30", 60000, {});
+    text.drill.text = TextRunFigures{.speed = 30,
+                                     .accuracy = 90,
+                                     .keysPerSecond = std::nullopt,
+                                     .keysPerCharacter = std::nullopt,
+                                     .corrections = 3,
+                                     .typed = 10,
+                                     .right = 9,
+                                     .wrongCharacters = {{"霜", "雪", 1}}};
+    for (const RunRecord& record : {radicals, characters, text}) {
+        store.record(record);
+    }
+    store.flush();
+    QCoreApplication::processEvents();
+}
+
+// 种类 chooses the runs of keys or of one drill for the table, the chart
+// and the lists; each drill kind's figures show under the summary, and the
+// weakest radicals and characters beside the weakest keys.
+TEST_F(HistoryWindowTest, TheKindFilterShowsEachDrillsRunsFiguresAndWeakestItems)
+{
+    recordDrillRuns(*store);
+    struct Case {
+        std::optional<RunKind> kind;
+        QStringList styles; // the table's 风格 column
+        QString figures;    // the drills' lines, empty when hidden
+        QString radicals;   // 最需练习的字根
+        QString characters; // 最需练习的单字
+        bool keys;          // the weakest keys listed
+    };
+    const QString radicalsLine = QStringLiteral(
+        "字根：练习 1 次，出现 19 个，答对 17，答错 4，正确率 81%，平均用时 1518 毫秒");
+    const QString charactersLine = QStringLiteral(
+        "单字：练习 1 次，出现 10 个，答对 9，答错 2，正确率 81.8%，平均用时 1500 毫秒");
+    const QString textLine =
+        QStringLiteral("文章：练习 1 次，速度 30.0 字/分，正确率 90.0%，击键 — "
+                       "键/秒，码长 —，回改 3 次；常打错：霜→雪×1");
+    const QString weakRadicals = QStringLiteral("土　失误率 50%，平均用时 900 毫秒");
+    const QString weakCharacters =
+        QStringLiteral("您　失误率 100%\n的　失误率 10%，平均用时 1500 毫秒");
+    const QString none = QStringLiteral("所选记录中没有打错过的。");
+    const std::vector<Case> cases = {
+        {std::nullopt,
+         {"中文文章练习", "五笔单字练习", "五笔字根练习", "字母数字", "字母数字",
+          "大写, \"带引号\""},
+         radicalsLine + "\n" + charactersLine + "\n" + textLine,
+         weakRadicals,
+         weakCharacters,
+         true},
+        {RunKind::Keys, {"字母数字", "字母数字", "大写, \"带引号\""}, {}, none, none, true},
+        {RunKind::Radicals, {"五笔字根练习"}, radicalsLine, weakRadicals, none, false},
+        {RunKind::Characters, {"五笔单字练习"}, charactersLine, none, weakCharacters, false},
+        {RunKind::Text, {"中文文章练习"}, textLine, none, none, false},
+    };
+    window().show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind ? static_cast<int>(*c.kind) : -1);
+        window().setKindFilter(c.kind);
+        EXPECT_EQ(window().kindBox()->currentData().toInt(),
+                  c.kind ? static_cast<int>(*c.kind) : -1);
+        EXPECT_EQ(column(1), c.styles);
+        EXPECT_EQ(window().drillFiguresLabel()->isVisible(), !c.figures.isEmpty());
+        EXPECT_EQ(window().drillFiguresLabel()->text(), c.figures);
+        EXPECT_EQ(window().weakestRadicalsLabel()->text(), c.radicals);
+        EXPECT_EQ(window().weakestCharactersLabel()->text(), c.characters);
+        // Their lists show where the runs hold such a drill.
+        EXPECT_EQ(window().weakestRadicalsLabel()->isVisible(),
+                  !c.kind || *c.kind == RunKind::Radicals);
+        EXPECT_EQ(window().weakestCharactersLabel()->isVisible(),
+                  !c.kind || *c.kind == RunKind::Characters);
+        EXPECT_EQ(window().weakestLabel()->text().startsWith(QStringLiteral("f　")), c.keys)
+            << window().weakestLabel()->text().toStdString();
+    }
+    // Told to screen readers under their captions, and reached from the
+    // keyboard as the style list is.
+    window().setKindFilter(RunKind::Radicals);
+    EXPECT_EQ(window().weakestRadicalsLabel()->accessibleName(),
+              QStringLiteral("最需练习的字根：") + weakRadicals);
+    EXPECT_TRUE(window().drillFiguresLabel()->accessibleName().startsWith(
+        QStringLiteral("中文练习：字根：练习 1 次")));
+    EXPECT_EQ(window().kindBox()->accessibleName(), QStringLiteral("种类"));
+    EXPECT_TRUE(window().kindBox()->focusPolicy() & Qt::TabFocus);
+    window().kindBox()->setFocus();
+    QTest::keyClick(window().kindBox(), Qt::Key_Down);
+    EXPECT_EQ(window().kindBox()->currentText(), QStringLiteral("单字"));
+    EXPECT_EQ(column(1), QStringList{"五笔单字练习"}) << "chosen from the keyboard";
+}
+
 // What a screen reader is told: the labels' texts under their captions, the
 // heat map's figures key by key as its tooltips give them, the chart's
 // points; and the table's order.

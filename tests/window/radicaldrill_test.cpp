@@ -214,12 +214,20 @@ TEST_F(RadicalDrill, TheChoiceIsRememberedAcrossARestart)
     EXPECT_TRUE(controls().zigen->isHidden());
 }
 
-TEST_F(RadicalDrill, ARunIsRecordedWithItsStyleAndNoKeyFigures)
+// The history gets each radical's figures instead of its key's: shown, right,
+// wrong keys, and the time from being shown to the right key.
+TEST_F(RadicalDrill, ARunIsRecordedWithItsStyleAndItsRadicalsNotItsKeys)
 {
     choose(kEdition86, 1);
     controls().zongshu[0]->trigger(); // a total of 10
+    random.setFallback(drawOf(Edition::E86, 1, "王"));
     startRun();
-    for (int i = 0; i < 10; ++i) {
+    clock.advance(0.5);
+    press(targetKey() == 'F' ? 'D' : 'F'); // a wrong key first
+    clock.advance(0.7);
+    press(targetKey());
+    for (int i = 0; i < 8; ++i) {
+        clock.advance(0.25);
         press(targetKey());
     }
     window().Timer3_Timer();
@@ -227,8 +235,15 @@ TEST_F(RadicalDrill, ARunIsRecordedWithItsStyleAndNoKeyFigures)
     const RunRecord& run = history.runs[0];
     EXPECT_EQ(run.panel.style, kRadicalStyle);
     EXPECT_EQ(run.panel.styleCaption, "五笔字根练习");
-    EXPECT_EQ(run.panel.hits, 10);
+    EXPECT_EQ(run.panel.hits, 9);
     EXPECT_TRUE(run.targets.empty());
+    EXPECT_EQ(run.drill.items, (std::vector<ItemFigures>{{.item = "王",
+                                                          .shown = 9,
+                                                          .right = 9,
+                                                          .wrong = 1,
+                                                          .answerMsSum = 1200 + 8 * 250,
+                                                          .answerCount = 9}}));
+    EXPECT_FALSE(run.drill.text);
 }
 
 } // namespace

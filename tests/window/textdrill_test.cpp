@@ -191,6 +191,15 @@ TEST_F(TextDrill, ACommitPastTheEndFinishesTheRunWhichIsRecorded)
     EXPECT_EQ(run.panel.hits, 9);
     EXPECT_EQ(run.panel.accuracy, 90);
     EXPECT_TRUE(run.targets.empty());
+    // Its own figures, and the character typed wrong.
+    ASSERT_TRUE(run.drill.text);
+    const TextRunFigures& text = *run.drill.text;
+    EXPECT_EQ(text.typed, 10);
+    EXPECT_EQ(text.right, 9);
+    EXPECT_EQ(text.accuracy, 90);
+    EXPECT_EQ(text.corrections, 0);
+    EXPECT_EQ(text.wrongCharacters, (std::vector<WrongCharacterCount>{{"霜", "雪", 1}}));
+    EXPECT_TRUE(run.drill.items.empty());
     // Late commits after the end change nothing.
     imEvent(QStringLiteral("床"));
     EXPECT_EQ(judge().position(), 10U);
@@ -207,6 +216,8 @@ TEST_F(TextDrill, ARunStoppedByHandIsRecordedWithWhatWasTyped)
     ASSERT_EQ(history.runs.size(), 1U);
     EXPECT_EQ(history.runs[0].endedBy, RunEnd::Stop);
     EXPECT_EQ(history.runs[0].panel.count, 9);
+    ASSERT_TRUE(history.runs[0].drill.text);
+    EXPECT_EQ(history.runs[0].drill.text->typed, 9);
 }
 
 TEST_F(TextDrill, TheChoiceIsRememberedAcrossARestartAndLeavingItHidesTheArea)
