@@ -13,6 +13,24 @@
 #include <qdrawutil.h>
 
 namespace kelvane {
+namespace {
+
+// A caption as it is shown with its access key: each "&" marks the
+// character after it, and "&&" shows one "&".
+QString withoutAccessKey(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size()) {
+            break;
+        }
+        shown += caption.at(i);
+    }
+    return shown;
+}
+
+} // namespace
 
 QColor toQColor(VbColor color, const QPalette& palette)
 {
@@ -115,9 +133,17 @@ const Label::InkFit& Label::inkFit() const
     QRect ink;
     for (int pixels = QFontInfo(fit.font).pixelSize(); pixels > 1; --pixels) {
         fit.fitted.setPixelSize(pixels);
-        const QRectF exact = QFontMetricsF(fit.fitted).tightBoundingRect(captions);
+        const QFontMetricsF metrics(fit.fitted);
+        qreal bottom = 0;
+        QRectF exact;
+        if (m_accessKey) {
+            exact = metrics.tightBoundingRect(withoutAccessKey(captions));
+            bottom = metrics.underlinePos() + metrics.lineWidth();
+        } else {
+            exact = metrics.tightBoundingRect(captions);
+        }
         const int top = qFloor(exact.top());
-        ink = QRect(0, top, 1, qCeil(exact.bottom()) - top);
+        ink = QRect(0, top, 1, qCeil(std::max(exact.bottom(), bottom)) - top);
         if (ink.height() <= room) {
             break;
         }
@@ -146,7 +172,7 @@ const Label::InkFit& Label::inkFit() const
 
 QFont Label::captionFont() const
 {
-    return m_inkFit && (m_inkFit->centred || !m_accessKey) ? inkFit().fitted : font();
+    return m_inkFit ? inkFit().fitted : font();
 }
 
 // Across the box as the label aligns the caption by its advance; moved
@@ -156,10 +182,7 @@ Label::Across Label::across() const
 {
     const QRect contents = contentsRect();
     const QFontMetrics metrics(inkFit().fitted);
-    QString plain = text();
-    if (m_accessKey) {
-        plain.remove(QLatin1Char('&'));
-    }
+    const QString plain = m_accessKey ? withoutAccessKey(text()) : text();
     const int advance = metrics.horizontalAdvance(plain);
     const QRect ink = metrics.tightBoundingRect(plain);
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
@@ -182,7 +205,7 @@ Label::Across Label::across() const
 
 qreal Label::captionNarrowing() const
 {
-    return m_inkFit && !m_inkFit->centred && !m_accessKey && !wordWrap() ? across().narrowing : 1.0;
+    return m_inkFit && !m_inkFit->centred && !wordWrap() ? across().narrowing : 1.0;
 }
 
 void Label::paintWhole(QPainter& painter)
@@ -204,9 +227,7 @@ void Label::paintWhole(QPainter& painter)
 
 void Label::paintEvent(QPaintEvent* event)
 {
-    // A caption with its access key shown (the menu bar's) is placed by
-    // the menu bar's own rule (raised into its label).
-    if (m_inkFit && !wordWrap() && (m_inkFit->centred || !m_accessKey)) {
+    if (m_inkFit && !wordWrap()) {
         QPainter painter(this);
         drawFrame(&painter);
         if (m_inkFit->centred) {

@@ -58,12 +58,13 @@ public:
     // would cut its ink, it is moved up or down just enough (the same for
     // every caption of `captions`), drawn smaller where it is taller than
     // the box and narrowed where it is wider. Where nothing would be cut it
-    // is drawn as the label draws it.
+    // is drawn as the label draws it. With its access key shown, the
+    // underline is part of the ink, and an "&" in `captions` is not.
     void keepCaptionWhole(const QString& captions);
     // The font the caption is drawn with, and how much it is narrowed
     // (1: not at all).
-    QFont captionFont() const;
-    qreal captionNarrowing() const;
+    virtual QFont captionFont() const;
+    virtual qreal captionNarrowing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
