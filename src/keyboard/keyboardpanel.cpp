@@ -116,9 +116,9 @@ private:
         const int lowest = inside.bottom() + 1 - (ink.top() + ink.height()) - spareRows;
         f.baseline = std::clamp(line, highest, std::max(highest, lowest));
 
-        // Columns: after the blanks, narrowed where the ink is wider than
-        // the room left (with half a column to spare on either side); moved
-        // left only where its ink would cross the right side.
+        // Columns: after the blanks, narrowed to a column less than the
+        // room left where the ink is wider than that room; moved left only
+        // where its ink would cross the right side.
         const int room = inside.right() + 1 - start;
         if (ink.width() > room && room > 1) {
             f.narrowing = static_cast<qreal>(room - 1) / ink.width();

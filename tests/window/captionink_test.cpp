@@ -3,6 +3,7 @@
 // captions with their access keys' underlines and for every legend of the
 // key caps.
 
+#include "chinese/messages.h"
 #include "engine/radicals.h"
 #include "engine/stylesets.h"
 #include "fakes.h"
@@ -210,7 +211,8 @@ TEST_P(CaptionInk, EveryCaptionOfTheChineseDrills)
 
     TextPractice& text = window().textPractice();
     text.show();
-    text.showMessage(QStringLiteral("正在读取诗词，请稍后再按开始。"));
+    text.showMessage(QString::fromStdString(
+        poemsUnreadableMessage("/usr/share/games/fortunes/zh/唐诗三百首（全）.txt")));
     text.showFigures(QStringLiteral("速度 120.5 字/分   正确率 99.5%   回改 12   击键 —   码长 —"));
     text.showPassage(QStringLiteral("《静夜思》 李白（唐）"), nullptr);
     text.grab(); // lays out its lines
