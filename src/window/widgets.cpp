@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 
 #include <qdrawutil.h>
 
@@ -172,7 +173,35 @@ const Label::InkFit& Label::inkFit() const
 
 QFont Label::captionFont() const
 {
+    if (m_inkFit && wordWrap()) {
+        return wrappedFont();
+    }
     return m_inkFit ? inkFit().fitted : font();
+}
+
+const QFont& Label::wrappedFont() const
+{
+    const QRect contents = contentsRect();
+    if (m_wrapFit.text == text() && m_wrapFit.font == font() && m_wrapFit.room == contents.size()) {
+        return m_wrapFit.fitted;
+    }
+    m_wrapFit = WrapFit{.text = text(), .font = font(), .room = contents.size(), .fitted = font()};
+    const int flags = static_cast<int>(alignment()) | Qt::TextWordWrap;
+    const auto fits = [&](const QFont& font) {
+        const QRect lines = QFontMetrics(font).boundingRect(
+            QRect(0, 0, contents.width(), std::numeric_limits<int>::max() / 2), flags, text());
+        return lines.height() <= contents.height();
+    };
+    if (fits(m_wrapFit.fitted)) {
+        return m_wrapFit.fitted;
+    }
+    for (int pixels = QFontInfo(font()).pixelSize() - 1; pixels > 1; --pixels) {
+        m_wrapFit.fitted.setPixelSize(pixels);
+        if (fits(m_wrapFit.fitted)) {
+            break;
+        }
+    }
+    return m_wrapFit.fitted;
 }
 
 // Across the box as the label aligns the caption by its advance; moved
@@ -227,6 +256,14 @@ void Label::paintWhole(QPainter& painter)
 
 void Label::paintEvent(QPaintEvent* event)
 {
+    if (m_inkFit && wordWrap() && wrappedFont() != font()) {
+        QPainter painter(this);
+        drawFrame(&painter);
+        painter.setFont(wrappedFont());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextWordWrap, text());
+        return;
+    }
     if (m_inkFit && !wordWrap()) {
         QPainter painter(this);
         drawFrame(&painter);

@@ -3,6 +3,7 @@
 // captions with their access keys' underlines and for every legend of the
 // key caps.
 
+#include "audio/mnemonics.h"
 #include "chinese/messages.h"
 #include "engine/radicals.h"
 #include "engine/stylesets.h"
@@ -15,6 +16,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 namespace kelvane::test {
 namespace {
@@ -206,7 +209,23 @@ TEST_P(CaptionInk, EveryCaptionOfTheChineseDrills)
         c.bianma->setCaption(QString::fromLatin1(typed));
         expectEveryCaptionWhole({c.bianma});
     }
-    c.shuoming->setCaption(QStringLiteral("ggll\nG 王旁青头戋（兼）五一\nL 田甲方框四车力"));
+    // A missed code's note: the code, then each of its keys with its rhyme,
+    // here the four keys with the longest rhymes, as the window writes it.
+    std::vector<std::pair<std::size_t, char>> rhymes;
+    for (char key = 'A'; key <= 'Y'; ++key) {
+        rhymes.emplace_back(mnemonicEntry(Edition::E86, key).size(), key);
+    }
+    std::sort(rhymes.rbegin(), rhymes.rend());
+    QString note;
+    for (std::size_t i = 0; i < 4; ++i) {
+        note += QChar::fromLatin1(static_cast<char>(rhymes[i].second - 'A' + 'a'));
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string_view entry = mnemonicEntry(Edition::E86, rhymes[i].second);
+        note += QLatin1Char('\n') + QChar::fromLatin1(rhymes[i].second) + QLatin1Char(' ') +
+                QString::fromUtf8(entry.substr(entry.find(' ') + 1));
+    }
+    c.shuoming->setCaption(note);
     expectEveryCaptionWhole({c.shuoming});
 
     TextPractice& text = window().textPractice();
