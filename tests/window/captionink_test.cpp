@@ -1,7 +1,7 @@
 // Every caption of the main window is drawn whole: no label's box cuts the
-// ink of its glyphs, at scale 1 and at scale 2. That holds for the menu bar's
-// captions with their access keys' underlines and for every legend of the
-// key caps.
+// ink of its glyphs, at scale 1 and at scale 2: the labels of the window
+// description, the menu bar's captions with their access keys' underlines,
+// every legend of the key caps, and what the Chinese drills show.
 
 #include "audio/mnemonics.h"
 #include "chinese/messages.h"
