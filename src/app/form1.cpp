@@ -15,51 +15,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResource>
-#include <QtMath>
 #include <algorithm>
-#include <limits>
 
 namespace kelvane {
 namespace {
-
-// The menu labels are 13 pixels tall, made for a 12-pixel Song face. The CJK
-// faces found here have a taller line, which puts the captions' ink partly
-// below the labels; then all three captions are raised alike, so they keep
-// one baseline, until their ink and the access-key underline fit, giving up
-// at most a pixel at the top.
-void fitMenuCaptions(Controls& c)
-{
-    qreal inkTop = std::numeric_limits<qreal>::max();
-    qreal inkBottom = 0;
-    int height = 0;
-    for (const Label* label : c.Lab_caidan) {
-        if (label == nullptr) {
-            continue;
-        }
-        // The caption is "文件(&F)": measure it without the "&".
-        QString plain = label->text();
-        plain.remove(QLatin1Char('&'));
-        const QFontMetricsF metrics(label->font());
-        const QRectF ink = metrics.tightBoundingRect(plain);
-        const qreal underline = metrics.underlinePos() + metrics.lineWidth();
-        const qreal ascent = metrics.ascent();
-        inkTop = std::min(inkTop, ascent + ink.top());
-        inkBottom = std::max({inkBottom, ascent + ink.bottom(), ascent + underline});
-        height = label->height();
-    }
-    const int raise = std::min(qCeil(inkBottom - height), qCeil(inkTop) + 1);
-    if (raise <= 0) {
-        return;
-    }
-    for (Label* label : c.Lab_caidan) {
-        if (label != nullptr) {
-            // A negative margin moves the text, not the label; safe-area
-            // margins (none on a desktop) would otherwise clamp it to 0.
-            label->setAttribute(Qt::WA_ContentsMarginsRespectsSafeArea, false);
-            label->setContentsMargins(0, -raise, 0, 0);
-        }
-    }
-}
 
 // Calls `onInput` for every input event the application receives, whatever
 // window or menu it is for.
@@ -127,7 +86,6 @@ void Form1::buildContents()
 {
     m_controls = std::make_unique<Controls>(this);
     Controls& c = *m_controls;
-    fitMenuCaptions(c);
     // The highlight is only paint: the pointer acts on what lies beneath it.
     c.Shape1->setAttribute(Qt::WA_TransparentForMouseEvents);
     const Services& sv = m_services;

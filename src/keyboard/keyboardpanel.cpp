@@ -4,6 +4,8 @@
 #include "engine/stylesets.h"
 
 #include <QPainter>
+#include <QtMath>
+#include <algorithm>
 
 namespace kelvane {
 namespace {
@@ -32,41 +34,105 @@ int nearestPixel(int twips)
 // 220/256 of an em below the top, and a leading blank half an em wide. The
 // faces that stand in for it here have a taller ascent and a narrower blank,
 // which would push the legends out of the small labels and under the symbols
-// of the digit keys.
+// of the digit keys. Their glyphs are larger too (a bold W, the brackets, the
+// arrow of Backspace): where the label would cut a legend's ink, the legend
+// is moved up or down just enough, drawn smaller where it is taller than the
+// label and narrowed where it is wider than the room after its blanks.
 class KeyCapLabel final : public Label {
 public:
     explicit KeyCapLabel(QWidget* panel) : Label(panel) {}
+
+    QFont captionFont() const override { return fit().font; }
+    qreal captionNarrowing() const override { return fit().narrowing; }
 
 protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
         drawFrame(&painter);
+        const Fit& place = fit();
+        if (place.legend.isEmpty()) {
+            return;
+        }
+        painter.setClipRect(contentsRect());
+        painter.setFont(place.font);
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.translate(place.left, place.baseline);
+        painter.scale(place.narrowing, 1.0);
+        painter.drawText(QPoint(0, 0), place.legend);
+    }
+
+private:
+    struct Fit {
+        QString caption;
+        QFont designed{};
+        QSize size;
+        QString legend; // the caption after its leading blanks
+        QFont font{};
+        int left = 0;
+        int baseline = 0;
+        qreal narrowing = 1.0;
+    };
+
+    const Fit& fit() const
+    {
+        if (m_fit.caption == text() && m_fit.designed == font() && m_fit.size == size()) {
+            return m_fit;
+        }
+        Fit& f = m_fit;
+        f = Fit{
+            .caption = text(), .designed = font(), .size = size(), .legend = {}, .font = font()};
         const QString caption = text();
         qsizetype blanks = 0;
         while (blanks < caption.size() && caption.at(blanks) == QLatin1Char(' ')) {
             ++blanks;
         }
-        if (blanks == caption.size()) {
-            return;
+        f.legend = caption.mid(blanks);
+        if (f.legend.isEmpty()) {
+            return f;
         }
         const QRect inside = contentsRect();
         const int em = QFontInfo(font()).pixelSize();
-        const QString legend = caption.mid(blanks);
-        const int left = inside.left() + static_cast<int>(blanks) * qRound(em * 0.5);
-        painter.setClipRect(inside);
-        painter.setFont(font());
-        painter.setPen(palette().color(QPalette::WindowText));
-        painter.translate(left, inside.top() + qRound(em * 220.0 / 256.0));
-        // The Song face's Latin letters are half an em wide; a wider
-        // stand-in letter (W, M) is narrowed to the room the cap has.
-        const int advance = QFontMetrics(font()).horizontalAdvance(legend);
-        const int room = inside.right() + 1 - left;
-        if (advance > room && room > 0) {
-            painter.scale(static_cast<double>(room) / advance, 1.0);
+        const int start = inside.left() + static_cast<int>(blanks) * qRound(em * 0.5);
+        const int line = inside.top() + qRound(em * 220.0 / 256.0);
+
+        // Rows: the largest size whose ink fits with a row to spare above
+        // and below, where the Song face puts its baseline unless the
+        // border would cut the ink. The metrics are those of the hinted
+        // glyphs at scale 1: twice as large, or narrowed, a glyph is drawn
+        // from its outline and may reach up to a pixel further.
+        QRect ink;
+        for (int pixels = em; pixels > 1; --pixels) {
+            f.font.setPixelSize(pixels);
+            const QRectF exact = QFontMetricsF(f.font).tightBoundingRect(f.legend);
+            ink = QRect(QPoint(qFloor(exact.left()), qFloor(exact.top())),
+                        QPoint(qCeil(exact.right()) - 1, qCeil(exact.bottom()) - 1));
+            if (ink.height() + 2 <= inside.height()) {
+                break;
+            }
         }
-        painter.drawText(QPoint(0, 0), legend);
+        const int spareRows = std::clamp((inside.height() - ink.height()) / 2, 0, 1);
+        const int highest = inside.top() - ink.top() + spareRows;
+        const int lowest = inside.bottom() + 1 - (ink.top() + ink.height()) - spareRows;
+        f.baseline = std::clamp(line, highest, std::max(highest, lowest));
+
+        // Columns: after the blanks, narrowed to a column less than the
+        // room left where the ink is wider than that room; moved left only
+        // where its ink would cross the right side.
+        const int room = inside.right() + 1 - start;
+        if (ink.width() > room && room > 1) {
+            f.narrowing = static_cast<qreal>(room - 1) / ink.width();
+            f.left = start - qFloor(ink.left() * f.narrowing);
+        } else {
+            const int spare = std::clamp((room - ink.width()) / 2, 0, 1);
+            const int leftmost = inside.left() - ink.left() + spare;
+            const int rightmost = inside.right() + 1 - ink.left() - ink.width() - spare;
+            f.left = std::clamp(start, leftmost, std::max(leftmost, rightmost));
+        }
+        return f;
     }
+
+    Fit mutable m_fit;
 };
 
 // Paints the Line1 segments over the key labels. It takes no pointer

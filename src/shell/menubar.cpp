@@ -4,12 +4,30 @@
 
 namespace kelvane {
 
-MenuBar::MenuBar(MenuBarControls controls, Dialogs& dialogs) : m_c(controls), m_dialogs(dialogs) {}
+MenuBar::MenuBar(MenuBarControls controls, Dialogs& dialogs) : m_c(controls), m_dialogs(dialogs)
+{
+    // The labels are 13 pixels tall, made for a 12-pixel Song face; the CJK
+    // faces here take up to 15 rows of ink with the brackets and the access
+    // key's underline. Each label reaches over its highlight's rows, and the
+    // three captions keep one size and one baseline, where the label put
+    // them, moved only as far as their ink needs.
+    QString captions;
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        m_boxes[i] = m_c.Lab_caidan[i]->geometry();
+        captions += m_c.Lab_caidan[i]->text();
+    }
+    for (std::size_t i = 0; i < m_boxes.size(); ++i) {
+        Label* label = m_c.Lab_caidan[i];
+        const QRect rows = highlightGeometry(static_cast<int>(i));
+        label->setGeometry(m_boxes[i].x(), rows.y(), m_boxes[i].width(), rows.height());
+        label->keepCaptionWhole(captions);
+    }
+}
 
 QRect MenuBar::highlightGeometry(int index) const
 {
     // In twips: top - 30, left - 50, the label's width, its height + 55.
-    const QRect r = m_c.Lab_caidan[index]->geometry();
+    const QRect r = m_boxes[static_cast<std::size_t>(index)];
     const int left = pixelsToTwips(r.x()) - 50;
     const int top = pixelsToTwips(r.y()) - 30;
     return {twipsToPixels(left), twipsToPixels(top), r.width(),
@@ -41,10 +59,10 @@ void MenuBar::Lab_caidan_MouseUp(int index, int button)
     }
     placeHighlight(index, kPressedColor);
     QMenu* menus[] = {m_c.wenjian, m_c.xuanxiang, m_c.bangzhu};
-    const Label* label = m_c.Lab_caidan[index];
+    const QRect& label = m_boxes[static_cast<std::size_t>(index)];
     // X = label left - 60 twips, Y = label top + height + 70 twips.
-    const QPoint point(label->x() - twipsToPixels(60),
-                       label->y() + label->height() + twipsToPixels(70));
+    const QPoint point(label.x() - twipsToPixels(60),
+                       label.y() + label.height() + twipsToPixels(70));
     m_dialogs.popupMenu(menus[index], m_c.form->mapToGlobal(point));
 }
 

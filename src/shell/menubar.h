@@ -39,6 +39,10 @@ private:
     void placeHighlight(int index, VbColor color);
 
     MenuBarControls m_c;
+    // The labels' boxes as the window is laid out, which place the
+    // highlight and the menus; the labels themselves reach over the
+    // highlight's rows, so that their captions' ink fits.
+    std::array<QRect, 3> m_boxes{};
     Dialogs& m_dialogs;
 };
 

@@ -116,7 +116,11 @@ void TextPractice::paintEvent(QPaintEvent*)
     const int w = width();
     m_heading->setGeometry(kMargin, kHeadingTop, w - 2 * kMargin - 90, 44);
     m_import->setGeometry(w - kMargin - 84, kHeadingTop, 84, 24);
-    m_message->setGeometry(kMargin, kPassageTop - 20, w - 2 * kMargin, 20);
+    // One line above the passage; a message that wraps (a long path in
+    // it) reaches down over the passage's first rows rather than losing
+    // its second line.
+    m_message->setGeometry(kMargin, kPassageTop - 20, w - 2 * kMargin,
+                           std::max(20, m_message->heightForWidth(w - 2 * kMargin)));
     const QRect line = lineArea();
     m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
 

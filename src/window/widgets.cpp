@@ -9,10 +9,29 @@
 #include <QStyle>
 #include <QtMath>
 #include <algorithm>
+#include <limits>
 
 #include <qdrawutil.h>
 
 namespace kelvane {
+namespace {
+
+// A caption as it is shown with its access key: each "&" marks the
+// character after it, and "&&" shows one "&".
+QString withoutAccessKey(const QString& caption)
+{
+    QString shown;
+    shown.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption.at(i) == QLatin1Char('&') && ++i == caption.size()) {
+            break;
+        }
+        shown += caption.at(i);
+    }
+    return shown;
+}
+
+} // namespace
 
 QColor toQColor(VbColor color, const QPalette& palette)
 {
@@ -115,9 +134,17 @@ const Label::InkFit& Label::inkFit() const
     QRect ink;
     for (int pixels = QFontInfo(fit.font).pixelSize(); pixels > 1; --pixels) {
         fit.fitted.setPixelSize(pixels);
-        const QRectF exact = QFontMetricsF(fit.fitted).tightBoundingRect(captions);
+        const QFontMetricsF metrics(fit.fitted);
+        qreal bottom = 0;
+        QRectF exact;
+        if (m_accessKey) {
+            exact = metrics.tightBoundingRect(withoutAccessKey(captions));
+            bottom = metrics.underlinePos() + metrics.lineWidth();
+        } else {
+            exact = metrics.tightBoundingRect(captions);
+        }
         const int top = qFloor(exact.top());
-        ink = QRect(0, top, 1, qCeil(exact.bottom()) - top);
+        ink = QRect(0, top, 1, qCeil(std::max(exact.bottom(), bottom)) - top);
         if (ink.height() <= room) {
             break;
         }
@@ -146,7 +173,35 @@ const Label::InkFit& Label::inkFit() const
 
 QFont Label::captionFont() const
 {
-    return m_inkFit && (m_inkFit->centred || !m_accessKey) ? inkFit().fitted : font();
+    if (m_inkFit && wordWrap()) {
+        return wrappedFont();
+    }
+    return m_inkFit ? inkFit().fitted : font();
+}
+
+const QFont& Label::wrappedFont() const
+{
+    const QRect contents = contentsRect();
+    if (m_wrapFit.text == text() && m_wrapFit.font == font() && m_wrapFit.room == contents.size()) {
+        return m_wrapFit.fitted;
+    }
+    m_wrapFit = WrapFit{.text = text(), .font = font(), .room = contents.size(), .fitted = font()};
+    const int flags = static_cast<int>(alignment()) | Qt::TextWordWrap;
+    const auto fits = [&](const QFont& font) {
+        const QRect lines = QFontMetrics(font).boundingRect(
+            QRect(0, 0, contents.width(), std::numeric_limits<int>::max() / 2), flags, text());
+        return lines.height() <= contents.height();
+    };
+    if (fits(m_wrapFit.fitted)) {
+        return m_wrapFit.fitted;
+    }
+    for (int pixels = QFontInfo(font()).pixelSize() - 1; pixels > 1; --pixels) {
+        m_wrapFit.fitted.setPixelSize(pixels);
+        if (fits(m_wrapFit.fitted)) {
+            break;
+        }
+    }
+    return m_wrapFit.fitted;
 }
 
 // Across the box as the label aligns the caption by its advance; moved
@@ -156,10 +211,7 @@ Label::Across Label::across() const
 {
     const QRect contents = contentsRect();
     const QFontMetrics metrics(inkFit().fitted);
-    QString plain = text();
-    if (m_accessKey) {
-        plain.remove(QLatin1Char('&'));
-    }
+    const QString plain = m_accessKey ? withoutAccessKey(text()) : text();
     const int advance = metrics.horizontalAdvance(plain);
     const QRect ink = metrics.tightBoundingRect(plain);
     const Qt::Alignment align = QStyle::visualAlignment(layoutDirection(), alignment());
@@ -182,7 +234,7 @@ Label::Across Label::across() const
 
 qreal Label::captionNarrowing() const
 {
-    return m_inkFit && !m_inkFit->centred && !m_accessKey && !wordWrap() ? across().narrowing : 1.0;
+    return m_inkFit && !m_inkFit->centred && !wordWrap() ? across().narrowing : 1.0;
 }
 
 void Label::paintWhole(QPainter& painter)
@@ -204,9 +256,15 @@ void Label::paintWhole(QPainter& painter)
 
 void Label::paintEvent(QPaintEvent* event)
 {
-    // A caption with its access key shown (the menu bar's) is placed by
-    // the menu bar's own rule (raised into its label).
-    if (m_inkFit && !wordWrap() && (m_inkFit->centred || !m_accessKey)) {
+    if (m_inkFit && wordWrap() && wrappedFont() != font()) {
+        QPainter painter(this);
+        drawFrame(&painter);
+        painter.setFont(wrappedFont());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(contentsRect(), static_cast<int>(alignment()) | Qt::TextWordWrap, text());
+        return;
+    }
+    if (m_inkFit && !wordWrap()) {
         QPainter painter(this);
         drawFrame(&painter);
         if (m_inkFit->centred) {

@@ -58,12 +58,15 @@ public:
     // would cut its ink, it is moved up or down just enough (the same for
     // every caption of `captions`), drawn smaller where it is taller than
     // the box and narrowed where it is wider. Where nothing would be cut it
-    // is drawn as the label draws it.
+    // is drawn as the label draws it. With its access key shown, the
+    // underline is part of the ink, and an "&" in `captions` is not.
     void keepCaptionWhole(const QString& captions);
+    // A caption that wraps, kept whole, is drawn smaller where its lines
+    // would not all fit in the box.
     // The font the caption is drawn with, and how much it is narrowed
     // (1: not at all).
-    QFont captionFont() const;
-    qreal captionNarrowing() const;
+    virtual QFont captionFont() const;
+    virtual qreal captionNarrowing() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -92,6 +95,16 @@ private:
     void paintWhole(QPainter& painter);
     const InkFit& inkFit() const;
     std::optional<InkFit> mutable m_inkFit;
+    // Of a caption that wraps: the size at which all its lines fit, for the
+    // caption, font and room it was fitted at.
+    struct WrapFit {
+        QString text;
+        QFont font{};
+        QSize room;
+        QFont fitted{};
+    };
+    const QFont& wrappedFont() const;
+    WrapFit mutable m_wrapFit;
 };
 
 // A graphical push button whose background colour shows (the finger bar):

@@ -1,16 +1,23 @@
 // Every caption of the main window is drawn whole: no label's box cuts the
-// ink of its glyphs, at scale 1 and at scale 2.
+// ink of its glyphs, at scale 1 and at scale 2: the labels of the window
+// description, the menu bar's captions with their access keys' underlines,
+// every legend of the key caps, and what the Chinese drills show.
 
+#include "audio/mnemonics.h"
+#include "chinese/messages.h"
+#include "engine/radicals.h"
 #include "engine/stylesets.h"
 #include "fakes.h"
 #include "window/controls.h"
 #include "window/displaystyles.h"
+#include "window/textpractice.h"
 #include "window/widgets.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
-#include <typeinfo>
+#include <algorithm>
+#include <vector>
 
 namespace kelvane::test {
 namespace {
@@ -21,8 +28,9 @@ QRect inkOf(const QImage& image)
 {
     QRect ink;
     for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = 0; x < image.width(); ++x) {
-            if (image.pixel(x, y) != qRgb(255, 255, 255)) {
+            if (row[x] != qRgb(255, 255, 255)) {
                 ink |= QRect(x, y, 1, 1);
             }
         }
@@ -68,15 +76,19 @@ Drawn draw(QLabel* label, qreal scale)
     label->setAutoFillBackground(filled);
     QRect inBox;
     for (int y = 0; y < boxed.height(); ++y) {
+        const auto* with = reinterpret_cast<const QRgb*>(boxed.constScanLine(y));
+        const auto* without = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
         for (int x = 0; x < boxed.width(); ++x) {
-            if (boxed.pixel(x, y) != bare.pixel(x, y)) {
+            if (with[x] != without[x]) {
                 inBox |= QRect(x, y, 1, 1);
             }
         }
     }
 
     // Drawn alone, at the size and narrowing the label draws it, on one
-    // line unless the label breaks its lines.
+    // line unless the label breaks its lines. Leading blanks only move the
+    // ink, by a fraction of a pixel that may widen it by a column: a caption
+    // on one line is drawn from its first character.
     const auto* own = dynamic_cast<const Label*>(label);
     const int room = 4 * label->height() + 40;
     QImage free = whitePaper(label->size() + QSize(2 * room, 2 * room), scale);
@@ -90,7 +102,8 @@ Drawn draw(QLabel* label, qreal scale)
                           (label->wordWrap() ? Qt::TextWordWrap : 0) |
                           (text.contains(QLatin1Char('&')) ? Qt::TextShowMnemonic : 0);
         const int width = label->wordWrap() ? label->contentsRect().width() : 2 * room;
-        painter.drawText(QRect(0, 0, width, 2 * room), flags, text);
+        painter.drawText(QRect(0, 0, width, 2 * room), flags,
+                         label->wordWrap() ? text : QString(text).trimmed());
     }
     return {inBox, inkOf(free)};
 }
@@ -109,13 +122,7 @@ protected:
     void expectEveryCaptionWhole(const QList<QLabel*>& labels)
     {
         for (QLabel* label : labels) {
-            // The key caps draw by rules of their own (keyboard tests); the
-            // menu bar's captions are raised into their 13-pixel labels by
-            // rules of theirs, whose boxes place the highlight and the menus
-            // (accesskey_test, lifecycle_test).
-            if (label->text().trimmed().isEmpty() ||
-                (typeid(*label) != typeid(Label) && typeid(*label) != typeid(QLabel)) ||
-                label->property("vbName").toString() == QLatin1String("Lab_caidan")) {
+            if (label->text().trimmed().isEmpty()) {
                 continue;
             }
             const Drawn ink = draw(label, GetParam());
@@ -173,6 +180,62 @@ TEST_P(CaptionInk, EveryCaptionARunShows)
         falling->setCaption(caption);
         expectEveryCaptionWhole({falling});
     }
+}
+
+// The Chinese drills' captions: every radical of both editions shown large,
+// a character of the character drill with the codes typed under it and its
+// note after a miss, and the text drill's lines around the passage.
+TEST_P(CaptionInk, EveryCaptionOfTheChineseDrills)
+{
+    window().show();
+    Controls& c = controls();
+    for (Label* label : {c.zigen, c.bianma, c.shuoming}) {
+        label->show();
+    }
+    for (const Edition edition : {Edition::E86, Edition::E98}) {
+        for (const Radical& radical : radicals(edition)) {
+            c.zigen->setCaption(QString::fromUtf8(radical.glyph.data(),
+                                                  static_cast<qsizetype>(radical.glyph.size())));
+            expectEveryCaptionWhole({c.zigen});
+        }
+    }
+    // Characters that fill their square to the edges, and codes with the
+    // letters that reach lowest and widest.
+    for (const char* character : {"鼎", "爨", "戆", "一", "乙"}) {
+        c.zigen->setCaption(QString::fromUtf8(character));
+        expectEveryCaptionWhole({c.zigen});
+    }
+    for (const char* typed : {"w", "mwmw", "jgpq", "yyyy", "ftdq"}) {
+        c.bianma->setCaption(QString::fromLatin1(typed));
+        expectEveryCaptionWhole({c.bianma});
+    }
+    // A missed code's note: the code, then each of its keys with its rhyme,
+    // here the four keys with the longest rhymes, as the window writes it.
+    std::vector<std::pair<std::size_t, char>> rhymes;
+    for (char key = 'A'; key <= 'Y'; ++key) {
+        rhymes.emplace_back(mnemonicEntry(Edition::E86, key).size(), key);
+    }
+    std::sort(rhymes.rbegin(), rhymes.rend());
+    QString note;
+    for (std::size_t i = 0; i < 4; ++i) {
+        note += QChar::fromLatin1(static_cast<char>(rhymes[i].second - 'A' + 'a'));
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const std::string_view entry = mnemonicEntry(Edition::E86, rhymes[i].second);
+        note += QLatin1Char('\n') + QChar::fromLatin1(rhymes[i].second) + QLatin1Char(' ') +
+                QString::fromUtf8(entry.substr(entry.find(' ') + 1));
+    }
+    c.shuoming->setCaption(note);
+    expectEveryCaptionWhole({c.shuoming});
+
+    TextPractice& text = window().textPractice();
+    text.show();
+    text.showMessage(QString::fromStdString(
+        poemsUnreadableMessage("/usr/share/games/fortunes/zh/唐诗三百首（全）.txt")));
+    text.showFigures(QStringLiteral("速度 120.5 字/分   正确率 99.5%   回改 12   击键 —   码长 —"));
+    text.showPassage(QStringLiteral("《静夜思》 李白（唐）"), nullptr);
+    text.grab(); // lays out its lines
+    expectEveryCaptionWhole(text.findChildren<QLabel*>());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scale, CaptionInk, ::testing::Values(1.0, 2.0));
