@@ -48,8 +48,12 @@ for dir in "$src"/*/; do
     from="$(basename "$dir")"
     own=$(floor "$from" "a folder of src")
     while IFS=: read -r file target; do
+        bracket="${target:0:1}"
+        target="${target:1}"
         to="${target%%/*}"
         [ "$to" = "$from" ] && continue
+        # <sys/stat.h>, <QtCore/...>: not ours, unless named as a folder of src.
+        [ "$bracket" = "<" ] && [ ! -d "$src/$to" ] && continue
         other=$(floor "$to" "included by ${file#"$src"/}")
         if [ "$other" -lt "$own" ]; then
             echo "upward include: ${file#"$src"/} includes $target"
@@ -58,7 +62,10 @@ for dir in "$src"/*/; do
             echo "sideways include: ${file#"$src"/} includes $target, on the same floor"
             bad=1
         fi
-    done < <(grep -rHoE '^#include "[a-z]+/[^"]+"' --include='*.h' --include='*.cpp' "$dir" |
-        sed -E 's/:#include "/:/; s/"$//')
+    # Written any way the compiler takes it: in quotes or angle brackets,
+    # with spaces before or after the #.
+    done < <(grep -rHoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("[a-z]+/[^"]+"|<[a-z]+/[^>]+>)' \
+        --include='*.h' --include='*.cpp' "$dir" |
+        sed -E 's/:[[:space:]]*#[[:space:]]*include[[:space:]]*([<"])/:\1/; s/[">]$//')
 done
 exit "$bad"

@@ -17,6 +17,11 @@ cases=(
     "news/newspopup.cpp|#include \"keyboard/keyboardpanel.h\"|sideways include: news/newspopup.cpp includes keyboard/keyboardpanel.h"
     "engine/judging.h|#include \"lessons/lesson.h\"|unknown folder src/lessons (included by engine/judging.h): add it to a floor"
     "lessons/lesson.cpp|#include \"engine/judging.h\"|unknown folder src/lessons (a folder of src): add it to a floor"
+    # Written other ways the compiler takes as well.
+    "engine/judging.cpp|#include <keyboard/keytable.h>|upward include: engine/judging.cpp includes keyboard/keytable.h"
+    "platform/files.cpp|#  include \"window/widgets.h\"|upward include: platform/files.cpp includes window/widgets.h"
+    "audio/sounds.h|  # include <shell/menubar.h>|sideways include: audio/sounds.h includes shell/menubar.h"
+    "window/controls.h|#include<engine/practiceengine.h>|upward include: window/controls.h includes engine/practiceengine.h"
 )
 
 failed=0
