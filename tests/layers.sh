@@ -10,16 +10,24 @@ src="$1/src"
 # Top to bottom. Each subsystem sits above the ones it uses: settings
 # restores the sound and keyboard choices, the mnemonics follow the keyboard
 # panel, the keyboard panel and the news pop-up work with the practice
-# engine, the Help menu opens the news window; the run history records the
-# runs and draws the keyboard's keys; the rules and data of the Chinese
-# drills need only the platform, so that the window and the engine above
-# may use them. A new folder goes on the floor just above the highest
-# folder it includes.
+# engine, the Help menu opens the news window; the run history is four
+# folders, one a floor: the program's side (historyclient: the run recorder
+# and the weak-key practice) over the engine, the 成绩记录 window
+# (historywindow, with the module's entry point) over the keyboard's keys and
+# the store, the SQLite store (historystore) over the rules, and the rules
+# (history) over the engine's run; the rules and data of the Chinese drills
+# need only the platform, so that the window and the engine above may use
+# them. A new folder goes on the floor just above the highest folder it
+# includes.
 floors=(
     app
     settings
-    "audio shell history"
+    "audio shell"
+    historyclient
+    historywindow
     "keyboard news"
+    historystore
+    history
     engine
     window
     chinese

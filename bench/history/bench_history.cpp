@@ -5,8 +5,8 @@
 //
 //   bench_history        Google Benchmark figures
 
-#include "history/historystore.h"
-#include "history/runrecorder.h"
+#include "historyclient/runrecorder.h"
+#include "historystore/historystore.h"
 #include "quietservices.h"
 
 #include <QCoreApplication>

@@ -7,7 +7,7 @@
 // RUNS runs of TARGETS targets each, one every 30 minutes up to now, in the
 // twelve display styles in turn, each target with a few misses and keys
 // pressed instead; fixed numbers, so every seeding is the same.
-#include "history/historystore.h"
+#include "historystore/historystore.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 // The run history against real SQLite files: made, migrated, damaged, of a
 // newer version, read-only, locked by a second connection, beside a -wal a
 // kill left, and in place of no regular file.
-#include "history/historystore.h"
 #include "history/runcolumns.h"
+#include "historystore/historystore.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -5,9 +5,9 @@
 #include "engine/stylesets.h"
 #include "fakes.h"
 #include "history/figures.h"
-#include "history/heatmap.h"
-#include "history/historystore.h"
-#include "history/historywindow.h"
+#include "historystore/historystore.h"
+#include "historywindow/heatmap.h"
+#include "historywindow/historywindow.h"
 
 #include <QCoreApplication>
 #include <QDir>

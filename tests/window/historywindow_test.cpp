@@ -1,8 +1,8 @@
 #include "fakes.h"
-#include "history/heatmap.h"
-#include "history/historystore.h"
 #include "history/historytable.h"
-#include "history/historywindow.h"
+#include "historystore/historystore.h"
+#include "historywindow/heatmap.h"
+#include "historywindow/historywindow.h"
 #include "platform/files.h"
 
 #include <QAction>

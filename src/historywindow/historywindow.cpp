@@ -1,10 +1,10 @@
-#include "history/historywindow.h"
+#include "historywindow/historywindow.h"
 
 #include "engine/numbers.h"
-#include "history/heatmap.h"
-#include "history/historystore.h"
 #include "history/historytable.h"
 #include "history/runcolumns.h"
+#include "historystore/historystore.h"
+#include "historywindow/heatmap.h"
 #include "platform/services.h"
 
 #include <QAbstractTableModel>

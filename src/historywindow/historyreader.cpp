@@ -1,9 +1,9 @@
-#include "history/historyreader.h"
+#include "historywindow/historyreader.h"
 
 #include "engine/numbers.h"
-#include "history/historystore.h"
 #include "history/historytable.h"
 #include "history/runcolumns.h"
+#include "historystore/historystore.h"
 
 #include <QFileInfo>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "history/runrecorder.h"
+#include "historyclient/runrecorder.h"
 
 #include "engine/stylesets.h"
 

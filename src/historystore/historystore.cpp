@@ -1,4 +1,4 @@
-#include "history/historystore.h"
+#include "historystore/historystore.h"
 
 #include "history/runcolumns.h"
 #include "platform/files.h"
