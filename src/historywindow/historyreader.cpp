@@ -1,6 +1,5 @@
 #include "historywindow/historyreader.h"
 
-#include "engine/numbers.h"
 #include "history/historytable.h"
 #include "history/runcolumns.h"
 #include "historystore/historystore.h"
@@ -28,13 +27,6 @@ QString plainCaption(const QString& caption)
 double julianDay(const QDateTime& moment)
 {
     return static_cast<double>(moment.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
-}
-
-// A number as the panel showed it ("  95", "12.5", maybe blank): SQLite's
-// CAST reads the leading number; a blank reads as none.
-QString valueOf(const QString& column)
-{
-    return QStringLiteral("CAST(NULLIF(TRIM(%1), '') AS REAL)").arg(column);
 }
 
 // SQLite's primary result codes, as QSqlError::nativeErrorCode() gives them
@@ -226,7 +218,7 @@ HistorySummary HistoryReader::summary(const QDateTime& now) const
     }
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
-    const QString speed = valueOf(column("speed"));
+    const QString speed = column("speed");
     if (run(query, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0), MAX(%2) FROM runs r")
                        .arg(column("run_ms"), speed)) &&
         query.next()) {
@@ -241,7 +233,7 @@ HistorySummary HistoryReader::summary(const QDateTime& now) const
     }
     if (run(query,
             QStringLiteral("SELECT AVG(%1) FROM runs r WHERE julianday(r.started_at) >= ?")
-                .arg(valueOf(column("accuracy"))),
+                .arg(column("accuracy")),
             {julianDay(now.addDays(-7))}) &&
         query.next()) {
         summary.weekAccuracy = optionalReal(query.value(0));
@@ -304,10 +296,12 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
         row.levelValue = query.value(level).toDouble();
         row.total = query.value(total).toDouble();
         row.hits = query.value(hits).toLongLong();
-        row.accuracy = shared(query.value(accuracy).toString().trimmed());
-        row.speed = shared(query.value(speed).toString().trimmed());
-        row.accuracyValue = leadingNumber(row.accuracy.toStdString());
-        row.speedValue = leadingNumber(row.speed.toStdString());
+        // Numbers in the file, as the run handed them over; NULL (a missing
+        // column) reads as nothing shown.
+        row.accuracy = shared(query.value(accuracy).toString());
+        row.speed = shared(query.value(speed).toString());
+        row.accuracyValue = query.value(accuracy).toDouble();
+        row.speedValue = query.value(speed).toDouble();
         row.runMs = query.value(runMs).toLongLong();
         row.typed = query.value(count).toDouble();
         row.endedBy = shared(query.value(endedBy).toString());

@@ -33,7 +33,7 @@ struct RunRow {
     double total = 0; // a custom total may have a fraction
     double typed = 0; // how many of them were typed (the panel's count)
     qint64 hits = 0;
-    QString accuracy; // as the panel showed it
+    QString accuracy; // as stored; empty when the file has no such column
     QString speed;
     double accuracyValue = 0;
     double speedValue = 0;
