@@ -17,6 +17,16 @@ cases=(
     "news/newspopup.cpp|#include \"keyboard/keyboardpanel.h\"|sideways include: news/newspopup.cpp includes keyboard/keyboardpanel.h"
     "engine/judging.h|#include \"lessons/lesson.h\"|unknown folder src/lessons (included by engine/judging.h): add it to a floor"
     "lessons/lesson.cpp|#include \"engine/judging.h\"|unknown folder src/lessons (a folder of src): add it to a floor"
+    # The history's four folders, each on its own floor.
+    "historystore/historystore.cpp|#include \"historywindow/historyreader.h\"|upward include: historystore/historystore.cpp includes historywindow/historyreader.h"
+    "history/runrecord.cpp|#include \"historystore/historystore.h\"|upward include: history/runrecord.cpp includes historystore/historystore.h"
+    "historywindow/heatmap.cpp|#include \"historyclient/runrecorder.h\"|upward include: historywindow/heatmap.cpp includes historyclient/runrecorder.h"
+    "engine/judging.cpp|#include \"history/runrecord.h\"|upward include: engine/judging.cpp includes history/runrecord.h"
+    # Written other ways the compiler takes as well.
+    "engine/judging.cpp|#include <keyboard/keytable.h>|upward include: engine/judging.cpp includes keyboard/keytable.h"
+    "platform/files.cpp|#  include \"window/widgets.h\"|upward include: platform/files.cpp includes window/widgets.h"
+    "audio/sounds.h|  # include <shell/menubar.h>|sideways include: audio/sounds.h includes shell/menubar.h"
+    "window/controls.h|#include<engine/practiceengine.h>|upward include: window/controls.h includes engine/practiceengine.h"
 )
 
 failed=0

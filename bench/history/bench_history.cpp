@@ -5,8 +5,8 @@
 //
 //   bench_history        Google Benchmark figures
 
-#include "history/historystore.h"
-#include "history/runrecorder.h"
+#include "historyclient/runrecorder.h"
+#include "historystore/historystore.h"
 #include "quietservices.h"
 
 #include <QCoreApplication>
@@ -28,10 +28,6 @@ RunPanel somePanel()
     panel.styleCaption = "显示键盘-字母和数字";
     panel.level = 3;
     panel.total = 100;
-    panel.countShown = " 100";
-    panel.hitsShown = " 90";
-    panel.accuracyShown = " 90";
-    panel.speedShown = " 120";
     panel.count = 100;
     panel.hits = 90;
     panel.accuracy = 90;
@@ -89,7 +85,7 @@ void BM_EndOfRunHandedToTheStore(benchmark::State& state)
         state.PauseTiming();
         playRun(recorder, clock, 100);
         state.ResumeTiming();
-        recorder.runEnded(RunEnd::Total, clock.now());
+        recorder.runEnded(RunEnd::Total, clock.now(), {100, 90, 90, 120});
     }
     store.flush(); // outside the timed loop: the store's thread catches up
     QCoreApplication::processEvents();

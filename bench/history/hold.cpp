@@ -8,9 +8,9 @@
 // time it took and the largest -wal seen meanwhile.
 //
 // Usage: bench_history_hold FILE   (FILE is changed: give it a copy)
-#include "history/heatmap.h"
-#include "history/historystore.h"
-#include "history/historywindow.h"
+#include "historystore/historystore.h"
+#include "historywindow/heatmap.h"
+#include "historywindow/historywindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -117,7 +117,11 @@ void Form1::buildContents()
                                                              .banci1 = c.banci1});
     m_recorder = std::make_unique<RunRecorder>(RunRecorder::Context{
         .clock = *sv.clock,
-        .panel = [this] { return panelOf(*m_engine, *m_controls); },
+        .panel =
+            [this] {
+                return panelOf(*m_engine, m_controls->boruojian != nullptr &&
+                                              m_controls->boruojian->isChecked());
+            },
         .keep =
             [this](const RunRecord& run) {
                 if (m_services.history != nullptr) {
@@ -543,7 +547,8 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     // A run still counting ends here: by 退出 when the exit routine asked
     // for this close, by the close box otherwise.
-    m_recorder->endOpenRun(m_exit->closingFlag().isEmpty() ? RunEnd::Close : RunEnd::Exit);
+    m_recorder->endOpenRun(m_exit->closingFlag().isEmpty() ? RunEnd::Close : RunEnd::Exit,
+                           m_engine->statisticsFigures());
     if (m_exit->Form_Unload()) {
         event->ignore();
     }

@@ -135,7 +135,7 @@ void PracticeEngine::stopRun(RunEnd how)
         m_c.daojishi[i]->hide();
     }
     if (wasRunning && m_context.observer != nullptr) {
-        m_context.observer->runEnded(how, m_context.clock.now());
+        m_context.observer->runEnded(how, m_context.clock.now(), statisticsFigures());
     }
 }
 
@@ -562,35 +562,77 @@ void PracticeEngine::textBackspace()
     }
 }
 
-StatisticsCaptions PracticeEngine::statisticsCaptions() const
+namespace {
+
+// The panel's figures before they are written: accuracy and speed are
+// none while there is nothing to show yet.
+struct PanelFigures {
+    double count = 0;
+    bool countPastTotal = false;
+    int hits = 0;
+    std::optional<double> accuracy;
+    std::optional<double> speed;
+};
+
+PanelFigures panelFigures(const PracticeEngine& engine, const TextJudge* judge,
+                          const PracticeState& state, const EngineControls& c)
 {
-    const double totalValue = total();
-    int count = m_state.count;
-    int hits = m_state.hits;
-    const TextJudge* judge = isTextStyle(displayStyle()) ? m_text.judge() : nullptr;
+    const double totalValue = engine.total();
+    int count = state.count;
+    int hits = state.hits;
     if (judge != nullptr) {
         // The characters typed and standing, and those right.
         const TextFigures figures = judge->figures(0);
         count = figures.count;
         hits = figures.hits;
     }
+    PanelFigures figures;
+    figures.countPastTotal = count > totalValue;
+    figures.count = figures.countPastTotal ? totalValue : count;
+    figures.hits = hits;
+    figures.accuracy = accuracyPercent(hits, count, totalValue);
+    const double minutes =
+        shownMinutes(captionNumber(c.Label3[kMinutesValue]), captionNumber(c.Label3[kSecondsValue]),
+                     captionNumber(c.tenths));
+    figures.speed = charactersPerMinute(hits, minutes);
+    return figures;
+}
+
+} // namespace
+
+StatisticsCaptions PracticeEngine::statisticsCaptions() const
+{
+    const PanelFigures figures =
+        panelFigures(*this, isTextStyle(displayStyle()) ? m_text.judge() : nullptr, m_state, m_c);
     StatisticsCaptions captions;
-    if (count <= totalValue) {
-        captions.count = fromStd(withSignBlank(count));
+    if (!figures.countPastTotal) {
+        captions.count = fromStd(withSignBlank(figures.count));
     } else {
         captions.count = m_c.Label3[kTotalValue]->text();
     }
-    captions.hits = fromStd(withSignBlank(hits));
-    if (const auto accuracy = accuracyPercent(hits, count, totalValue)) {
-        captions.accuracy = fromStd(withSignBlank(*accuracy));
+    captions.hits = fromStd(withSignBlank(figures.hits));
+    if (figures.accuracy) {
+        captions.accuracy = fromStd(withSignBlank(*figures.accuracy));
     }
-    const double minutes =
-        shownMinutes(captionNumber(m_c.Label3[kMinutesValue]),
-                     captionNumber(m_c.Label3[kSecondsValue]), captionNumber(m_c.tenths));
-    if (const auto speed = charactersPerMinute(hits, minutes)) {
-        captions.speed = fromStd(withSignBlank(*speed));
+    if (figures.speed) {
+        captions.speed = fromStd(withSignBlank(*figures.speed));
     }
     return captions;
+}
+
+RunFigures PracticeEngine::statisticsFigures() const
+{
+    const PanelFigures figures =
+        panelFigures(*this, isTextStyle(displayStyle()) ? m_text.judge() : nullptr, m_state, m_c);
+    RunFigures run;
+    run.count = figures.count;
+    run.hits = figures.hits;
+    // Kept as last shown, or as the panel was laid out before any refresh.
+    run.accuracy = figures.accuracy.value_or(
+        m_shownAccuracy.value_or(captionNumber(m_c.Label3[kAccuracyValue])));
+    run.speed =
+        figures.speed.value_or(m_shownSpeed.value_or(captionNumber(m_c.Label3[kSpeedValue])));
+    return run;
 }
 
 void PracticeEngine::refreshStatistics()
@@ -599,13 +641,16 @@ void PracticeEngine::refreshStatistics()
         m_text.showFigures(m_context.clock.now() - m_state.runStart);
     }
     const StatisticsCaptions captions = statisticsCaptions();
+    const RunFigures figures = statisticsFigures();
     m_c.Label3[kCountValue]->setCaption(captions.count);
     m_c.Label3[kHitsValue]->setCaption(captions.hits);
     if (captions.accuracy) {
         m_c.Label3[kAccuracyValue]->setCaption(*captions.accuracy);
+        m_shownAccuracy = figures.accuracy;
     }
     if (captions.speed) {
         m_c.Label3[kSpeedValue]->setCaption(*captions.speed);
+        m_shownSpeed = figures.speed;
     }
 }
 

@@ -113,6 +113,8 @@ public:
     void refreshStatistics();
     // What refreshStatistics writes, without writing it.
     StatisticsCaptions statisticsCaptions() const;
+    // The same as numbers (what the observer is told as the run ends).
+    RunFigures statisticsFigures() const;
 
     // Weights for the targets of `style`'s set, in the set's order (the
     // weak-key practice); empty weights, or another style checked, draw
@@ -192,6 +194,10 @@ private:
     EngineContext m_context;
     const EngineControls& m_c;
     PracticeState m_state;
+    // Accuracy and speed as last written to the panel, which keeps them
+    // while a refresh has nothing new to show.
+    std::optional<double> m_shownAccuracy;
+    std::optional<double> m_shownSpeed;
     Ticker m_timer1;
     Ticker m_countdown;
     bool m_countingDown = false;

@@ -18,6 +18,16 @@ enum class RunEnd {
     Close, // the window's close box
 };
 
+// The statistics panel's figures as the run ended, as numbers: what its
+// last refresh shows. Accuracy and speed are those last shown where the run
+// had nothing new to show.
+struct RunFigures {
+    double count = 0; // typed, or the total once past it
+    double hits = 0;
+    double accuracy = 0; // whole percent
+    double speed = 0;    // characters a minute
+};
+
 class RunObserver {
 public:
     virtual ~RunObserver() = default;
@@ -29,8 +39,9 @@ public:
     virtual void pressJudged(KeyCode keyCode, bool correct, double now) = 0;
     // The falling target left the panel unhit.
     virtual void fellOut(double now) = 0;
-    // The run clock stopped: the total was reached or the run was stopped.
-    virtual void runEnded(RunEnd how, double now) = 0;
+    // The run clock stopped: the total was reached or the run was stopped;
+    // `figures` are the panel's at that moment.
+    virtual void runEnded(RunEnd how, double now, const RunFigures& figures) = 0;
     // The radical or character drill shows `item` (UTF-8) from now on; the
     // presses judged next are its answers.
     virtual void itemShown(std::string_view item, double now)

@@ -123,7 +123,6 @@ std::optional<RunRecord> RunAccumulator::end(RunEnd how, double now, std::string
         const double minutes = std::floor(static_cast<double>(record.runMs) / 100) / 600;
         const double speed = roundHalfEven(record.panel.hits / minutes * 10) / 10;
         record.panel.speed = speed;
-        record.panel.speedShown = withSignBlank(speed);
     }
     for (auto& [code, figures] : m_targets) {
         record.targets.push_back(std::move(figures));

@@ -37,8 +37,7 @@ struct RunPanel {
     std::string styleCaption; // UTF-8, as the menu shows it
     double level = 0;
     double total = 0;
-    // Each value as its label showed it, and the number it reads as.
-    std::string countShown, hitsShown, accuracyShown, speedShown;
+    // The panel's figures as the run told them (RunFigures).
     double count = 0, hits = 0, accuracy = 0, speed = 0;
     bool weakKeys = false; // drawn with 按薄弱键出题 ticked
 

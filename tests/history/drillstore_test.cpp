@@ -1,8 +1,8 @@
 // The Chinese drills' tables in the history file: the step from version 2,
 // each run's radicals, characters and text figures written and read back,
 // and the pending file's form of them.
-#include "history/drillstore.h"
-#include "history/historystore.h"
+#include "historystore/drillstore.h"
+#include "historystore/historystore.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Writes runs into a history file one after another, as fast as the store
 // takes them, and prints "recorded N" once the N-th is in the file. The
 // kill test (test_kill_mid_write.sh) kills it at random moments.
-#include "history/historystore.h"
+#include "historystore/historystore.h"
 
 #include <QCoreApplication>
 #include <cstdio>

@@ -1,10 +1,12 @@
 // The run history against real SQLite files: made, migrated, damaged, of a
 // newer version, read-only, locked by a second connection, beside a -wal a
 // kill left, and in place of no regular file.
-#include "history/historystore.h"
+#include "history/runcolumns.h"
+#include "historystore/historystore.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -15,6 +17,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVariant>
 #include <thread>
@@ -93,6 +96,21 @@ public:
     {
         QSqlQuery query(QSqlDatabase::database(kName, false));
         return query.exec(sql);
+    }
+    // The first row of `sql`, each value under its column's name.
+    std::map<QString, QVariant> row(const QString& sql)
+    {
+        QSqlQuery query(QSqlDatabase::database(kName, false));
+        std::map<QString, QVariant> values;
+        if (!query.exec(sql) || !query.next()) {
+            ADD_FAILURE() << sql.toStdString() << ": " << query.lastError().text().toStdString();
+            return values;
+        }
+        const QSqlRecord record = query.record();
+        for (int i = 0; i < record.count(); ++i) {
+            values[record.fieldName(i)] = query.value(i);
+        }
+        return values;
     }
     long long count(const char* table)
     {
@@ -435,6 +453,140 @@ TEST_F(HistoryStoreTest, LockedByASecondCopyTheRunsWaitAndAreWrittenAtTheNextTry
     EXPECT_EQ(other.value(QStringLiteral("SELECT run_ms FROM runs WHERE id = 2")).toInt(), 60001);
 }
 
+// Once the other program lets go of the file, the store says so when it is
+// next asked (the window reading, or the weak-key practice's figures), not
+// only when the next run is written; what SQLite said while it was locked is
+// kept for the window's line.
+TEST_F(HistoryStoreTest, ALockLetGoIsNoLongerToldOnceTheStoreIsAskedAgain)
+{
+    const std::vector<std::pair<const char*, std::function<void(HistoryStore&)>>> asks = {
+        {"the window reads", [](HistoryStore& store) { store.recheck(); }},
+        {"figures are read",
+         [](HistoryStore& store) { store.recentFigures(kRecentRuns, [](auto) {}); }},
+    };
+    for (const auto& [ask, asking] : asks) {
+        SCOPED_TRACE(ask);
+        QFile::remove(path());
+        QFile::remove(path() + QStringLiteral("-wal"));
+        QFile::remove(path() + QStringLiteral("-shm"));
+        {
+            HistoryStore made(path());
+        }
+        Reader other(path());
+        ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM runs")));
+        HistoryStore store(path());
+        store.record(sampleRun(1));
+        settle(store);
+        ASSERT_EQ(store.health(), Health::Locked);
+        EXPECT_TRUE(store.lastError().contains(QStringLiteral("locked")))
+            << store.lastError().toStdString();
+        EXPECT_TRUE(store.healthText().contains(store.lastError()));
+        ASSERT_TRUE(other.exec(QStringLiteral("COMMIT")));
+
+        asking(store);
+        QDeadlineTimer deadline(30000);
+        while (store.health() == Health::Locked && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        EXPECT_EQ(store.health(), Health::Ok);
+        EXPECT_EQ(store.heldRuns(), 0);
+        EXPECT_TRUE(store.healthText().isEmpty());
+        EXPECT_EQ(other.count("runs"), 1);
+    }
+}
+
+// Every column declared for runs is in the file as declared and comes back,
+// read by its name, as it was written: straight into the file, and by way of
+// the pending file while another program held it.
+TEST_F(HistoryStoreTest, EveryDeclaredColumnIsInTheFileAndReadsBackByNameAsWritten)
+{
+    RunRecord written; // a value of its own in every column, none a default
+    written.startedAt = "2026-12-13T10:00:01+08:00";
+    written.endedAt = "2026-12-13T10:02:03+08:00";
+    written.endedBy = RunEnd::Exit;
+    written.panel.style = 7;
+    written.panel.styleCaption = "大写字母(&C)";
+    written.panel.level = 4.5;
+    written.panel.total = 10.5;
+    written.panel.count = 9.5;
+    written.panel.hits = 8;
+    written.panel.accuracy = 76.5;
+    written.panel.speed = 42.5;
+    written.panel.weakKeys = true;
+    written.runMs = 123456;
+
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "held in the pending file first" : "written at once");
+        for (const char* suffix : {"", "-wal", "-shm", ".pending"}) {
+            QFile::remove(path() + QLatin1String(suffix));
+        }
+        {
+            HistoryStore made(path());
+        }
+        {
+            Reader other(path());
+            if (locked) {
+                ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+                ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM runs")));
+            }
+            HistoryStore store(path());
+            store.record(written);
+            settle(store);
+            EXPECT_EQ(store.heldRuns(), locked ? 1 : 0);
+            if (locked) {
+                store.recheck(); // still locked: the run stays held
+                settle(store);
+                EXPECT_EQ(store.heldRuns(), 1);
+            }
+        } // closing leaves the run in the pending file while locked
+        if (locked) {
+            ASSERT_TRUE(QFile::exists(path() + QStringLiteral(".pending")));
+            HistoryStore store(path());
+            settle(store);
+            EXPECT_EQ(store.heldRuns(), 0);
+        }
+
+        Reader reader(path());
+        QStringList inFile;
+        QStringList declared;
+        for (const RunColumn& column : kRunColumns) {
+            declared << QLatin1String(column.name) + QLatin1Char(' ') +
+                            QString(QLatin1String(column.sqlType)).section(QLatin1Char(' '), 0, 0);
+        }
+        QSqlQuery columns(QSqlDatabase::database(QStringLiteral("test-reader"), false));
+        ASSERT_TRUE(columns.exec(QStringLiteral(
+            "SELECT name || ' ' || type FROM pragma_table_info('runs') ORDER BY cid")));
+        while (columns.next()) {
+            inFile << columns.value(0).toString();
+        }
+        EXPECT_EQ(inFile, declared);
+
+        const std::map<QString, QVariant> row = reader.row(QStringLiteral("SELECT * FROM runs"));
+        RunRecord read;
+        for (const RunColumn& column : kRunColumns) {
+            const auto found = row.find(QLatin1String(column.name));
+            ASSERT_NE(found, row.end()) << column.name;
+            if (column.set == nullptr) {
+                continue;
+            }
+            const QVariant& value = found->second;
+            switch (column.kind) {
+            case ColumnKind::Text:
+                column.set(read, value.toString().toStdString());
+                break;
+            case ColumnKind::Number:
+                column.set(read, value.toDouble());
+                break;
+            default:
+                column.set(read, value.toLongLong());
+                break;
+            }
+        }
+        EXPECT_EQ(read, written);
+    }
+}
+
 // Runs `work` on a thread of its own whose file access is an unprivileged
 // user's when the tests run as root, as the window's reads would be.
 void asUnprivileged(const std::function<void()>& work)
@@ -466,13 +618,14 @@ void makeHistory(const QString& file, int runs)
     Reader reader(file);
     const QString copies = QStringLiteral(
         "WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
-    ASSERT_TRUE(reader.exec(copies.arg(runs) +
-                            QStringLiteral("INSERT INTO runs (id, started_at, ended_at, ended_by, style,"
-                                           " style_caption, level, total, count, hits, accuracy,"
-                                           " speed, run_ms) SELECT i, started_at, ended_at,"
-                                           " ended_by, style, style_caption, level, total, count,"
-                                           " hits, accuracy, speed, run_ms + i FROM runs, n"
-                                           " WHERE id = 1")));
+    ASSERT_TRUE(
+        reader.exec(copies.arg(runs) +
+                    QStringLiteral("INSERT INTO runs (id, started_at, ended_at, ended_by, style,"
+                                   " style_caption, level, total, count, hits, accuracy,"
+                                   " speed, run_ms) SELECT i, started_at, ended_at,"
+                                   " ended_by, style, style_caption, level, total, count,"
+                                   " hits, accuracy, speed, run_ms + i FROM runs, n"
+                                   " WHERE id = 1")));
     ASSERT_TRUE(reader.exec(copies.arg(runs) +
                             QStringLiteral("INSERT INTO key_stats SELECT i, target, shown, hits,"
                                            " misses, reaction_ms_sum, reaction_count"

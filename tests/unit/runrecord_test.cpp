@@ -10,7 +10,6 @@ RunPanel somePanel()
     RunPanel panel;
     panel.style = 2;
     panel.styleCaption = "caption";
-    panel.hitsShown = " 2";
     panel.hits = 2;
     return panel;
 }

@@ -1,12 +1,13 @@
 // Runs recorded through the real engine on the manual clock, and the
 // weak-key practice's draw.
 #include "engine/judging.h"
+#include "engine/numbers.h"
 #include "engine/stylesets.h"
 #include "fakes.h"
 #include "history/figures.h"
-#include "history/heatmap.h"
-#include "history/historystore.h"
-#include "history/historywindow.h"
+#include "historystore/historystore.h"
+#include "historywindow/heatmap.h"
+#include "historywindow/historywindow.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,11 +61,11 @@ TEST_F(History, ARunThatReachesItsTotalIsRecordedOnceAsThePanelShowsIt)
     EXPECT_EQ(run.panel.styleCaption, "显示键盘-字母和数字");
     EXPECT_EQ(run.panel.total, 10);
     EXPECT_EQ(run.panel.level, engine().level());
-    // Exactly the panel's captions once it settled.
-    EXPECT_EQ(run.panel.countShown, shown(kCountValue));
-    EXPECT_EQ(run.panel.hitsShown, shown(kHitsValue));
-    EXPECT_EQ(run.panel.accuracyShown, shown(kAccuracyValue));
-    EXPECT_EQ(run.panel.speedShown, shown(kSpeedValue));
+    // Exactly the panel's figures once it settled.
+    EXPECT_EQ(run.panel.count, leadingNumber(shown(kCountValue)));
+    EXPECT_EQ(run.panel.hits, leadingNumber(shown(kHitsValue)));
+    EXPECT_EQ(run.panel.accuracy, leadingNumber(shown(kAccuracyValue)));
+    EXPECT_EQ(run.panel.speed, leadingNumber(shown(kSpeedValue)));
     EXPECT_EQ(run.panel.hits, 9);
     EXPECT_EQ(run.panel.accuracy, 90);
     EXPECT_GT(run.panel.speed, 0);
@@ -230,7 +231,7 @@ TEST_F(History, ARunLeftOpenPastAnHourIsRecordedWithTheSpeedOfItsOwnClock)
     const RunRecord& run = history.runs[0];
     EXPECT_EQ(run.runMs, 3913000);
     EXPECT_EQ(run.panel.hits, 23);
-    EXPECT_EQ(run.panel.hitsShown, shown(kHitsValue));
+    EXPECT_EQ(run.panel.hits, leadingNumber(shown(kHitsValue)));
     EXPECT_DOUBLE_EQ(run.panel.speed, 0.4);
     EXPECT_EQ(shown(kSpeedValue), " 4"); // the panel as it was
 }

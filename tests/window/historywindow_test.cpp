@@ -1,8 +1,8 @@
 #include "fakes.h"
-#include "history/heatmap.h"
-#include "history/historystore.h"
 #include "history/historytable.h"
-#include "history/historywindow.h"
+#include "historystore/historystore.h"
+#include "historywindow/heatmap.h"
+#include "historywindow/historywindow.h"
 #include "platform/files.h"
 
 #include <QAction>
@@ -52,13 +52,9 @@ RunRecord run(const char* started, int style, const char* caption, const char* a
     record.panel.styleCaption = caption;
     record.panel.level = 3;
     record.panel.total = 40;
-    record.panel.countShown = " 40";
-    record.panel.hitsShown = " 36";
     record.panel.count = 40;
     record.panel.hits = 36;
-    record.panel.accuracyShown = accuracy;
     record.panel.accuracy = std::atof(accuracy);
-    record.panel.speedShown = speed;
     record.panel.speed = std::atof(speed);
     record.runMs = runMs;
     for (const Target& t : targets) {
@@ -81,7 +77,6 @@ RunRecord run(const char* started, int style, const char* caption, const char* a
 RunRecord stopped(RunRecord record)
 {
     record.endedBy = RunEnd::Stop;
-    record.panel.countShown = " 25";
     record.panel.count = 25;
     return record;
 }

@@ -1,10 +1,11 @@
-#include "history/historywindow.h"
+#include "historywindow/historywindow.h"
 
 #include "engine/numbers.h"
-#include "history/drillview.h"
-#include "history/heatmap.h"
-#include "history/historystore.h"
 #include "history/historytable.h"
+#include "history/runcolumns.h"
+#include "historystore/historystore.h"
+#include "historywindow/drillview.h"
+#include "historywindow/heatmap.h"
 #include "platform/services.h"
 
 #include <QAbstractTableModel>
@@ -163,19 +164,21 @@ public:
 // The runs as the table lists them; sorting reorders the rows in place.
 class RunTableModel final : public QAbstractTableModel {
 public:
+    // The places of the declared columns (runcolumns.h) the code below
+    // shows or sorts in a way of its own.
     enum Column {
-        Started,
-        Style,
-        Level,
-        Total,
-        Typed,
-        Hits,
-        Accuracy,
-        Time,
-        Speed,
-        EndedBy,
-        Draw,
-        ColumnCount
+        Started = runColumn("started_at").tableAt,
+        Style = runColumn("style_caption").tableAt,
+        Level = runColumn("level").tableAt,
+        Total = runColumn("total").tableAt,
+        Typed = runColumn("count").tableAt,
+        Hits = runColumn("hits").tableAt,
+        Accuracy = runColumn("accuracy").tableAt,
+        Time = runColumn("run_ms").tableAt,
+        Speed = runColumn("speed").tableAt,
+        EndedBy = runColumn("ended_by").tableAt,
+        Draw = runColumn("weak_keys").tableAt,
+        ColumnCount = kRunTableColumns
     };
 
     using QAbstractTableModel::QAbstractTableModel;
@@ -210,11 +213,11 @@ public:
         if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
             return {};
         }
-        static const char* const kHeaders[ColumnCount] = {
-            "日期和时间", "风格", "级别",          "总数",     "已打", "击中",
-            "正确率",     "用时", "速度（个/分）", "结束方式", "出题"};
-        return section >= 0 && section < ColumnCount ? QString::fromUtf8(kHeaders[section])
-                                                     : QVariant();
+        const RunColumn* column = runTableColumn(section);
+        return column != nullptr
+                   ? QString::fromUtf8(column->tableHeader.data(),
+                                       static_cast<qsizetype>(column->tableHeader.size()))
+                   : QVariant();
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -741,6 +744,9 @@ RunFilter HistoryWindow::filter() const
 
 void HistoryWindow::reload()
 {
+    if (m_context.store != nullptr && m_context.store->health() != HistoryStore::Health::Ok) {
+        m_context.store->recheck(); // a lock since let go is said no more
+    }
     ask(true);
 }
 
@@ -1222,7 +1228,7 @@ QByteArray csvOf(const QString& databasePath)
         text += csvLine(row);
     };
     line(runColumns);
-    const int endedBy = static_cast<int>(runColumns.indexOf(QStringLiteral("结束方式")));
+    const auto endedBy = static_cast<int>(&runColumn("ended_by") - kRunColumns.data());
     for (QStringList row : reader.exportedRuns()) {
         row[endedBy] = endedByText(row[endedBy]);
         line(row);

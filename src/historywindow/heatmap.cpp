@@ -1,4 +1,4 @@
-#include "history/heatmap.h"
+#include "historywindow/heatmap.h"
 
 #include "engine/targets.h"
 #include "history/historytable.h"

@@ -1,14 +1,13 @@
 #pragma once
 // Turns what the practice run tells its observer into run records: the
-// figures summed by a RunAccumulator, the panel read at the end, the wall
-// clock's start and end. Whatever it does happens after the run has done
-// its own work, and costs the window's thread only the summing and the
-// hand-over (the history writes off this thread).
+// figures summed by a RunAccumulator, the panel's figures the run ends with,
+// the choices it ran with, the wall clock's start and end. Whatever it does happens after the run
+// has done its own work, and costs the window's thread only the summing and the hand-over (the
+// history writes off this thread).
 
 #include "engine/practiceengine.h"
 #include "history/runrecord.h"
 #include "platform/clock.h"
-#include "window/controls.h"
 
 #include <QDateTime>
 #include <functional>
@@ -19,15 +18,15 @@ namespace kelvane {
 // ("2026-12-13T18:04:05+08:00"; "+00:00" at UTC).
 std::string isoWithOffset(const QDateTime& time);
 
-// The statistics panel as it stands (or as the next refresh writes it) and
-// the choices the run went with.
-RunPanel panelOf(const PracticeEngine& engine, const Controls& controls);
+// The choices the run went with (its figures come with its end); `weakKeys`:
+// whether 按薄弱键出题 is ticked.
+RunPanel panelOf(const PracticeEngine& engine, bool weakKeys);
 
 class RunRecorder final : public RunObserver {
 public:
     struct Context {
         const Clock& clock;
-        // The panel at the end of the run.
+        // The choices of the run, at its end.
         std::function<RunPanel()> panel;
         // Hands a finished run on (to the history).
         std::function<void(const RunRecord&)> keep;
@@ -43,12 +42,12 @@ public:
     void targetDrawn(TargetCode targetCode, double now) override;
     void pressJudged(KeyCode keyCode, bool correct, double now) override;
     void fellOut(double now) override;
-    void runEnded(RunEnd how, double now) override;
+    void runEnded(RunEnd how, double now, const RunFigures& figures) override;
     void itemShown(std::string_view item, double now) override;
 
     // The window is closing (exit or close box): a run still counting ends
-    // here.
-    void endOpenRun(RunEnd how);
+    // here, with the panel's figures as they stand.
+    void endOpenRun(RunEnd how, const RunFigures& figures);
 
 private:
     std::string wallTime() const;

@@ -3,7 +3,7 @@
 // figures under the summary, and the weakest radicals and characters
 // beside the weakest keys.
 
-#include "history/historyreader.h"
+#include "historywindow/historyreader.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "history/weakkeypractice.h"
+#include "historyclient/weakkeypractice.h"
 
 #include "engine/stylesets.h"
 #include "history/figures.h"

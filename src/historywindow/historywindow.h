@@ -6,7 +6,7 @@
 // its own, on threads of its own, and reads it again whenever the store
 // has recorded a run; the window's thread never waits on the file.
 
-#include "history/historyreader.h"
+#include "historywindow/historyreader.h"
 
 #include <QDateTime>
 #include <QList>

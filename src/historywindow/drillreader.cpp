@@ -1,7 +1,7 @@
 // The 成绩记录 window's reading of the Chinese drills' tables (version 3 of
 // the file). A file of an older version has none of them: it reads as no
 // drill figures, and says nothing (the store adds them when it opens it).
-#include "history/historyreader.h"
+#include "historywindow/historyreader.h"
 #include "window/displaystyles.h"
 
 #include <QSqlDatabase>

@@ -1,6 +1,7 @@
-#include "history/historystore.h"
+#include "historystore/historystore.h"
 
-#include "history/drillstore.h"
+#include "historystore/drillstore.h"
+#include "history/runcolumns.h"
 #include "platform/files.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -30,82 +32,92 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(lcHistory, "kelvane.history")
+
 namespace kelvane {
 namespace {
 
-// Each step takes the file from the version of its index to the next one.
-// A step is never changed once released; a new version adds a step.
-const std::vector<std::vector<const char*>> kMigrations = {
-    // 0 -> 1: the first schema.
-    {
-        "CREATE TABLE runs ("
-        " id INTEGER PRIMARY KEY,"
-        " started_at TEXT NOT NULL,"
-        " ended_at TEXT NOT NULL,"
-        " ended_by TEXT NOT NULL CHECK (ended_by IN ('total', 'stop', 'exit', 'close')),"
-        " style INTEGER NOT NULL,"
-        " style_caption TEXT NOT NULL,"
-        " level NUMERIC NOT NULL,"
-        " total NUMERIC NOT NULL,"
-        " count NUMERIC NOT NULL,"
-        " hits INTEGER NOT NULL,"
-        " accuracy NUMERIC NOT NULL,"
-        " speed NUMERIC NOT NULL,"
-        " run_ms INTEGER NOT NULL)",
-        "CREATE INDEX runs_by_start ON runs (started_at)",
-        "CREATE TABLE key_stats ("
-        " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
-        " target INTEGER NOT NULL,"
-        " shown INTEGER NOT NULL,"
-        " hits INTEGER NOT NULL,"
-        " misses INTEGER NOT NULL,"
-        " reaction_ms_sum INTEGER NOT NULL,"
-        " reaction_count INTEGER NOT NULL,"
-        " PRIMARY KEY (run_id, target))",
-        "CREATE TABLE wrong_keys ("
-        " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
-        " target INTEGER NOT NULL,"
-        " pressed INTEGER NOT NULL,"
-        " times INTEGER NOT NULL,"
-        " PRIMARY KEY (run_id, target, pressed))",
-    },
-    // 1 -> 2: whether the run was drawn with 按薄弱键出题 (0 or 1); the
-    // per-key sums over every run read in the order of these indexes, with
-    // no sorting of every row (100,000 runs: 2 million rows of key_stats).
-    {
-        "ALTER TABLE runs ADD COLUMN weak_keys INTEGER NOT NULL DEFAULT 0",
-        "CREATE INDEX key_stats_by_target ON key_stats"
-        " (target, shown, hits, misses, reaction_ms_sum, reaction_count)",
-        "CREATE INDEX wrong_keys_by_target ON wrong_keys (target, pressed, times)",
-    },
-    // 2 -> 3: the Chinese drills' own figures (history/drillstore.h).
-    {
-        "CREATE TABLE item_stats ("
-        " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
-        " item TEXT NOT NULL,"
-        " shown INTEGER NOT NULL,"
-        " right INTEGER NOT NULL,"
-        " wrong INTEGER NOT NULL,"
-        " answer_ms_sum INTEGER NOT NULL,"
-        " answer_count INTEGER NOT NULL,"
-        " PRIMARY KEY (run_id, item))",
-        "CREATE TABLE text_runs ("
-        " run_id INTEGER PRIMARY KEY REFERENCES runs (id) ON DELETE CASCADE,"
-        " speed NUMERIC,"
-        " accuracy NUMERIC,"
-        " keys_per_second NUMERIC,"
-        " keys_per_character NUMERIC,"
-        " corrections INTEGER NOT NULL,"
-        " typed INTEGER NOT NULL,"
-        " right INTEGER NOT NULL)",
-        "CREATE TABLE wrong_characters ("
-        " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
-        " expected TEXT NOT NULL,"
-        " typed TEXT NOT NULL,"
-        " times INTEGER NOT NULL,"
-        " PRIMARY KEY (run_id, expected, typed))",
-    },
-};
+// Each step takes the file from the version `step` to the next one. A step
+// is never changed once released; a new version adds a step. The runs
+// table's own statements come from its declared columns (runcolumns.h).
+std::vector<QString> migrationStep(int step)
+{
+    std::vector<QString> statements;
+    for (const std::string& statement : runsTableStep(step)) {
+        statements.push_back(QString::fromStdString(statement));
+    }
+    switch (step) {
+    case 0: // the first schema
+        statements.insert(statements.end(),
+                          {
+                              QStringLiteral("CREATE INDEX runs_by_start ON runs (started_at)"),
+                              QStringLiteral("CREATE TABLE key_stats ("
+                                             " run_id INTEGER NOT NULL REFERENCES runs (id)"
+                                             " ON DELETE CASCADE,"
+                                             " target INTEGER NOT NULL,"
+                                             " shown INTEGER NOT NULL,"
+                                             " hits INTEGER NOT NULL,"
+                                             " misses INTEGER NOT NULL,"
+                                             " reaction_ms_sum INTEGER NOT NULL,"
+                                             " reaction_count INTEGER NOT NULL,"
+                                             " PRIMARY KEY (run_id, target))"),
+                              QStringLiteral("CREATE TABLE wrong_keys ("
+                                             " run_id INTEGER NOT NULL REFERENCES runs (id)"
+                                             " ON DELETE CASCADE,"
+                                             " target INTEGER NOT NULL,"
+                                             " pressed INTEGER NOT NULL,"
+                                             " times INTEGER NOT NULL,"
+                                             " PRIMARY KEY (run_id, target, pressed))"),
+                          });
+        break;
+    case 1:
+        // Runs gain weak_keys (whether drawn with 按薄弱键出题); the per-key
+        // sums over every run read in the order of these indexes, with no
+        // sorting of every row (100,000 runs: 2 million rows of key_stats).
+        statements.insert(statements.end(),
+                          {
+                              QStringLiteral("CREATE INDEX key_stats_by_target ON key_stats"
+                                             " (target, shown, hits, misses, reaction_ms_sum,"
+                                             " reaction_count)"),
+                              QStringLiteral("CREATE INDEX wrong_keys_by_target ON wrong_keys"
+                                             " (target, pressed, times)"),
+                          });
+        break;
+    case 2:
+        // The Chinese drills' own figures (historystore/drillstore.h).
+        statements.insert(statements.end(),
+                          {
+                              QStringLiteral("CREATE TABLE item_stats ("
+                                             " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
+                                             " item TEXT NOT NULL,"
+                                             " shown INTEGER NOT NULL,"
+                                             " right INTEGER NOT NULL,"
+                                             " wrong INTEGER NOT NULL,"
+                                             " answer_ms_sum INTEGER NOT NULL,"
+                                             " answer_count INTEGER NOT NULL,"
+                                             " PRIMARY KEY (run_id, item))"),
+                              QStringLiteral("CREATE TABLE text_runs ("
+                                             " run_id INTEGER PRIMARY KEY REFERENCES runs (id) ON DELETE CASCADE,"
+                                             " speed NUMERIC,"
+                                             " accuracy NUMERIC,"
+                                             " keys_per_second NUMERIC,"
+                                             " keys_per_character NUMERIC,"
+                                             " corrections INTEGER NOT NULL,"
+                                             " typed INTEGER NOT NULL,"
+                                             " right INTEGER NOT NULL)"),
+                              QStringLiteral("CREATE TABLE wrong_characters ("
+                                             " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
+                                             " expected TEXT NOT NULL,"
+                                             " typed TEXT NOT NULL,"
+                                             " times INTEGER NOT NULL,"
+                                             " PRIMARY KEY (run_id, expected, typed))"),
+                          });
+        break;
+    default:
+        break;
+    }
+    return statements;
+}
 static_assert(HistoryStore::kSchemaVersion == 3);
 
 constexpr char kSqliteHeader[] = "SQLite format 3";
@@ -210,6 +222,43 @@ bool renameFile(const QString& from, const QString& to)
     return ::rename(native(from).constData(), native(to).constData()) == 0;
 }
 
+QJsonValue jsonOf(const ColumnValue& value)
+{
+    if (const auto* whole = std::get_if<long long>(&value)) {
+        return static_cast<double>(*whole);
+    }
+    if (const auto* real = std::get_if<double>(&value)) {
+        return *real;
+    }
+    return QString::fromStdString(std::get<std::string>(value));
+}
+
+ColumnValue valueOf(const QJsonValue& value, ColumnKind kind)
+{
+    switch (kind) {
+    case ColumnKind::Text:
+        return value.toString().toStdString();
+    case ColumnKind::Number:
+        return value.toDouble();
+    default:
+        return static_cast<long long>(value.toInteger());
+    }
+}
+
+// The value bound for SQLite: whole numbers as integers, so the sqlite3
+// shell shows 50, not 50.0.
+QVariant sqlOf(const ColumnValue& value)
+{
+    if (const auto* whole = std::get_if<long long>(&value)) {
+        return QVariant(*whole);
+    }
+    if (const auto* real = std::get_if<double>(&value)) {
+        const auto whole = static_cast<long long>(*real);
+        return static_cast<double>(whole) == *real ? QVariant(whole) : QVariant(*real);
+    }
+    return QString::fromStdString(std::get<std::string>(value));
+}
+
 // The pending file: {"runs": [run, ...]}, each run with the runs table's
 // columns and its targets (docs/history.md).
 QJsonObject runToJson(const RunRecord& run)
@@ -230,23 +279,14 @@ QJsonObject runToJson(const RunRecord& run)
             {QStringLiteral("wrong_keys"), wrong},
         });
     }
-    const RunPanel& panel = run.panel;
-    return QJsonObject{
-        {QStringLiteral("started_at"), QString::fromStdString(run.startedAt)},
-        {QStringLiteral("ended_at"), QString::fromStdString(run.endedAt)},
-        {QStringLiteral("ended_by"), QString::fromUtf8(runEndName(run.endedBy))},
-        {QStringLiteral("style"), panel.style},
-        {QStringLiteral("style_caption"), QString::fromStdString(panel.styleCaption)},
-        {QStringLiteral("level"), panel.level},
-        {QStringLiteral("total"), panel.total},
-        {QStringLiteral("count"), panel.count},
-        {QStringLiteral("hits"), panel.hits},
-        {QStringLiteral("accuracy"), panel.accuracy},
-        {QStringLiteral("speed"), panel.speed},
-        {QStringLiteral("run_ms"), static_cast<double>(run.runMs)},
-        {QStringLiteral("targets"), targets},
-        {QStringLiteral("drill"), drillToJson(run.drill)},
-    };
+    QJsonObject object{{QStringLiteral("targets"), targets}};
+    for (const RunColumn& column : kRunColumns) {
+        if (column.get != nullptr) {
+            object.insert(QLatin1String(column.name), jsonOf(column.get(run)));
+        }
+    }
+    object.insert(QStringLiteral("drill"), drillToJson(run.drill));
+    return object;
 }
 
 std::optional<RunRecord> runFromJson(const QJsonValue& value)
@@ -262,19 +302,13 @@ std::optional<RunRecord> runFromJson(const QJsonValue& value)
         return std::nullopt;
     }
     RunRecord run;
-    run.startedAt = object.value(QStringLiteral("started_at")).toString().toStdString();
-    run.endedAt = object.value(QStringLiteral("ended_at")).toString().toStdString();
-    run.endedBy = *end;
-    RunPanel& panel = run.panel;
-    panel.style = object.value(QStringLiteral("style")).toInt();
-    panel.styleCaption = object.value(QStringLiteral("style_caption")).toString().toStdString();
-    panel.level = object.value(QStringLiteral("level")).toDouble();
-    panel.total = object.value(QStringLiteral("total")).toDouble();
-    panel.count = object.value(QStringLiteral("count")).toDouble();
-    panel.hits = object.value(QStringLiteral("hits")).toDouble();
-    panel.accuracy = object.value(QStringLiteral("accuracy")).toDouble();
-    panel.speed = object.value(QStringLiteral("speed")).toDouble();
-    run.runMs = object.value(QStringLiteral("run_ms")).toInteger();
+    for (const RunColumn& column : kRunColumns) {
+        const QJsonValue field = object.value(QLatin1String(column.name));
+        if (column.set != nullptr &&
+            !field.isUndefined()) { // an older file's run lacks the later ones
+            column.set(run, valueOf(field, column.kind));
+        }
+    }
     for (const QJsonValue& item : object.value(QStringLiteral("targets")).toArray()) {
         const QJsonObject t = item.toObject();
         TargetFigures target;
@@ -295,6 +329,60 @@ std::optional<RunRecord> runFromJson(const QJsonValue& value)
 }
 
 } // namespace
+
+bool insertRunRows(QSqlDatabase& db, const RunRecord& run, QSqlError* error)
+{
+    QStringList names;
+    QStringList marks;
+    for (const RunColumn& column : kRunColumns) {
+        if (column.get != nullptr) {
+            names << QLatin1String(column.name);
+            marks << QStringLiteral("?");
+        }
+    }
+    QSqlQuery query(db);
+    query.prepare(QStringLiteral("INSERT INTO runs (%1) VALUES (%2)")
+                      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    for (const RunColumn& column : kRunColumns) {
+        if (column.get != nullptr) {
+            query.addBindValue(sqlOf(column.get(run)));
+        }
+    }
+    if (!query.exec()) {
+        *error = query.lastError();
+        return false;
+    }
+    const QVariant id = query.lastInsertId();
+    QSqlQuery key(db);
+    key.prepare(QStringLiteral("INSERT INTO key_stats (run_id, target, shown, hits, misses,"
+                               " reaction_ms_sum, reaction_count) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+    QSqlQuery wrong(db);
+    wrong.prepare(QStringLiteral(
+        "INSERT INTO wrong_keys (run_id, target, pressed, times) VALUES (?, ?, ?, ?)"));
+    for (const TargetFigures& target : run.targets) {
+        for (const QVariant& value :
+             {id, QVariant(number(target.target)), QVariant(target.shown), QVariant(target.hits),
+              QVariant(target.misses), QVariant(target.reactionMsSum),
+              QVariant(target.reactionCount)}) {
+            key.addBindValue(value);
+        }
+        if (!key.exec()) {
+            *error = key.lastError();
+            return false;
+        }
+        for (const auto& [pressed, times] : target.wrongKeys) {
+            for (const QVariant& value : {id, QVariant(number(target.target)),
+                                          QVariant(number(pressed)), QVariant(times)}) {
+                wrong.addBindValue(value);
+            }
+            if (!wrong.exec()) {
+                *error = wrong.lastError();
+                return false;
+            }
+        }
+    }
+    return insertDrillFigures(db, id, run.drill, error);
+}
 
 QString healthDescription(HistoryStore::Health health)
 {
@@ -383,7 +471,7 @@ public:
             while (m_writable && !m_held.empty()) {
                 QSqlError error;
                 if (!writeRun(m_held.front(), &error)) {
-                    m_failure = failureOf(error);
+                    m_failure = failed(error);
                     // Opened afresh at the next try: a folder or file made
                     // writable again is then written.
                     closeFile();
@@ -445,6 +533,20 @@ public:
         return done;
     }
 
+    // A file that could not be opened or written (locked, read-only, ...)
+    // is tried again: the health then says how it stands now, not how it
+    // stood at the last write.
+    void retry()
+    {
+        if (m_newer || (m_writable && m_held.empty())) {
+            return;
+        }
+        if (!m_writable) {
+            openFile();
+        }
+        writeHeld();
+    }
+
     std::vector<KeyFigures> recentFigures(int runs)
     {
         std::map<TargetCode, KeyFigures> sums;
@@ -475,6 +577,8 @@ public:
                          query.value(2).toLongLong(), query.value(3).toLongLong(),
                          query.value(4).toLongLong(), query.value(5).toLongLong()});
                 }
+            } else {
+                noteError(query.lastError());
             }
         }
         std::vector<KeyFigures> figures;
@@ -503,10 +607,33 @@ private:
 
     QSqlDatabase database() const { return QSqlDatabase::database(m_connection, false); }
 
-    static bool exec(QSqlDatabase& db, const QString& statement)
+    bool exec(QSqlDatabase& db, const QString& statement)
     {
         QSqlQuery query(db);
-        return query.exec(statement);
+        if (!query.exec(statement)) {
+            noteError(query.lastError());
+            return false;
+        }
+        return true;
+    }
+
+    // Logs an error of SQLite's and keeps it as the last for healthText().
+    void noteError(const QSqlError& error)
+    {
+        if (!error.isValid()) {
+            return;
+        }
+        const QString text = error.text();
+        qCWarning(lcHistory).noquote() << m_path << text;
+        const std::lock_guard lock(m_store.m_mutex);
+        m_store.m_lastError = text;
+    }
+
+    // Why the file could not be opened or written, noted as the last error.
+    HistoryStore::Health failed(const QSqlError& error)
+    {
+        noteError(error);
+        return failureOf(error);
     }
 
     void closeFile()
@@ -534,7 +661,7 @@ private:
         }
         db.setConnectOptions(options);
         if (!db.open()) {
-            m_failure = failureOf(db.lastError());
+            m_failure = failed(db.lastError());
             return false;
         }
         return true;
@@ -628,7 +755,7 @@ private:
         const QVariant result = value(QStringLiteral("PRAGMA quick_check"), &error);
         if (!result.isValid()) {
             checked = isDamageError(error) ? Check::Damaged : Check::Unreadable;
-            m_failure = failureOf(error);
+            m_failure = failed(error);
         } else if (result.toString() != QLatin1String("ok")) {
             checked = Check::Damaged;
         } else {
@@ -700,8 +827,8 @@ private:
                     ours = tablesOf(db);
                     break;
                 }
-                for (const char* statement : kMigrations[static_cast<std::size_t>(step)]) {
-                    exec(db, QString::fromLatin1(statement));
+                for (const QString& statement : migrationStep(step)) {
+                    exec(db, statement);
                 }
             }
             db.close();
@@ -755,12 +882,12 @@ private:
                 made = made && query.exec(QStringLiteral("PRAGMA journal_mode = WAL")) &&
                        query.next() && query.value(0).toString() == QLatin1String("wal");
                 if (!made && query.lastError().isValid()) {
-                    m_failure = failureOf(query.lastError());
+                    m_failure = failed(query.lastError());
                 }
                 query.finish();
                 db.close(); // the only connection: its -wal goes into the file
             } else {
-                m_failure = failureOf(db.lastError());
+                m_failure = failed(db.lastError());
             }
         }
         QSqlDatabase::removeDatabase(name);
@@ -896,7 +1023,7 @@ private:
         QSqlError error;
         const QVariant version = value(QStringLiteral("PRAGMA user_version"), &error);
         if (!version.isValid()) {
-            m_failure = failureOf(error);
+            m_failure = failed(error);
             return;
         }
         QSqlDatabase db = database();
@@ -912,8 +1039,8 @@ private:
         }
         bool done = db.transaction();
         for (int step = version; done && step < HistoryStore::kSchemaVersion; ++step) {
-            for (const char* statement : kMigrations[static_cast<std::size_t>(step)]) {
-                done = done && exec(db, QString::fromLatin1(statement));
+            for (const QString& statement : migrationStep(step)) {
+                done = done && exec(db, statement);
             }
         }
         done =
@@ -921,7 +1048,7 @@ private:
             exec(db, QStringLiteral("PRAGMA user_version = %1").arg(HistoryStore::kSchemaVersion));
         done = done && db.commit();
         if (!done) {
-            m_failure = failureOf(db.lastError());
+            m_failure = failed(db.lastError());
             db.rollback();
         }
         return done;
@@ -967,8 +1094,8 @@ private:
             *error = db.lastError();
             return false;
         }
-        bool done =
-            (held.fromPending && isWritten(db, held.run, error)) || insertRun(db, held.run, error);
+        bool done = (held.fromPending && isWritten(db, held.run, error)) ||
+                    insertRunRows(db, held.run, error);
         if (done && !db.commit()) {
             *error = db.lastError();
             done = false;
@@ -995,76 +1122,6 @@ private:
             return false;
         }
         return query.next();
-    }
-
-    static bool insertRun(QSqlDatabase& db, const RunRecord& run, QSqlError* error)
-    {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral(
-            "INSERT INTO runs (started_at, ended_at, ended_by, style, style_caption, level,"
-            " total, count, hits, accuracy, speed, run_ms, weak_keys)"
-            " VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-        const RunPanel& panel = run.panel;
-        for (const QVariant& value : {
-                 QVariant(QString::fromStdString(run.startedAt)),
-                 QVariant(QString::fromStdString(run.endedAt)),
-                 QVariant(QString::fromUtf8(runEndName(run.endedBy))),
-                 QVariant(panel.style),
-                 QVariant(QString::fromStdString(panel.styleCaption)),
-                 number(panel.level),
-                 number(panel.total),
-                 number(panel.count),
-                 number(panel.hits),
-                 number(panel.accuracy),
-                 number(panel.speed),
-                 QVariant(run.runMs),
-                 QVariant(panel.weakKeys ? 1 : 0),
-             }) {
-            query.addBindValue(value);
-        }
-        if (!query.exec()) {
-            *error = query.lastError();
-            return false;
-        }
-        const QVariant id = query.lastInsertId();
-        QSqlQuery key(db);
-        key.prepare(
-            QStringLiteral("INSERT INTO key_stats (run_id, target, shown, hits, misses,"
-                           " reaction_ms_sum, reaction_count) VALUES (?, ?, ?, ?, ?, ?, ?)"));
-        QSqlQuery wrong(db);
-        wrong.prepare(QStringLiteral(
-            "INSERT INTO wrong_keys (run_id, target, pressed, times) VALUES (?, ?, ?, ?)"));
-        for (const TargetFigures& target : run.targets) {
-            for (const QVariant& value :
-                 {id, QVariant(kelvane::number(target.target)), QVariant(target.shown),
-                  QVariant(target.hits), QVariant(target.misses), QVariant(target.reactionMsSum),
-                  QVariant(target.reactionCount)}) {
-                key.addBindValue(value);
-            }
-            if (!key.exec()) {
-                *error = key.lastError();
-                return false;
-            }
-            for (const auto& [pressed, times] : target.wrongKeys) {
-                for (const QVariant& value :
-                     {id, QVariant(kelvane::number(target.target)),
-                      QVariant(kelvane::number(pressed)), QVariant(times)}) {
-                    wrong.addBindValue(value);
-                }
-                if (!wrong.exec()) {
-                    *error = wrong.lastError();
-                    return false;
-                }
-            }
-        }
-        return insertDrillFigures(db, id, run.drill, error);
-    }
-
-    // Whole numbers as integers, so the sqlite3 shell shows 50, not 50.0.
-    static QVariant number(double value)
-    {
-        const auto whole = static_cast<long long>(value);
-        return static_cast<double>(whole) == value ? QVariant(whole) : QVariant(value);
     }
 
     // The runs a previous start could not write, held first. A file that
@@ -1204,6 +1261,12 @@ HistoryStore::~HistoryStore()
 QString HistoryStore::healthText() const
 {
     QString text = healthDescription(health());
+    if (!text.isEmpty()) {
+        const QString error = lastError();
+        if (!error.isEmpty()) {
+            text += QStringLiteral("（%1）").arg(error);
+        }
+    }
     const int held = heldRuns();
     if (text.isEmpty() || held == 0) {
         return text;
@@ -1214,6 +1277,12 @@ QString HistoryStore::healthText() const
                           .arg(QFileInfo(pendingPath()).fileName());
     }
     return text + QStringLiteral("%1 次练习的成绩只暂存在内存中，退出程序后将丢失。").arg(held);
+}
+
+QString HistoryStore::lastError() const
+{
+    const std::lock_guard lock(m_mutex);
+    return m_lastError;
 }
 
 QString HistoryStore::movedAsidePath() const
@@ -1256,6 +1325,7 @@ void HistoryStore::clear(std::function<void(bool)> done)
 void HistoryStore::recentFigures(int runs, std::function<void(std::vector<KeyFigures>)> ready)
 {
     post([this, runs, ready = std::move(ready)]() mutable {
+        m_writer->retry();
         std::vector<KeyFigures> figures = m_writer->recentFigures(runs);
         QMetaObject::invokeMethod(
             this,
@@ -1278,6 +1348,11 @@ void HistoryStore::recentItemFigures(int style, int runs,
             },
             Qt::QueuedConnection);
     });
+}
+
+void HistoryStore::recheck()
+{
+    post([this] { m_writer->retry(); });
 }
 
 void HistoryStore::flush()

@@ -1,4 +1,4 @@
-#include "history/drillstore.h"
+#include "historystore/drillstore.h"
 
 #include <QJsonArray>
 #include <QSqlQuery>

@@ -1,9 +1,6 @@
-#include "history/runrecorder.h"
+#include "historyclient/runrecorder.h"
 
-#include "engine/numbers.h"
 #include "engine/stylesets.h"
-
-#include <QAction>
 
 namespace kelvane {
 namespace {
@@ -33,7 +30,7 @@ std::string isoWithOffset(const QDateTime& time)
     return text.toStdString();
 }
 
-RunPanel panelOf(const PracticeEngine& engine, const Controls& controls)
+RunPanel panelOf(const PracticeEngine& engine, bool weakKeys)
 {
     RunPanel panel;
     panel.style = engine.displayStyle();
@@ -43,19 +40,7 @@ RunPanel panelOf(const PracticeEngine& engine, const Controls& controls)
     }
     panel.level = engine.level();
     panel.total = engine.total();
-    const StatisticsCaptions captions = engine.statisticsCaptions();
-    auto shown = [](const std::optional<QString>& caption, const QLabel* label) {
-        return (caption ? *caption : label->text()).toStdString();
-    };
-    panel.countShown = captions.count.toStdString();
-    panel.hitsShown = captions.hits.toStdString();
-    panel.accuracyShown = shown(captions.accuracy, controls.Label3[kAccuracyValue]);
-    panel.speedShown = shown(captions.speed, controls.Label3[kSpeedValue]);
-    panel.count = leadingNumber(panel.countShown);
-    panel.hits = leadingNumber(panel.hitsShown);
-    panel.accuracy = leadingNumber(panel.accuracyShown);
-    panel.speed = leadingNumber(panel.speedShown);
-    panel.weakKeys = controls.boruojian != nullptr && controls.boruojian->isChecked();
+    panel.weakKeys = weakKeys;
     return panel;
 }
 
@@ -95,13 +80,17 @@ void RunRecorder::fellOut(double now)
     m_run.fellOut(now);
 }
 
-void RunRecorder::runEnded(RunEnd how, double now)
+void RunRecorder::runEnded(RunEnd how, double now, const RunFigures& figures)
 {
     if (!m_run.isOpen()) {
         return;
     }
-    std::optional<RunRecord> record =
-        m_run.end(how, now, wallTime(), m_context.panel ? m_context.panel() : RunPanel{});
+    RunPanel panel = m_context.panel ? m_context.panel() : RunPanel{};
+    panel.count = figures.count;
+    panel.hits = figures.hits;
+    panel.accuracy = figures.accuracy;
+    panel.speed = figures.speed;
+    std::optional<RunRecord> record = m_run.end(how, now, wallTime(), std::move(panel));
     // A Wubi drill's targets are the keys of radicals and codes, not keys
     // practised for themselves: its per-key figures would mislead the
     // weak-key practice, so it is kept as a run alone. A text run has no keys
@@ -122,9 +111,9 @@ void RunRecorder::runEnded(RunEnd how, double now)
     }
 }
 
-void RunRecorder::endOpenRun(RunEnd how)
+void RunRecorder::endOpenRun(RunEnd how, const RunFigures& figures)
 {
-    runEnded(how, m_context.clock.now());
+    runEnded(how, m_context.clock.now(), figures);
 }
 
 } // namespace kelvane

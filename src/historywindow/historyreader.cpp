@@ -1,8 +1,8 @@
-#include "history/historyreader.h"
+#include "historywindow/historyreader.h"
 
-#include "engine/numbers.h"
-#include "history/historystore.h"
 #include "history/historytable.h"
+#include "history/runcolumns.h"
+#include "historystore/historystore.h"
 #include "window/displaystyles.h"
 
 #include <QFileInfo>
@@ -10,6 +10,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
 
@@ -27,13 +28,6 @@ QString plainCaption(const QString& caption)
 double julianDay(const QDateTime& moment)
 {
     return static_cast<double>(moment.toMSecsSinceEpoch()) / 86400000.0 + 2440587.5;
-}
-
-// A number as the panel showed it ("  95", "12.5", maybe blank): SQLite's
-// CAST reads the leading number; a blank reads as none.
-QString valueOf(const QString& column)
-{
-    return QStringLiteral("CAST(NULLIF(TRIM(%1), '') AS REAL)").arg(column);
 }
 
 // SQLite's primary result codes, as QSqlError::nativeErrorCode() gives them
@@ -135,8 +129,9 @@ HistoryReader::HistoryReader(const QString& path)
     }
     m_open = openHistoryForReading(m_connection, path);
     if (!m_open) {
-        note(ReadProblem::CannotOpen,
-             QSqlDatabase::database(m_connection, false).lastError().databaseText());
+        const QSqlError error = QSqlDatabase::database(m_connection, false).lastError();
+        qCWarning(lcHistory).noquote() << path << error.text();
+        note(ReadProblem::CannotOpen, error.databaseText());
     }
 }
 
@@ -188,6 +183,7 @@ bool HistoryReader::run(QSqlQuery& query, const QString& sql, const QVariantList
         done = query.exec();
     }
     if (!done) {
+        qCWarning(lcHistory).noquote() << sql << query.lastError().text();
         note(problemOf(query.lastError()), query.lastError().databaseText());
     }
     return done;
@@ -251,7 +247,7 @@ HistorySummary HistoryReader::summary(const QDateTime& now) const
     }
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
-    const QString speed = valueOf(column("speed"));
+    const QString speed = column("speed");
     if (run(query, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0), MAX(%2) FROM runs r")
                        .arg(column("run_ms"), speed)) &&
         query.next()) {
@@ -266,7 +262,7 @@ HistorySummary HistoryReader::summary(const QDateTime& now) const
     }
     if (run(query,
             QStringLiteral("SELECT AVG(%1) FROM runs r WHERE julianday(r.started_at) >= ?")
-                .arg(valueOf(column("accuracy"))),
+                .arg(column("accuracy")),
             {julianDay(now.addDays(-7))}) &&
         query.next()) {
         summary.weekAccuracy = optionalReal(query.value(0));
@@ -283,15 +279,28 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!run(query,
-             QStringLiteral("SELECT r.id, r.started_at, r.style, %1, %2, %3, %4, %5, %6, %7, %8, "
-                            "%9, %10 FROM runs r")
-                     .arg(column("style_caption"), column("level"), column("total"), column("hits"),
-                          column("accuracy"), column("speed"), column("run_ms"), column("count"),
-                          column("ended_by"), laterColumn("weak_keys", "0")) +
-                 where.clause + QStringLiteral(" ORDER BY r.id"),
+             QStringLiteral("SELECT %1 FROM runs r").arg(allColumns()) + where.clause +
+                 QStringLiteral(" ORDER BY r.id"),
              where.values)) {
         return rows;
     }
+    const QSqlRecord record = query.record();
+    const auto at = [&record](std::string_view name) {
+        return record.indexOf(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
+    };
+    const int id = at(runColumnName("id"));
+    const int started = at(runColumnName("started_at"));
+    const int style = at(runColumnName("style"));
+    const int styleCaption = at(runColumnName("style_caption"));
+    const int level = at(runColumnName("level"));
+    const int total = at(runColumnName("total"));
+    const int count = at(runColumnName("count"));
+    const int hits = at(runColumnName("hits"));
+    const int accuracy = at(runColumnName("accuracy"));
+    const int speed = at(runColumnName("speed"));
+    const int runMs = at(runColumnName("run_ms"));
+    const int endedBy = at(runColumnName("ended_by"));
+    const int weakKeys = at(runColumnName("weak_keys"));
     // The texts that repeat from row to row (captions, levels, the panel's
     // values, ways of ending) are held once and shared by the rows: 100,000
     // runs hold a few thousand distinct ones, not half a million strings.
@@ -303,27 +312,29 @@ std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
     };
     while (query.next()) {
         RunRow row;
-        row.id = query.value(0).toLongLong();
-        row.started = QDateTime::fromString(query.value(1).toString(), Qt::ISODateWithMs);
-        row.style = query.value(2).toInt();
-        const QString caption = query.value(3).toString();
+        row.id = query.value(id).toLongLong();
+        row.started = QDateTime::fromString(query.value(started).toString(), Qt::ISODateWithMs);
+        row.style = query.value(style).toInt();
+        const QString caption = query.value(styleCaption).toString();
         auto plain = captions.constFind(caption);
         if (plain == captions.constEnd()) {
             plain = captions.insert(caption, plainCaption(caption));
         }
         row.styleCaption = *plain;
-        row.level = shared(query.value(4).toString());
-        row.levelValue = query.value(4).toDouble();
-        row.total = query.value(5).toDouble();
-        row.hits = query.value(6).toLongLong();
-        row.accuracy = shared(query.value(7).toString().trimmed());
-        row.speed = shared(query.value(8).toString().trimmed());
-        row.accuracyValue = leadingNumber(row.accuracy.toStdString());
-        row.speedValue = leadingNumber(row.speed.toStdString());
-        row.runMs = query.value(9).toLongLong();
-        row.typed = query.value(10).toDouble();
-        row.endedBy = shared(query.value(11).toString());
-        row.weakKeys = query.value(12).toInt() != 0;
+        row.level = shared(query.value(level).toString());
+        row.levelValue = query.value(level).toDouble();
+        row.total = query.value(total).toDouble();
+        row.hits = query.value(hits).toLongLong();
+        // Numbers in the file, as the run handed them over; NULL (a missing
+        // column) reads as nothing shown.
+        row.accuracy = shared(query.value(accuracy).toString());
+        row.speed = shared(query.value(speed).toString());
+        row.accuracyValue = query.value(accuracy).toDouble();
+        row.speedValue = query.value(speed).toDouble();
+        row.runMs = query.value(runMs).toLongLong();
+        row.typed = query.value(count).toDouble();
+        row.endedBy = shared(query.value(endedBy).toString());
+        row.weakKeys = query.value(weakKeys).toInt() != 0;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -392,12 +403,30 @@ HistoryReader::pressedInstead(const RunFilter& filter) const
 
 QStringList HistoryReader::exportColumns()
 {
-    return {
-        QStringLiteral("编号"),         QStringLiteral("开始时间"),    QStringLiteral("结束时间"),
-        QStringLiteral("结束方式"),     QStringLiteral("风格序号"),    QStringLiteral("风格"),
-        QStringLiteral("级别"),         QStringLiteral("总数"),        QStringLiteral("已打"),
-        QStringLiteral("击中"),         QStringLiteral("正确率"),      QStringLiteral("速度"),
-        QStringLiteral("用时（毫秒）"), QStringLiteral("按薄弱键出题")};
+    QStringList headers;
+    for (const RunColumn& column : kRunColumns) {
+        headers << QString::fromUtf8(column.csvHeader.data(),
+                                     static_cast<qsizetype>(column.csvHeader.size()));
+    }
+    return headers;
+}
+
+QString HistoryReader::allColumns() const
+{
+    QStringList columns;
+    for (const RunColumn& column : kRunColumns) {
+        const std::string name(column.name);
+        QString value;
+        if (column.kind == ColumnKind::Key) {
+            value = QStringLiteral("r.") + QString::fromStdString(name);
+        } else if (column.since > 1) {
+            value = laterColumn(name.c_str(), std::string(column.laterDefault).c_str());
+        } else {
+            value = this->column(name.c_str());
+        }
+        columns << value + QStringLiteral(" AS ") + QString::fromStdString(name);
+    }
+    return columns.join(QStringLiteral(", "));
 }
 
 std::vector<QStringList> HistoryReader::exportedRuns() const
@@ -407,22 +436,18 @@ std::vector<QStringList> HistoryReader::exportedRuns() const
         return rows;
     }
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    QStringList columns = {QStringLiteral("r.id")};
-    for (const char* name : {"started_at", "ended_at", "ended_by", "style", "style_caption",
-                             "level", "total", "count", "hits", "accuracy", "speed", "run_ms"}) {
-        columns << column(name);
-    }
-    columns
-        << QStringLiteral("CASE WHEN %1 THEN '是' ELSE '' END").arg(laterColumn("weak_keys", "0"));
-    if (!run(query, QStringLiteral("SELECT %1 FROM runs r ORDER BY r.id")
-                        .arg(columns.join(QStringLiteral(", "))))) {
+    if (!run(query, QStringLiteral("SELECT %1 FROM runs r ORDER BY r.id").arg(allColumns()))) {
         return rows;
     }
-    const int width = static_cast<int>(exportColumns().size());
     while (query.next()) {
         QStringList row;
-        for (int i = 0; i < width; ++i) {
-            row << query.value(i).toString().trimmed();
+        for (std::size_t i = 0; i < kRunColumns.size(); ++i) {
+            const QVariant value = query.value(static_cast<int>(i));
+            if (kRunColumns[i].kind == ColumnKind::Flag) {
+                row << (value.toInt() != 0 ? QStringLiteral("是") : QString());
+            } else {
+                row << value.toString().trimmed();
+            }
         }
         rows.push_back(std::move(row));
     }

@@ -34,7 +34,7 @@ struct RunRow {
     double total = 0; // a custom total may have a fraction
     double typed = 0; // how many of them were typed (the panel's count)
     qint64 hits = 0;
-    QString accuracy; // as the panel showed it
+    QString accuracy; // as stored; empty when the file has no such column
     QString speed;
     double accuracyValue = 0;
     double speedValue = 0;
@@ -118,7 +118,7 @@ public:
     // The keys pressed instead of each target, most often first.
     std::map<TargetCode, std::vector<PressedInstead>> pressedInstead(const RunFilter& filter) const;
     // Every run in the order recorded, every column as text: the runs part of the
-    // CSV export, in the order of `exportColumns`.
+    // CSV export, in the order of `exportColumns`, the declared columns' order.
     std::vector<QStringList> exportedRuns() const;
     static QStringList exportColumns();
     // The display styles that runs were recorded in: index and caption.
@@ -134,6 +134,9 @@ private:
     // column is noted as missing).
     QString column(const char* name) const;
     const QStringList& runColumns() const;
+    // Every declared column of runs (runcolumns.h) for a SELECT, each under
+    // its own name.
+    QString allColumns() const;
     // The same for a column a later version added: `fallback` when the file
     // is older, said nowhere (the store adds it when it opens the file).
     QString laterColumn(const char* name, const char* fallback) const;

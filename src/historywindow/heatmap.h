@@ -5,7 +5,7 @@
 // tooltip gives its figures.
 
 #include "history/figures.h"
-#include "history/historyreader.h"
+#include "historywindow/historyreader.h"
 
 #include <QColor>
 #include <QRectF>

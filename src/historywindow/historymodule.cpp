@@ -1,9 +1,9 @@
 // The module kelvane-history: Qt SQL and the run history, opened by the
 // program when a run is first recorded, the 成绩记录 window first opened, or
 // a run first started with the weak-key practice ticked.
-#include "history/historystore.h"
-#include "history/historywindow.h"
 #include "history/runhistory.h"
+#include "historystore/historystore.h"
+#include "historywindow/historywindow.h"
 
 #include <QPointer>
 

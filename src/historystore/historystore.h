@@ -13,6 +13,7 @@
 #include "history/runhistory.h"
 #include "history/runrecord.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QString>
 #include <atomic>
@@ -21,7 +22,12 @@
 #include <mutex>
 #include <vector>
 
+class QSqlDatabase;
+class QSqlError;
 class QThread;
+
+// SQLite's errors on the history file, the store's and the window's readers'.
+Q_DECLARE_LOGGING_CATEGORY(lcHistory)
 
 namespace kelvane {
 
@@ -57,6 +63,9 @@ public:
     // One line for the window when the health is not Ok, else empty: what
     // is wrong, and how many runs wait and where.
     QString healthText() const;
+    // SQLite's last error on the file, as it said it, else empty; each is
+    // logged under kelvane.history as it happens.
+    QString lastError() const;
     // Where the damaged file went (DamagedMovedAside), else empty.
     QString movedAsidePath() const;
     // Runs finished but not yet in the file.
@@ -83,6 +92,11 @@ public:
     // its runs among the latest `runs` (held ones included), the same way.
     void recentItemFigures(int style, int runs,
                            std::function<void(std::vector<ItemFigures>)> ready);
+    // Tries the file again where it could not be opened or written, so that
+    // health() no longer says what is over (a lock let go, a folder made
+    // writable); asked whenever the window reads. recentFigures() does the
+    // same first.
+    void recheck();
     // Blocks until everything handed over so far is done, retrying the runs
     // held in memory once.
     void flush();
@@ -100,8 +114,9 @@ private:
 
     QString m_path;
     bool m_makesFolder = true;
-    mutable std::mutex m_mutex; // guards m_movedAside
+    mutable std::mutex m_mutex; // guards m_movedAside and m_lastError
     QString m_movedAside;
+    QString m_lastError;
     std::atomic<Health> m_health{Health::Ok};
     std::atomic<int> m_held{0};
     std::atomic<bool> m_heldKept{true};
@@ -109,6 +124,11 @@ private:
     QObject* m_threadObject = nullptr;       // lives on the thread; jobs run through it
     std::unique_ptr<HistoryWriter> m_writer; // used on the store's thread only
 };
+
+// Writes `run` into the open history `db`: its row of runs, with every
+// declared column (runcolumns.h), and its rows of key_stats and wrong_keys.
+// No transaction of its own; false, with SQLite's error, when a row failed.
+bool insertRunRows(QSqlDatabase& db, const RunRecord& run, QSqlError* error);
 
 // A one-line Chinese description of a health other than Ok.
 QString healthDescription(HistoryStore::Health health);

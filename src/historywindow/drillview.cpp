@@ -1,4 +1,4 @@
-#include "history/drillview.h"
+#include "historywindow/drillview.h"
 
 #include "chinese/textjudge.h"
 
