@@ -64,7 +64,7 @@ const XInputCalls* xinput()
 // version 2.1 or later (the toolkit asks for more), whatever grabs are
 // active: an input method grabbing the keyboard hides none. They come
 // through the toolkit's event queue; this filter counts the key presses and
-// keeps them from the toolkit, which has no use for them.
+// keeps them from the toolkit, which did not ask for them.
 class XInputKeyPresses final : public KeyPresses, public QAbstractNativeEventFilter {
 public:
     explicit XInputKeyPresses(const QWidget& window) : m_window(&window) {}
@@ -143,7 +143,7 @@ public:
         if (!repeat && m_window != nullptr && m_window->isActiveWindow()) {
             ++m_presses;
         }
-        return true;
+        return !m_selectedBefore;
     }
 
 private:
@@ -184,6 +184,11 @@ private:
     {
         constexpr std::uint32_t kRawPress = XCB_INPUT_XI_EVENT_MASK_RAW_KEY_PRESS;
         const std::uint32_t selected = selectedMasterEvents();
+        if (counting) {
+            m_selectedBefore = (selected & kRawPress) != 0;
+        } else if (m_selectedBefore) {
+            return true; // another part of the program counts on them
+        }
         struct {
             xcb_input_event_mask_t head;
             std::uint32_t mask;
@@ -203,6 +208,9 @@ private:
     std::uint8_t m_opcode = 0;
     xcb_window_t m_root = 0;
     int m_presses = 0;
+    // The raw presses were chosen before counting began: they are left
+    // chosen, and passed on to whoever chose them.
+    bool m_selectedBefore = false;
 };
 
 } // namespace
