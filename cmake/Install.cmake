@@ -127,9 +127,11 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://www.example.com/")
 # beyond the program's own texts (a character pasted into the custom-total
 # field). The Chinese drills read the distribution's Wubi 86 table and poems
 # where they are installed, and say which package to install when they are
-# not: recommended, not depended on.
+# not: recommended, not depended on. The text drill opens libxcb-xinput when a
+# run begins, to count the keys the input method takes.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libqt6sql6-sqlite, libqt6charts6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "qt6-qpa-plugins, libqt6sql6-sqlite, libqt6charts6, libxcb-xinput0")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
     "qt6-translations-l10n, fonts-noto-cjk | fonts-arphic-uming, rime-data-wubi, fortunes-zh")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

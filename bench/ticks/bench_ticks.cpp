@@ -16,6 +16,7 @@
 #include "window/faces.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <cstring>
 #include <memory>
@@ -66,6 +67,15 @@ public:
         services.dialogs = &m_dialogs;
         services.liveTimers = false;
         services.terminate = [] {};
+        // The text drill's passage: one long poem, so that a run never ends
+        // by reaching its end.
+        services.readPoems = [] {
+            Poem poem;
+            poem.title = "《长诗》";
+            poem.author = "无名";
+            poem.typed = std::u32string(100000, U'字');
+            return PoemsResult{std::make_shared<const std::vector<Poem>>(1, poem), QString()};
+        };
         m_form = std::make_unique<Form1>(services);
         m_form->keyboard().fengge1_Click(style);
         m_form->show();
@@ -267,6 +277,38 @@ void BM_JudgedPressCharacters(benchmark::State& state)
     state.counters["misses"] = engine.state().count - 1 - engine.state().hits;
 }
 BENCHMARK(BM_JudgedPressCharacters);
+
+// One character the input method commits in the text drill, judged, as
+// the typing line hands it on: the judge, the run's observer, the passage
+// and the figures asked to repaint. The run starts again, untimed, before
+// its total of 2000 characters is reached.
+void BM_TextCommit(benchmark::State& state)
+{
+    RunningWindow window(0);
+    window.form().keyboard().fengge1_Click(kTextStyle);
+    QCoreApplication::sendPostedEvents(); // the poem, handed back
+    window.form().levels().zongshu_Click(16);
+    window.start();
+    PracticeEngine& engine = window.form().engine();
+    if (!engine.isRunning()) {
+        state.SkipWithError("the text drill did not start");
+        return;
+    }
+    QWidget& line = window.form().textPractice();
+    for (auto _ : state) {
+        if (engine.text().judge()->position() >= 1900) {
+            state.PauseTiming();
+            window.start();
+            state.ResumeTiming();
+        }
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("字"));
+        QCoreApplication::sendEvent(&line, &commit);
+    }
+    const TextFigures figures = engine.text().judge()->figures(1);
+    state.counters["misses"] = static_cast<double>(figures.count - figures.hits);
+}
+BENCHMARK(BM_TextCommit);
 
 // No run counting: everything is at rest and stays so.
 void BM_IdleTicks(benchmark::State& state)

@@ -140,6 +140,9 @@ void Form1::buildContents()
     m_poems = sv.readPoems ? std::make_unique<PoemsOnDemand>(
                                  sv.readPoems, [](std::function<void()> job) { job(); })
                            : installedPoems();
+    if (sv.keyPresses == nullptr) {
+        m_rawKeyPresses = rawKeyPresses(*this);
+    }
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         {.xialuozifu = c.xialuozifu,
          .daojishi = c.daojishi,
@@ -166,6 +169,7 @@ void Form1::buildContents()
                                                    : std::string(entry.substr(blank + 1));
         },
         m_poems.get(),
+        sv.keyPresses != nullptr ? sv.keyPresses : m_rawKeyPresses.get(),
     });
     m_textPractice->onInputMethod = [this](const QString& commit, const QString& preedit) {
         m_engine->textInput(commit, preedit);

@@ -12,6 +12,7 @@
 #include "historyclient/weakkeypractice.h"
 #include "keyboard/keyboardpanel.h"
 #include "news/newspopup.h"
+#include "platform/keypresses.h"
 #include "platform/locations.h"
 #include "platform/services.h"
 #include "settings/levelmenus.h"
@@ -53,6 +54,9 @@ struct Services {
     // Reads the poems of the text drill; null: the installed ones, off the
     // window's thread.
     std::function<PoemsResult()> readPoems;
+    // Counts the keys pressed during a text run; null: the X server's raw
+    // key events (rawKeyPresses).
+    KeyPresses* keyPresses = nullptr;
 };
 
 class Form1 : public QWidget {
@@ -129,6 +133,7 @@ private:
     std::unique_ptr<MenuChoices> m_choices;
     std::unique_ptr<RunRecorder> m_recorder;
     std::unique_ptr<PoemsOnDemand> m_poems;
+    std::unique_ptr<KeyPresses> m_rawKeyPresses; // when no other counter was given
     std::unique_ptr<PracticeEngine> m_engine;
     std::unique_ptr<WeakKeyPractice> m_weakKeys;
     std::unique_ptr<MenuBar> m_menuBar;

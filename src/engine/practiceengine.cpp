@@ -32,7 +32,7 @@ PracticeEngine::PracticeEngine(EngineContext context)
     : m_context(std::move(context)), m_c(m_context.controls),
       m_timer1(100, false, m_context.liveTimers, [this] { Timer1_Timer(); }),
       m_countdown(20, false, m_context.liveTimers, [this] { countdownTick(); }),
-      m_text(m_c.wenzhang, m_context.poems, m_context.random)
+      m_text(m_c.wenzhang, m_context.poems, m_context.random, m_context.keyPresses)
 {
 }
 

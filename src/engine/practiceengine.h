@@ -12,6 +12,7 @@
 #include "engine/textrun.h"
 #include "platform/clock.h"
 #include "platform/codes.h"
+#include "platform/keypresses.h"
 #include "platform/random.h"
 #include "platform/ticker.h"
 #include "window/controls.h"
@@ -78,6 +79,9 @@ struct EngineContext {
     // The installed poems of the text drill, read when it is first chosen;
     // may be null.
     PoemsOnDemand* poems = nullptr;
+    // The keys pressed while a text run is on, for 击键 and 码长; null:
+    // they cannot be counted.
+    KeyPresses* keyPresses = nullptr;
 };
 
 // The statistics captions as a refresh writes them; accuracy and speed are

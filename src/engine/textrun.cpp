@@ -19,9 +19,16 @@ QString fromStd(const std::string& text)
 
 } // namespace
 
-TextRun::TextRun(TextPractice* view, PoemsOnDemand* poems, Random& random)
-    : m_view(view), m_poems(poems), m_random(random)
+TextRun::TextRun(TextPractice* view, PoemsOnDemand* poems, Random& random, KeyPresses* keyPresses)
+    : m_view(view), m_poems(poems), m_random(random), m_keyPresses(keyPresses)
 {
+}
+
+void TextRun::countKeys()
+{
+    if (m_countingKeys && m_judge) {
+        m_judge->keyTaken(m_keyPresses->take());
+    }
 }
 
 void TextRun::styleShown(bool shown)
@@ -99,9 +106,6 @@ bool TextRun::prepare(int level, int levelCount)
                                 : m_poemsMessage);
         return false;
     }
-    // The keys the input method takes are not watched here: 击键 and 码长
-    // show "—" rather than a figure made from part of them.
-    m_judge->keysUncountable();
     m_view->showPassage(heading, &*m_judge);
     showFigures(0);
     return true;
@@ -110,6 +114,13 @@ bool TextRun::prepare(int level, int levelCount)
 void TextRun::begin()
 {
     m_running = true;
+    // The input method takes most keys, and the toolkit hands the window no
+    // event for those: they are counted where the system shows them all,
+    // else 击键 and 码长 show "—" rather than a figure made from part of them.
+    m_countingKeys = m_keyPresses != nullptr && m_judge && m_keyPresses->start();
+    if (!m_countingKeys && m_judge) {
+        m_judge->keysUncountable();
+    }
     if (m_view != nullptr) {
         m_view->setTyping(true);
         m_view->setFocus(Qt::OtherFocusReason);
@@ -122,6 +133,11 @@ void TextRun::end()
         return;
     }
     m_running = false;
+    if (m_countingKeys) {
+        countKeys();
+        m_keyPresses->stop();
+        m_countingKeys = false;
+    }
     if (m_view != nullptr) {
         const bool hadFocus = m_view->hasFocus();
         m_view->setTyping(false);
@@ -137,6 +153,7 @@ void TextRun::showFigures(double elapsedSeconds)
     if (m_view == nullptr || !m_judge) {
         return;
     }
+    countKeys();
     const TextFigures f = m_judge->figures(elapsedSeconds);
     const QString percent = f.accuracyPercent ? QStringLiteral("%") : QString();
     m_view->showFigures(QStringLiteral("速度 %1 字/分   正确率 %2%3   回改 %4   击键 %5   码长 %6")
@@ -152,6 +169,7 @@ void TextRun::inputMethod(const QString& commit, const QString& preedit)
     if (!m_running || !m_judge) {
         return;
     }
+    countKeys();
     m_judge->inputMethod(toU32(commit), toU32(preedit));
 }
 

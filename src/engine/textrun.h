@@ -6,6 +6,7 @@
 
 #include "chinese/chinesedata.h"
 #include "chinese/textjudge.h"
+#include "platform/keypresses.h"
 #include "platform/random.h"
 #include "window/textpractice.h"
 
@@ -16,8 +17,10 @@ namespace kelvane {
 
 class TextRun {
 public:
-    // `view` and `poems` may be null (no text drill in this window).
-    TextRun(TextPractice* view, PoemsOnDemand* poems, Random& random);
+    // `view` and `poems` may be null (no text drill in this window);
+    // `keyPresses` null: 击键 and 码长 cannot be known.
+    TextRun(TextPractice* view, PoemsOnDemand* poems, Random& random,
+            KeyPresses* keyPresses = nullptr);
 
     // The style was chosen or left: the practice area shows or hides, the
     // poems are read (once, off the window's thread).
@@ -29,12 +32,15 @@ public:
     // Chooses the passage for a run at `level` of `levelCount`; false, with
     // the one-line reason shown, when there is none to type.
     bool prepare(int level, int levelCount);
-    // The run counts: commits are judged from now on.
+    // The run counts: commits are judged, and the keys pressed counted,
+    // from now on.
     void begin();
     void end();
 
     // A text run is on: commits are judged.
     bool isTyping() const { return m_running; }
+    // The judge; the keys pressed reach it with each commit, each showing
+    // of the figures and at the end of the run.
     const TextJudge* judge() const { return m_judge ? &*m_judge : nullptr; }
     // The figures line under the typing line, for `elapsedSeconds` of run.
     void showFigures(double elapsedSeconds);
@@ -45,10 +51,14 @@ public:
 
 private:
     void poemsRead(const PoemsResult& result);
+    // The keys pressed since the last look go to the judge.
+    void countKeys();
 
     TextPractice* m_view;
     PoemsOnDemand* m_poems;
     Random& m_random;
+    KeyPresses* m_keyPresses;
+    bool m_countingKeys = false;
     std::shared_ptr<const std::vector<Poem>> m_poemList;
     QString m_poemsMessage;
     QString m_importName;

@@ -309,6 +309,17 @@ void KeyboardPanel::fengge1_Click(int index)
             label->setVisible(isCharacterStyle(index));
         }
     }
+    // The text drill is typed through the input method: no single key is
+    // the target, so no finger is shown one.
+    const auto showFingers = [shown = !isTextStyle(index)](const auto& buttons) {
+        for (ColorButton* button : buttons) {
+            if (button != nullptr) {
+                button->setVisible(shown);
+            }
+        }
+    };
+    showFingers(m_c.Command2);
+    showFingers(m_c.Command3);
     m_engine.styleShown(index);
     checkOnly(m_c.fengge1, index);
     m_engine.drillChoicesChanged();

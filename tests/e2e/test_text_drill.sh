@@ -2,7 +2,8 @@
 # 中文文章练习 through a real fcitx5 and its Pinyin engine: the first line of
 # a Tang poem typed as pinyin, the first candidate committed with Space, one
 # wrong character put right with Backspace; the figures read over the
-# accessibility bus. The poem is 李白's 《夜思》 as fortunes-zh installs it,
+# accessibility bus, 击键 and 码长 counted from the keys xdotool sends, which
+# the X server reports as raw key events. The poem is 李白's 《夜思》 as fortunes-zh installs it,
 # the only one in the data folder the program is given, so the passage is
 # known. A screenshot is left in the work folder (E2E_KEEP=1 keeps it).
 source "$(dirname "$0")/lib.sh" "$1"
@@ -107,7 +108,11 @@ case "$panel" in
 "6 6 "*) ;;
 *) fail "the panel shows '$panel', not six typed and six right" ;;
 esac
-case "$line" in
-*"击键 —   码长 —"*) ;;
-*) fail "击键 and 码长 show a figure no key count backs: $line" ;;
-esac
+# 击键 and 码长 from the keys the X server saw: chuangdan and Space (10),
+# BackSpace (1), qian and Space (5), mingyueguang and Space (13), the comma
+# (1): 30 keys for the six characters standing.
+keys_per_second="$(sed -n 's/.*击键 \([0-9][0-9.]*\) .*/\1/p' <<<"$line")"
+keys_per_character="$(sed -n 's/.*码长 \([0-9][0-9.]*\)$/\1/p' <<<"$line")"
+[ -n "$keys_per_second" ] && awk -v k="$keys_per_second" 'BEGIN { exit !(k > 0) }' ||
+    fail "击键 is no figure: $line"
+[ "$keys_per_character" = 5.00 ] || fail "码长 is not 30 keys for 6 characters: $line"

@@ -13,6 +13,7 @@
 #include <deque>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <fcntl.h>
@@ -134,6 +135,31 @@ class FakeConnectivity final : public Connectivity {
 public:
     bool isOnline() override { return online; }
     bool online = true;
+};
+
+// Key presses as the test makes them: counted only between start and stop,
+// as the X server's raw events are.
+class FakeKeyPresses final : public KeyPresses {
+public:
+    bool start() override
+    {
+        ++starts;
+        counting = countable;
+        pending = 0;
+        return countable;
+    }
+    void stop() override { counting = false; }
+    int take() override { return std::exchange(pending, 0); }
+    void press(int keys)
+    {
+        if (counting) {
+            pending += keys;
+        }
+    }
+    bool countable = true; // false: as on a system that shows no raw keys
+    bool counting = false;
+    int pending = 0;
+    int starts = 0;
 };
 
 struct PopupCall {
@@ -331,6 +357,7 @@ protected:
         services.history = &history;
         services.wubiTable = wubiTable;
         services.readPoems = readPoems;
+        services.keyPresses = keyPressesInUse;
         return services;
     }
     Controls& controls() { return window().controls(); }
@@ -381,6 +408,9 @@ protected:
     FakeHistory history;
     // The text drill's poems, read at once; null: the installed ones.
     std::function<PoemsResult()> readPoems;
+    // The text drill's key counter, when set before window(); null: the
+    // X server's raw keys, which the offscreen platform never shows.
+    KeyPresses* keyPressesInUse = nullptr;
 
 private:
     std::unique_ptr<Form1> m_form;

@@ -133,6 +133,59 @@ TEST_F(TextDrill, OnlyCommitsAreJudgedWrongInRedBackspaceIsACorrection)
     EXPECT_EQ(panel(kCountValue), QStringLiteral("4"));
 }
 
+// 击键 and 码长 come from the keys pressed during the run, the input
+// method's included; where they cannot be counted they stay "—".
+TEST_F(TextDrill, KeysPerSecondAndPerCharacterComeFromTheKeysCountedDuringTheRun)
+{
+    struct Case {
+        const char* what;
+        bool countable;
+        QString shownAfterFourSeconds;
+        std::optional<double> keysPerSecond, keysPerCharacter; // at the end, after 5 s
+    };
+    const Case cases[] = {
+        {"counted", true, QStringLiteral("击键 3.00   码长 4.00"), 3.6, 9.0},
+        {"not countable here", false, QStringLiteral("击键 —   码长 —"), std::nullopt,
+         std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeKeyPresses keys;
+        keys.countable = c.countable;
+        keyPressesInUse = &keys;
+        rebuild();
+        choose();
+        engine().jijiankaishi_Click();
+        EXPECT_EQ(keys.starts, 0) << "counting before the run begins";
+        clock.advance(5.01);
+        engine().countdownTick();
+        ASSERT_TRUE(engine().isRunning());
+        EXPECT_EQ(keys.starts, 1);
+
+        keys.press(5); // "chuang" and a choice
+        imEvent(QStringLiteral("床"));
+        keys.press(7);
+        imEvent(QStringLiteral("前明"));
+        clock.advance(3.9);
+        tick();
+        EXPECT_TRUE(view().figures().endsWith(c.shownAfterFourSeconds))
+            << view().figures().toStdString();
+
+        // A Backspace counts as a key, and removes a character.
+        keys.press(6);
+        backspace();
+        clock.advance(0.9);
+        tick();
+        engine().jijiantingzhi_Click();
+        EXPECT_FALSE(keys.counting);
+        keys.press(10); // after the run: not its keys
+        const TextFigures figures = judge().figures(5.0);
+        EXPECT_EQ(figures.keysPerSecond, c.keysPerSecond);
+        EXPECT_EQ(figures.keysPerCharacter, c.keysPerCharacter);
+        rebuild(); // before `keys` goes
+    }
+}
+
 TEST_F(TextDrill, KeysOfAnInputMethodSwitchedOffAreJudgedAsTheirText)
 {
     choose();
@@ -235,13 +288,27 @@ TEST_F(TextDrill, TheChoiceIsRememberedAcrossARestartAndLeavingItHidesTheArea)
     EXPECT_EQ(controls().Label1->text(), QStringLiteral("Kelvane-中文文章练习"));
     EXPECT_FALSE(view().isHidden());
     EXPECT_TRUE(controls().Frame2->isHidden());
+    // No single key is the target: the finger bar goes too.
+    const auto fingersShown = [this] {
+        std::vector<bool> shown;
+        for (const ColorButton* button : controls().Command2) {
+            shown.push_back(!button->isHidden());
+        }
+        for (const ColorButton* button : controls().Command3) {
+            shown.push_back(!button->isHidden());
+        }
+        return shown;
+    };
+    EXPECT_EQ(fingersShown(), std::vector<bool>(10, false));
     startRun();
 
-    // Another style during a text run ends it; the typing line goes.
+    // Another style during a text run ends it; the typing line goes, the
+    // keyboard and the finger bar come back.
     controls().fengge1[0]->trigger();
     EXPECT_FALSE(engine().isRunning());
     EXPECT_TRUE(view().isHidden());
     EXPECT_FALSE(controls().Frame2->isHidden());
+    EXPECT_EQ(fingersShown(), std::vector<bool>(10, true));
 }
 
 TEST_F(TextDrill, WithoutThePoemPackageItSaysWhatToInstallAndDoesNotStart)
