@@ -65,17 +65,17 @@ struct EngineContext {
     RunSounds& sounds;
     bool liveTimers = true;
     // Opens the File menu at the pointer (Alt+A).
-    std::function<void()> popupFileMenu;
+    std::function<void()> popupFileMenu = {};
     // Told of the run's moments (the run history); may be null.
     RunObserver* observer = nullptr;
     // Shows the rhyme of the key with this key index in the mnemonic tip
     // over it; -1 hides the tip. For a missed radical.
-    std::function<void(int keyIndex)> rhymeTip;
+    std::function<void(int keyIndex)> rhymeTip = {};
     // The character drill was chosen: its table is asked for (read once, off
     // the window's thread); the answer comes to setWubiTable. May be null.
-    std::function<void()> wubiTableWanted;
+    std::function<void()> wubiTableWanted = {};
     // The edition 86 rhyme of a letter key ('A'..'Y'), for a missed code.
-    std::function<std::string(char key)> rhymeOf;
+    std::function<std::string(char key)> rhymeOf = {};
     // The installed poems of the text drill, read when it is first chosen;
     // may be null.
     PoemsOnDemand* poems = nullptr;

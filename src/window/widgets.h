@@ -79,7 +79,7 @@ private:
     struct InkFit {
         QString captions;
         bool centred = false;
-        QString text; // the caption fitted with them, if not among them
+        QString text{}; // the caption fitted with them, if not among them
         QFont font{};
         int height = -1;
         QFont fitted{};
