@@ -130,13 +130,6 @@ void Form1::buildContents()
             },
         .textJudge = [this] { return m_engine->text().judge(); },
     });
-    // 中文文章练习's passage and typing line fill the practice area in its
-    // style; the falling styles' countdown stays over it.
-    m_textPractice = new TextPractice(c.Picture1);
-    m_textPractice->setGeometry(c.Picture1->rect());
-    m_textPractice->hide();
-    c.daojishi[3]->raise();
-    c.daojishi[4]->raise();
     m_poems = sv.readPoems ? std::make_unique<PoemsOnDemand>(
                                  sv.readPoems, [](std::function<void()> job) { job(); })
                            : installedPoems();
@@ -151,7 +144,7 @@ void Form1::buildContents()
          .zigen = c.zigen,
          .bianma = c.bianma,
          .shuoming = c.shuoming,
-         .wenzhang = m_textPractice},
+         .wenzhang = [this] { return &textPractice(); }},
         *m_choices,
         *sv.clock,
         *sv.random,
@@ -171,11 +164,6 @@ void Form1::buildContents()
         m_poems.get(),
         sv.keyPresses != nullptr ? sv.keyPresses : m_rawKeyPresses.get(),
     });
-    m_textPractice->onInputMethod = [this](const QString& commit, const QString& preedit) {
-        m_engine->textInput(commit, preedit);
-    };
-    m_textPractice->onBackspace = [this] { m_engine->textBackspace(); };
-    m_textPractice->onImport = [this] { importText(); };
     m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
         .item = c.boruojian,
         .engine = *m_engine,
@@ -255,6 +243,28 @@ void Form1::buildContents()
 }
 
 Form1::~Form1() = default;
+
+TextPractice& Form1::textPractice()
+{
+    if (m_textPractice != nullptr) {
+        return *m_textPractice;
+    }
+    // 中文文章练习's passage and typing line fill the practice area in its
+    // style; the falling styles' countdown stays over it. Made only when the
+    // style is first chosen: the window starts without it.
+    const Controls& c = *m_controls;
+    m_textPractice = new TextPractice(c.Picture1);
+    m_textPractice->setGeometry(c.Picture1->rect());
+    m_textPractice->hide();
+    c.daojishi[3]->raise();
+    c.daojishi[4]->raise();
+    m_textPractice->onInputMethod = [this](const QString& commit, const QString& preedit) {
+        m_engine->textInput(commit, preedit);
+    };
+    m_textPractice->onBackspace = [this] { m_engine->textBackspace(); };
+    m_textPractice->onImport = [this] { importText(); };
+    return *m_textPractice;
+}
 
 void Form1::wantWubiTable()
 {

@@ -77,7 +77,8 @@ public:
     HelpMenu& help() { return *m_help; }
     NewsPopup& news() { return *m_news; }
     WeakKeyPractice& weakKeys() { return *m_weakKeys; }
-    TextPractice& textPractice() { return *m_textPractice; }
+    // 中文文章练习's practice area, made the first time it is asked for.
+    TextPractice& textPractice();
     Ticker& Timer5() { return *m_timer5; }
 
     void Timer2_Timer();
@@ -129,7 +130,7 @@ private:
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
-    TextPractice* m_textPractice = nullptr; // owned by the practice area
+    TextPractice* m_textPractice = nullptr; // owned by the practice area; made late
     std::unique_ptr<MenuChoices> m_choices;
     std::unique_ptr<RunRecorder> m_recorder;
     std::unique_ptr<PoemsOnDemand> m_poems;

@@ -54,7 +54,9 @@ struct EngineControls {
     Label* zigen = nullptr;           // "radical": the Wubi drills' radical or character
     Label* bianma = nullptr;          // "code": the letters of the character's code typed
     Label* shuoming = nullptr;        // "note": the code and rhymes after a miss, or why not
-    TextPractice* wenzhang = nullptr; // "text": the text drill's passage and typing line
+    // "text": makes the text drill's passage and typing line, the first time
+    // its style is chosen (empty: no text drill in this window).
+    std::function<TextPractice*()> wenzhang = {};
 };
 
 struct EngineContext {

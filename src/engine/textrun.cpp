@@ -19,8 +19,9 @@ QString fromStd(const std::string& text)
 
 } // namespace
 
-TextRun::TextRun(TextPractice* view, PoemsOnDemand* poems, Random& random, KeyPresses* keyPresses)
-    : m_view(view), m_poems(poems), m_random(random), m_keyPresses(keyPresses)
+TextRun::TextRun(std::function<TextPractice*()> makeView, PoemsOnDemand* poems, Random& random,
+                 KeyPresses* keyPresses)
+    : m_makeView(std::move(makeView)), m_poems(poems), m_random(random), m_keyPresses(keyPresses)
 {
 }
 
@@ -33,6 +34,9 @@ void TextRun::countKeys()
 
 void TextRun::styleShown(bool shown)
 {
+    if (m_view == nullptr && shown && m_makeView) {
+        m_view = m_makeView();
+    }
     if (m_view == nullptr) {
         return;
     }

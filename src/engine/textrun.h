@@ -10,6 +10,7 @@
 #include "platform/random.h"
 #include "window/textpractice.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -17,9 +18,11 @@ namespace kelvane {
 
 class TextRun {
 public:
-    // `view` and `poems` may be null (no text drill in this window);
-    // `keyPresses` null: 击键 and 码长 cannot be known.
-    TextRun(TextPractice* view, PoemsOnDemand* poems, Random& random,
+    // `makeView` makes the practice area, asked the first time the style is
+    // shown (so a window that never shows the drill never builds it); it and
+    // `poems` may be empty (no text drill in this window); `keyPresses` null:
+    // 击键 and 码长 cannot be known.
+    TextRun(std::function<TextPractice*()> makeView, PoemsOnDemand* poems, Random& random,
             KeyPresses* keyPresses = nullptr);
 
     // The style was chosen or left: the practice area shows or hides, the
@@ -54,7 +57,8 @@ private:
     // The keys pressed since the last look go to the judge.
     void countKeys();
 
-    TextPractice* m_view;
+    std::function<TextPractice*()> m_makeView;
+    TextPractice* m_view = nullptr; // null until the style is first shown
     PoemsOnDemand* m_poems;
     Random& m_random;
     KeyPresses* m_keyPresses;

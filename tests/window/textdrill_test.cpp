@@ -311,6 +311,48 @@ TEST_F(TextDrill, TheChoiceIsRememberedAcrossARestartAndLeavingItHidesTheArea)
     EXPECT_EQ(fingersShown(), std::vector<bool>(10, true));
 }
 
+TEST_F(TextDrill, TheAreaIsMadeTheFirstTimeTheStyleIsChosenNotWithTheWindow)
+{
+    // The window starts without the drill's widgets: they cost memory at
+    // every start, for a drill most starts never show.
+    window().show();
+    window().Timer5_Timer();
+    const auto areas = [this] {
+        QList<TextPractice*> found; // no Q_OBJECT: findChildren cannot tell it
+        for (QWidget* child : window().findChildren<QWidget*>()) {
+            if (auto* area = dynamic_cast<TextPractice*>(child)) {
+                found << area;
+            }
+        }
+        return found;
+    };
+    EXPECT_TRUE(areas().isEmpty()) << "made at start";
+    controls().fengge1[kRadicalStyle]->trigger();
+    EXPECT_TRUE(areas().isEmpty()) << "made for another style";
+
+    choose();
+    ASSERT_EQ(areas().size(), 1);
+    TextPractice* made = areas().front();
+    EXPECT_EQ(made->parentWidget(), controls().Picture1);
+    EXPECT_EQ(made->geometry(), controls().Picture1->rect());
+    // Made into a window already shown, its own parts show with it.
+    EXPECT_TRUE(made->isVisible());
+    EXPECT_TRUE(made->importButton()->isVisible());
+
+    // Leaving the style hides it; coming back shows the same one, and it is
+    // the one whose commits are judged.
+    controls().fengge1[0]->trigger();
+    EXPECT_TRUE(made->isHidden());
+    choose();
+    EXPECT_EQ(areas(), QList<TextPractice*>{made});
+    EXPECT_TRUE(made->isVisible());
+    startRun();
+    QInputMethodEvent event(QString(), {});
+    event.setCommitString(QStringLiteral("床"));
+    QCoreApplication::sendEvent(made, &event);
+    EXPECT_EQ(judge().typed(), U"床");
+}
+
 TEST_F(TextDrill, WithoutThePoemPackageItSaysWhatToInstallAndDoesNotStart)
 {
     readPoems = [] { return readPoemFiles({}); };
