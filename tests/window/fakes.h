@@ -172,13 +172,7 @@ public:
     std::optional<QString> textInput(QWidget*, const QString& title, const QString& prompt) override
     {
         inputs.push_back({title, prompt});
-        if (answers.empty()) {
-            return std::nullopt;
-        }
-        std::optional<QString> answer;
-        answer.swap(answers.front());
-        answers.pop_front();
-        return answer;
+        return nextAnswer(answers);
     }
     void message(QWidget*, const QString& title, const QString& text) override
     {
@@ -197,24 +191,12 @@ public:
                                         const QString&) override
     {
         fileQuestions.push_back({title, suggested});
-        if (fileAnswers.empty()) {
-            return std::nullopt;
-        }
-        std::optional<QString> answer;
-        answer.swap(fileAnswers.front());
-        fileAnswers.pop_front();
-        return answer;
+        return nextAnswer(fileAnswers);
     }
     std::optional<QString> openFileName(QWidget*, const QString& title, const QString&) override
     {
         fileQuestions.push_back({title, QString()});
-        if (fileAnswers.empty()) {
-            return std::nullopt;
-        }
-        std::optional<QString> answer;
-        answer.swap(fileAnswers.front());
-        fileAnswers.pop_front();
-        return answer;
+        return nextAnswer(fileAnswers);
     }
     void popupMenu(QMenu* menu, QPoint globalPos) override
     {
@@ -222,6 +204,19 @@ public:
         if (onPopup) {
             onPopup(menu);
         }
+    }
+
+    // The next scripted answer, taken off the list; 取消 when none is left.
+    static std::optional<QString> nextAnswer(std::deque<std::optional<QString>>& list)
+    {
+        if (list.empty()) {
+            return std::nullopt;
+        }
+        // Swapped out, not moved: GCC warns of a moved-from optional QString.
+        std::optional<QString> answer;
+        answer.swap(list.front());
+        list.pop_front();
+        return answer;
     }
 
     std::deque<std::optional<QString>> answers;
