@@ -157,13 +157,8 @@ std::optional<unsigned> SystemConnectivity::networkServiceState()
     return ok ? std::optional<unsigned>(state) : std::nullopt;
 }
 
-bool SystemConnectivity::isOnline()
+bool interfacesOnline()
 {
-    if (const auto state = networkServiceState()) {
-        if (const auto online = onlineFromServiceState(*state)) {
-            return *online;
-        }
-    }
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
         return false;
@@ -171,6 +166,16 @@ bool SystemConnectivity::isOnline()
     const bool online = hasRoutableAddress(interfaces);
     freeifaddrs(interfaces);
     return online;
+}
+
+bool SystemConnectivity::isOnline()
+{
+    if (const auto state = networkServiceState()) {
+        if (const auto online = onlineFromServiceState(*state)) {
+            return *online;
+        }
+    }
+    return interfacesOnline();
 }
 
 } // namespace kelvane

@@ -22,6 +22,9 @@ std::optional<bool> onlineFromServiceState(unsigned state);
 // beyond its own link, counts as a connection. (Every interface that is up
 // gets an IPv6 link-local address by itself.)
 bool hasRoutableAddress(const ifaddrs* interfaces);
+// The same asked of the system's interfaces now (getifaddrs); false where
+// they cannot be read.
+bool interfacesOnline();
 
 // Asks the network service when it runs, else reads the interfaces
 // (getifaddrs). Blocking calls: made on a thread of their own.

@@ -245,17 +245,6 @@ private:
     std::thread m_thread;
 };
 
-bool interfacesOnline()
-{
-    ifaddrs* interfaces = nullptr;
-    if (getifaddrs(&interfaces) != 0) {
-        return false;
-    }
-    const bool online = hasRoutableAddress(interfaces);
-    freeifaddrs(interfaces);
-    return online;
-}
-
 // Asked every second (the pop-up timer) where the system bus cannot be
 // reached, the check answers from the interfaces and connects to the bus
 // once a minute, not at every question; a bus that comes back is asked
