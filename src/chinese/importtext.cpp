@@ -71,6 +71,12 @@ std::optional<QString> asDoubleByte(const char* encoding, const QByteArray& byte
     if (decoder.hasError() || text.contains(QChar::ReplacementCharacter)) {
         return std::nullopt;
     }
+    // Bytes the encoding leaves unassigned decode to private use: no text.
+    for (const QChar c : std::as_const(text)) {
+        if (c.category() == QChar::Other_PrivateUse) {
+            return std::nullopt;
+        }
+    }
     return text;
 }
 
