@@ -13,10 +13,10 @@ namespace kelvane {
 // How a run came to its end.
 enum class RunEnd {
     Total,      // it reached its total by itself
+    PassageEnd, // the text drill's passage typed to its end
     Stop,       // 停止, or a new Start during it
     Exit,       // 退出 from a menu
     Close,      // the window's close box
-    PassageEnd, // the text drill's passage typed to its end
 };
 
 // The statistics panel's figures as the run ended, as numbers: what its
