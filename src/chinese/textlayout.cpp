@@ -8,6 +8,11 @@ namespace {
 
 bool inList(char32_t c, std::u32string_view list)
 {
+    // Most characters of a passage are Han characters or Latin letters:
+    // none is punctuation.
+    if ((c >= 0x4E00 && c <= 0x9FFF) || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z')) {
+        return false;
+    }
     return list.find(c) != std::u32string_view::npos;
 }
 

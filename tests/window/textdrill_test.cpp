@@ -493,5 +493,28 @@ TEST_F(TextDrill, AnImportedTextIsPractisedAndAFileThatIsNoTextIsRefusedInOneLin
     EXPECT_EQ(f.readAll(), gbBytes);
 }
 
+// An imported text is cleaned of what no input method commits, and the
+// learner is told in one line how many characters went; the spaces between
+// Latin words are typed like any character.
+TEST_F(TextDrill, AnImportedTextIsCleanedAndItsLatinSpacesAreTyped)
+{
+    const QString path = folder.path() + QStringLiteral("/带色.txt");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\x1B[32m\xE5\xBA\x8A\xE2\x80\x8B\xE5\x89\x8D Hello,   world\n\x1A");
+    }
+    choose();
+    dialogs.fileAnswers = {path};
+    view().importButton()->click();
+    EXPECT_EQ(view().message(), QString::fromStdString(removedCharactersMessage(7)));
+    startRun();
+    EXPECT_EQ(judge().passage(), U"床前Hello, world");
+    imEvent(QStringLiteral("床前Hello, world"));
+    tick();
+    EXPECT_EQ(panel(kHitsValue), QStringLiteral("14"));
+    EXPECT_EQ(history.runs.size(), 1U) << "typed to its end";
+}
+
 } // namespace
 } // namespace kelvane::test
