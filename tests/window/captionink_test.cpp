@@ -17,6 +17,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
 #include <cstring>
 #include <vector>
@@ -109,23 +110,32 @@ Drawn draw(QLabel* label, qreal scale)
     // line unless the label breaks its lines. Leading blanks only move the
     // ink, by a fraction of a pixel that may widen it by a column: a caption
     // on one line is drawn from its first character.
+    // The paper is the caption's line box with a font size of room on every
+    // side, where the ink of any glyph ends.
     const auto* own = dynamic_cast<const Label*>(label);
-    const int room = 4 * label->height() + 40;
-    QImage free = whitePaper(label->size() + QSize(2 * room, 2 * room), scale);
+    const QFont font = own != nullptr ? own->captionFont() : label->font();
+    const qreal narrowing = own != nullptr ? own->captionNarrowing() : 1.0;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip |
+                      (label->wordWrap() ? Qt::TextWordWrap : 0) |
+                      (text.contains(QLatin1Char('&')) ? Qt::TextShowMnemonic : 0);
+    const QString caption = label->wordWrap() ? text : QString(text).trimmed();
+    const int width = label->wordWrap() ? label->contentsRect().width() : 100000;
+    const QRect lines = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), flags, caption);
+    const int room = QFontInfo(font).pixelSize() + 4;
+    QImage free = whitePaper(
+        QSize(qCeil(lines.right() * narrowing) + 2 * room, lines.bottom() + 2 * room), scale);
     {
         QPainter painter(&free);
-        painter.setFont(own != nullptr ? own->captionFont() : label->font());
+        painter.setFont(font);
         painter.setPen(Qt::black);
         painter.translate(room, room);
-        painter.scale(own != nullptr ? own->captionNarrowing() : 1.0, 1.0);
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip |
-                          (label->wordWrap() ? Qt::TextWordWrap : 0) |
-                          (text.contains(QLatin1Char('&')) ? Qt::TextShowMnemonic : 0);
-        const int width = label->wordWrap() ? label->contentsRect().width() : 2 * room;
-        painter.drawText(QRect(0, 0, width, 2 * room), flags,
-                         label->wordWrap() ? text : QString(text).trimmed());
+        painter.scale(narrowing, 1.0);
+        painter.drawText(QRect(0, 0, width, lines.bottom() + 1), flags, caption);
     }
-    return {inBox, inkOf(free)};
+    const QRect ink = inkOf(free);
+    EXPECT_TRUE(free.rect().adjusted(1, 1, -1, -1).contains(ink))
+        << label->text().toStdString() << ": the paper cut the ink drawn alone";
+    return {inBox, ink};
 }
 
 QString nameOf(const QLabel* label)
