@@ -17,6 +17,7 @@ constexpr int kLineHeight = 30;
 constexpr int kTypingHeight = 34;
 constexpr int kFiguresHeight = 22;
 constexpr int kCountdownSpace = 64; // the falling styles' countdown lies below
+constexpr double kFiguresPoints = 10.5;
 
 QString characterText(char32_t character)
 {
@@ -107,6 +108,21 @@ std::size_t TextPractice::typedLineStart() const
     return std::max(from, fit);
 }
 
+void TextPractice::fitFigures()
+{
+    // The figures stay on their one line, drawn smaller where they would
+    // not fit (long figures of a long run).
+    QFont font = m_figures->font();
+    font.setPointSizeF(kFiguresPoints);
+    const int wide = QFontMetrics(font).horizontalAdvance(m_figures->text());
+    if (wide > m_figures->width() && m_figures->width() > 0) {
+        font.setPointSizeF(std::max(6.0, kFiguresPoints * m_figures->width() / (wide + 4)));
+    }
+    if (font != m_figures->font()) {
+        m_figures->setFont(font);
+    }
+}
+
 QRect TextPractice::passageArea() const
 {
     const int bottom = height() - kCountdownSpace - kFiguresHeight - kTypingHeight - 4;
@@ -141,6 +157,7 @@ void TextPractice::showFigures(const QString& line)
 {
     if (m_figures->text() != line) {
         m_figures->setText(line);
+        fitFigures();
     }
 }
 
@@ -179,7 +196,11 @@ void TextPractice::paintEvent(QPaintEvent*)
     m_message->setGeometry(kMargin, kPassageTop - 20, w - 2 * kMargin,
                            std::max(20, m_message->heightForWidth(w - 2 * kMargin)));
     const QRect line = lineArea();
-    m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
+    if (m_figures->width() != w - 2 * kMargin) {
+        m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
+        fitFigures();
+    }
+    m_figures->move(kMargin, line.bottom() + 2);
 
     // The passage, its rows around the one being typed.
     const QRect area = passageArea();

@@ -68,6 +68,7 @@ private:
     QRect lineArea() const;
     int cellWidth() const;
     int characterWidth(char32_t character) const;
+    void fitFigures();
     // The committed characters the typing line shows, from this one on.
     std::size_t typedLineStart() const;
 
