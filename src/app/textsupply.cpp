@@ -1,8 +1,10 @@
 #include "app/textsupply.h"
 
+#include "chinese/cleantext.h"
 #include "chinese/importtext.h"
 #include "chinese/messages.h"
 #include "chinese/textjudge.h"
+#include "chinese/utf8.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -67,8 +69,8 @@ void TextSupply::attach(TextPractice& view)
             return;
         }
         const Poem& poem = (*poems)[index];
-        m_context.run.useText(PracticeText{poem.title, poem.author, poem.typed}, QString(),
-                              m_context.total());
+        m_context.run.useText(PracticeText{poem.title, poem.author, poem.typed, poem.lineStarts},
+                              QString(), m_context.total());
     };
     hintsChanged();
 }
@@ -87,26 +89,32 @@ void TextSupply::paste()
     }
     const QClipboard* clipboard = QGuiApplication::clipboard();
     const QString text = clipboard == nullptr ? QString() : clipboard->text();
-    // Cleaned as an import is; a text longer than an import may be is cut
-    // as an import is (the first characters are more than enough to find
-    // the limit's bytes).
-    const bool longer = text.size() > kImportLimit;
-    const ImportedText cleaned =
-        decodeImport(longer ? text.left(kImportLimit).toUtf8() : text.toUtf8(), longer);
-    const std::u32string typed = typedCharacters(toU32(cleaned.text));
-    if (cleaned.problem == ImportProblem::Binary) {
-        say(QStringLiteral("剪贴板里的文字含有无法输入的控制字符，不能练习。"));
-        return;
+    // Cleaned as an import is, and no longer than an import may be: its
+    // first megabyte, cut at a character's end.
+    QByteArray bytes = text.left(kImportLimit + 1).toUtf8();
+    const bool cut = bytes.size() > kImportLimit;
+    if (cut) {
+        bytes.truncate(static_cast<qsizetype>(
+            completeUtf8Prefix(std::string_view(bytes.constData(), kImportLimit))));
     }
-    if (cleaned.problem != ImportProblem::None || typed.empty()) {
+    const CleanedText cleaned = cleanText(cut ? QString::fromUtf8(bytes) : text);
+    TypedText typed = typedText(toU32(cleaned.text));
+    if (typed.characters.empty()) {
         say(QStringLiteral("剪贴板里没有可练习的文字。"));
         return;
     }
-    const QString title = pasteTitle(typed);
+    QString note;
+    if (cut) {
+        note = QStringLiteral("剪贴板里的文字超过 1 MB，只练习开头的部分。");
+    }
+    if (cleaned.removed > 0) {
+        note += fromStd(removedCharactersMessage(cleaned.removed));
+    }
+    const QString title = pasteTitle(typed.characters);
     m_context.run.useText(
-        PracticeText{title.toStdString(), {}, typed},
-        cleaned.cut ? QStringLiteral("剪贴板里的文字超过 1 MB，只练习开头的部分。") : QString(),
-        m_context.total());
+        PracticeText{
+            title.toStdString(), {}, std::move(typed.characters), std::move(typed.lineStarts)},
+        note, m_context.total());
     m_context.kept.keep(title, cleaned.text);
 }
 
@@ -117,8 +125,13 @@ void TextSupply::importFile(const QString& path)
     QString message;
     if (imported.problem != ImportProblem::None) {
         message = fromStd(importMessage(imported.problem, name.toStdString()));
-    } else if (imported.cut) {
-        message = fromStd(importCutMessage(kImportLimit));
+    } else {
+        if (imported.cut) {
+            message = fromStd(importCutMessage(kImportLimit));
+        }
+        if (imported.removed > 0) {
+            message += fromStd(removedCharactersMessage(imported.removed));
+        }
     }
     m_context.run.useImported(name, imported.text, message);
     if (imported.problem == ImportProblem::None && !typedCharacters(toU32(imported.text)).empty()) {
@@ -129,13 +142,16 @@ void TextSupply::importFile(const QString& path)
 void TextSupply::useKept(const KeptText& entry)
 {
     const std::optional<QString> text = m_context.kept.read(entry);
-    const std::u32string typed = text ? typedCharacters(toU32(*text)) : std::u32string();
-    if (typed.empty()) {
+    TypedText typed = text ? typedText(toU32(*text)) : TypedText{};
+    if (typed.characters.empty()) {
         say(QStringLiteral("保存的文章“%1”已经读不出来了。").arg(entry.title));
         return;
     }
-    m_context.run.useText(PracticeText{entry.title.toStdString(), {}, typed}, QString(),
-                          m_context.total());
+    m_context.run.useText(PracticeText{entry.title.toStdString(),
+                                       {},
+                                       std::move(typed.characters),
+                                       std::move(typed.lineStarts)},
+                          QString(), m_context.total());
     m_context.kept.keep(entry.title, *text); // the latest again
 }
 
@@ -189,7 +205,8 @@ void TextSupply::useCommonBand(CommonBand band)
             return;
         }
         const std::string title = "常用字：" + std::string(commonBandTitle(band));
-        m_context.run.useText(PracticeText{title, {}, characters}, QString(), m_context.total());
+        m_context.run.useText(PracticeText{title, {}, characters, {}}, QString(),
+                              m_context.total());
     });
 }
 

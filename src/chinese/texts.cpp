@@ -24,6 +24,26 @@ std::u32string TextChoice::passage(std::size_t total) const
     return m_text.typed.substr(begin, total);
 }
 
+std::vector<std::size_t> TextChoice::passageLineStarts(std::size_t total) const
+{
+    std::vector<std::size_t> starts;
+    if (!m_shuffled.empty()) {
+        return starts;
+    }
+    const std::size_t begin = total == 0 ? 0 : std::min(m_part * total, m_text.typed.size());
+    const std::size_t end =
+        total == 0 ? m_text.typed.size() : std::min(begin + total, m_text.typed.size());
+    if (begin < end) {
+        starts.push_back(0); // a part begins a row, where it begins
+    }
+    for (const std::size_t start : m_text.lineStarts) {
+        if (start > begin && start < end) {
+            starts.push_back(start - begin);
+        }
+    }
+    return starts;
+}
+
 bool TextChoice::nextPart(std::size_t total)
 {
     if (!hasNextPart(total)) {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvane {
 
@@ -18,6 +19,8 @@ struct PracticeText {
     std::string title;    // UTF-8; shown above the passage, never typed
     std::string author;   // may be empty
     std::u32string typed; // what is typed, in order
+    // Where the text's own lines (a poem's verse lines) begin in `typed`.
+    std::vector<std::size_t> lineStarts;
 };
 
 // Which part of a text the next run types.
@@ -33,6 +36,8 @@ public:
     // of `total` characters, the last one shorter; in the drawn order once
     // shuffled.
     std::u32string passage(std::size_t total) const;
+    // Where the text's own lines begin in that part; none once shuffled.
+    std::vector<std::size_t> passageLineStarts(std::size_t total) const;
     // Counted from 1, of `partCount`.
     std::size_t partNumber() const { return m_part + 1; }
     std::size_t partCount(std::size_t total) const;

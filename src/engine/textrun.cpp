@@ -70,7 +70,9 @@ void TextRun::useImported(const QString& name, const QString& text, const QStrin
 {
     PracticeText imported;
     imported.title = (QStringLiteral("导入的文章：") + name).toStdString();
-    imported.typed = typedCharacters(toU32(text));
+    TypedText typed = typedText(toU32(text));
+    imported.typed = std::move(typed.characters);
+    imported.lineStarts = std::move(typed.lineStarts);
     if (imported.typed.empty()) {
         if (m_view != nullptr) {
             m_view->showMessage(message);
@@ -175,7 +177,7 @@ void TextRun::showChoice(std::size_t total)
     if (!second.isEmpty()) {
         heading += QStringLiteral("\n") + second.trimmed();
     }
-    m_view->showPassage(heading, &*m_judge);
+    m_view->showPassage(heading, &*m_judge, m_choice.passageLineStarts(total));
     showFigures(0);
 }
 
@@ -196,11 +198,12 @@ bool TextRun::prepare(int level, int levelCount, std::size_t total)
             lengths.push_back(poem.typed.size());
         }
         const Poem& poem = (*m_poemList)[choosePassage(lengths, level, levelCount, m_random)];
-        m_lastDrawn = TextChoice(PracticeText{poem.title, poem.author, poem.typed});
-        m_judge.emplace(m_lastDrawn.passage(0));
+        m_lastDrawn =
+            TextChoice(PracticeText{poem.title, poem.author, poem.typed, poem.lineStarts});
+        m_judge.emplace(poem.typed);
         m_view->showMessage(QString());
         m_view->showPassage(fromStd(poem.title) + QStringLiteral("\n") + fromStd(poem.author),
-                            &*m_judge);
+                            &*m_judge, poem.lineStarts);
         showFigures(0);
         return true;
     }
@@ -254,12 +257,17 @@ void TextRun::showFigures(double elapsedSeconds)
     countKeys();
     const TextFigures f = m_judge->figures(elapsedSeconds);
     const QString percent = f.accuracyPercent ? QStringLiteral("%") : QString();
-    m_view->showFigures(QStringLiteral("速度 %1 字/分   正确率 %2%3   回改 %4   击键 %5   码长 %6")
-                            .arg(fromStd(figureText(f.charactersPerMinute, 1)),
-                                 fromStd(figureText(f.accuracyPercent, 1)), percent)
-                            .arg(f.corrections)
-                            .arg(fromStd(figureText(f.keysPerSecond, 2)),
-                                 fromStd(figureText(f.keysPerCharacter, 2))));
+    m_view->showFigures(
+        QStringLiteral(
+            "速度 %1 字/分  正确率 %2%3  错字 %4  漏字 %5  多字 %6  回改 %7  击键 %8  码长 %9")
+            .arg(fromStd(figureText(f.charactersPerMinute, 1)),
+                 fromStd(figureText(f.accuracyPercent, 1)), percent)
+            .arg(f.wrong)
+            .arg(f.skipped)
+            .arg(f.extra)
+            .arg(f.corrections)
+            .arg(fromStd(figureText(f.keysPerSecond, 2)),
+                 fromStd(figureText(f.keysPerCharacter, 2))));
 }
 
 void TextRun::inputMethod(const QString& commit, const QString& preedit)
@@ -269,6 +277,13 @@ void TextRun::inputMethod(const QString& commit, const QString& preedit)
     }
     countKeys();
     m_judge->inputMethod(toU32(commit), toU32(preedit));
+}
+
+void TextRun::setLimit(std::size_t limit)
+{
+    if (m_judge) {
+        m_judge->setLimit(limit);
+    }
 }
 
 bool TextRun::backspace()

@@ -68,6 +68,9 @@ public:
     // The figures line under the typing line, for `elapsedSeconds` of run.
     void showFigures(double elapsedSeconds);
 
+    // The run ends at `limit` characters of the passage (字符总数), read
+    // before each commit: a commit that crosses it is cut there.
+    void setLimit(std::size_t limit);
     void inputMethod(const QString& commit, const QString& preedit);
     // False when there was nothing to remove.
     bool backspace();

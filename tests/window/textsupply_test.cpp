@@ -3,6 +3,7 @@
 // for the next start; 重打, 下一段 and 乱序; 编码提示 and 理论码长, remembered
 // beside the settings file; the panel at zero at a new run; the passage and
 // the typing line read as text by screen readers.
+#include "chinese/messages.h"
 #include "chinese/texts.h"
 #include "fakes.h"
 
@@ -165,7 +166,15 @@ TEST_F(TextSupplyTest, TheClipboardIsThePassageByCtrlVOrTheButtonOutsideARunOnly
     ctrlV(&view());
     EXPECT_EQ(passage(), U"欲穷千里目");
 
-    // Nothing to type, or bytes no text holds: one line, the text stays.
+    // What no input method commits is taken out, and the learner told.
+    setClipboard(QStringLiteral("\u200B明月\u001A光"));
+    view().sourceButtons().paste->click();
+    EXPECT_EQ(passage(), U"明月光");
+    EXPECT_EQ(view().message(), QString::fromStdString(removedCharactersMessage(2)));
+    setClipboard(QStringLiteral("欲穷千里目"));
+    view().sourceButtons().paste->click();
+
+    // Nothing to type: one line, the text stays.
     const struct {
         const char* what;
         QString clipboard;
