@@ -10,6 +10,7 @@
 #include "engine/targets.h"
 #include "window/windowdescription.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvane {
@@ -56,8 +57,19 @@ void PracticeEngine::jijiankaishi_Click()
     jijiantingzhi_Click();
     // The text drill starts only with a passage to type; else it says in
     // one line why.
-    if (isTextStyle(displayStyle()) && !m_text.prepare(static_cast<int>(level()), kLevelItems)) {
+    if (isTextStyle(displayStyle()) &&
+        !m_text.prepare(static_cast<int>(level()), kLevelItems,
+                        static_cast<std::size_t>(std::max(0.0, total())))) {
         return;
+    }
+    if (isTextStyle(displayStyle())) {
+        // Nothing typed shows no accuracy or speed: the last run's would
+        // stand over the new passage.
+        for (const int value : {kCountValue, kHitsValue, kAccuracyValue, kSpeedValue}) {
+            m_c.Label3[value]->setCaption(fromStd(withSignBlank(0)));
+        }
+        m_shownAccuracy.reset();
+        m_shownSpeed.reset();
     }
     // The falling label may have been stopped at the bottom, where the new
     // run's first tick would count a miss for a target nobody saw.

@@ -65,6 +65,8 @@ QString RunTableModel::sampleOf(int place)
         return qText(column->mark) + QStringLiteral("0");
     case ColumnShow::Plain:
         return QStringLiteral("静夜思 · 李白");
+    case ColumnShow::Caption:
+        return QStringLiteral("显示键盘-字母和数字");
     default:
         return header + QStringLiteral("0000");
     }
@@ -72,8 +74,7 @@ QString RunTableModel::sampleOf(int place)
 
 bool RunTableModel::stretches(int place)
 {
-    const RunColumn* column = columnAt(place);
-    return column != nullptr && column->show == ColumnShow::Caption;
+    return place == kRunTableColumns - 1;
 }
 
 void RunTableModel::setRows(std::vector<StoredRun> rows, int localOffset)

@@ -21,7 +21,8 @@ public:
     static int placeOf(std::string_view name);
     // A text as wide as the column's values, for its width.
     static QString sampleOf(int place);
-    // Whether the column takes the room left over (the style's caption).
+    // Whether the column takes the room left over (the last: every caption
+    // before it whole, the table scrolling where they are wider).
     static bool stretches(int place);
 
     // `localOffset`: the UTC offset here, in seconds; a run typed in another
