@@ -45,6 +45,7 @@ TextPractice::TextPractice(QWidget* parent)
     m_heading->setFont(small);
     m_message->setFont(small);
     m_figures->setFont(small);
+    m_figures->setWordWrap(true);
     m_import->setFont(small);
     m_message->setStyleSheet(QStringLiteral("color: #ff0000"));
     m_message->setWordWrap(true);
@@ -83,7 +84,10 @@ void TextPractice::placeParts()
                            std::max(20, m_message->heightForWidth(messageWidth)));
     const QRect line = lineArea();
     m_hint->setGeometry(kMargin, line.top() - 4 - kHintHeight, w - 2 * kMargin, kHintHeight);
-    m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
+    // A line too long for the width (理论码长 beside the rest) goes on in a
+    // second row, over the room the falling styles' countdown keeps.
+    m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin,
+                           std::max(kFiguresHeight, m_figures->heightForWidth(w - 2 * kMargin)));
     m_picker->setGeometry(passageArea().adjusted(0, -20, 0, 0));
 }
 
@@ -259,6 +263,7 @@ void TextPractice::showFigures(const QString& line)
     const QString shown = line + theoreticalFigure();
     if (m_figures->text() != shown) {
         m_figures->setText(shown);
+        placeParts();
     }
 }
 
