@@ -475,9 +475,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
     const int index = watched->property("vbIndex").toInt();
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     switch (event->type()) {
     case QEvent::MouseMove:
-        mouseMove(name.toString(), index);
+        mouseMove(name.toString(), index, at);
         return true; // each control handles its own pointer, as on the skin
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -500,7 +501,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
                       widget->rect().contains(mouse->position().toPoint());
             m_leftPressed = nullptr;
         }
-        mouseUp(name.toString(), index, buttonNumber(mouse->button()), clicked);
+        mouseUp(name.toString(), index, buttonNumber(mouse->button()), clicked, at);
         return true;
     }
     default:
@@ -508,10 +509,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-bool Form1::mouseMove(const QString& name, int index)
+bool Form1::mouseMove(const QString& name, int index, QPoint at)
 {
     if (name == QLatin1String("Lab_caidan")) {
-        m_menuBar->Lab_caidan_MouseMove(index);
+        m_menuBar->Lab_caidan_MouseMove(index, at);
     } else if (name == QLatin1String("Label1") || name == QLatin1String("Frame1")) {
         m_menuBar->hideHighlight();
     } else if (name == QLatin1String("Frame2")) {
@@ -525,7 +526,7 @@ bool Form1::mouseMove(const QString& name, int index)
     return true;
 }
 
-bool Form1::mouseUp(const QString& name, int index, int button, bool clicked)
+bool Form1::mouseUp(const QString& name, int index, int button, bool clicked, QPoint at)
 {
     static const QStringList shortcutOwners = {
         QStringLiteral("Frame1"), QStringLiteral("Frame2"),   QStringLiteral("Label1"),
@@ -533,7 +534,7 @@ bool Form1::mouseUp(const QString& name, int index, int button, bool clicked)
         QStringLiteral("Label7"), QStringLiteral("Picture1"),
     };
     if (name == QLatin1String("Lab_caidan")) {
-        m_menuBar->Lab_caidan_MouseUp(index, button);
+        m_menuBar->Lab_caidan_MouseUp(index, button, at);
     } else if (name == QLatin1String("Label4")) {
         m_keyboard->Label4_MouseUp(index, button);
         if (clicked) {

@@ -128,9 +128,10 @@ private:
     void chengjijilu_Click(); // "score record": shows the 成绩记录 window
     void importText();        // 导入文章…: a text file of the learner's
     void watchControls();
-    bool mouseMove(const QString& name, int index);
+    // `at`: the pointer in the control's own pixels.
+    bool mouseMove(const QString& name, int index, QPoint at);
     // `clicked`: the release ends a left click on the same control.
-    bool mouseUp(const QString& name, int index, int button, bool clicked);
+    bool mouseUp(const QString& name, int index, int button, bool clicked, QPoint at);
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;

@@ -18,6 +18,7 @@ constexpr int kLineHeight = 30;
 constexpr int kTypingHeight = 34;
 constexpr int kFiguresHeight = 22;
 constexpr int kCountdownSpace = 64; // the falling styles' countdown lies below
+constexpr double kFiguresPoints = 10.5;
 constexpr int kHintHeight = 22;
 
 QString characterText(char32_t character)
@@ -45,7 +46,6 @@ TextPractice::TextPractice(QWidget* parent)
     m_heading->setFont(small);
     m_message->setFont(small);
     m_figures->setFont(small);
-    m_figures->setWordWrap(true);
     m_import->setFont(small);
     m_message->setStyleSheet(QStringLiteral("color: #ff0000"));
     m_message->setWordWrap(true);
@@ -84,10 +84,11 @@ void TextPractice::placeParts()
                            std::max(20, m_message->heightForWidth(messageWidth)));
     const QRect line = lineArea();
     m_hint->setGeometry(kMargin, line.top() - 4 - kHintHeight, w - 2 * kMargin, kHintHeight);
-    // A line too long for the width (理论码长 beside the rest) goes on in a
-    // second row, over the room the falling styles' countdown keeps.
-    m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin,
-                           std::max(kFiguresHeight, m_figures->heightForWidth(w - 2 * kMargin)));
+    const QRect figures(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
+    if (m_figures->geometry() != figures) {
+        m_figures->setGeometry(figures);
+        fitFigures();
+    }
     m_picker->setGeometry(passageArea().adjusted(0, -20, 0, 0));
 }
 
@@ -225,6 +226,21 @@ std::size_t TextPractice::typedLineStart() const
     return std::max(from, fit);
 }
 
+void TextPractice::fitFigures()
+{
+    // The figures stay on their one line, drawn smaller where they would
+    // not fit (long figures of a long run).
+    QFont font = m_figures->font();
+    font.setPointSizeF(kFiguresPoints);
+    const int wide = QFontMetrics(font).horizontalAdvance(m_figures->text());
+    if (wide > m_figures->width() && m_figures->width() > 0) {
+        font.setPointSizeF(std::max(6.0, kFiguresPoints * m_figures->width() / (wide + 4)));
+    }
+    if (font != m_figures->font()) {
+        m_figures->setFont(font);
+    }
+}
+
 QRect TextPractice::passageArea() const
 {
     const int bottom = height() - kCountdownSpace - kFiguresHeight - kTypingHeight - 4 -
@@ -263,7 +279,7 @@ void TextPractice::showFigures(const QString& line)
     const QString shown = line + theoreticalFigure();
     if (m_figures->text() != shown) {
         m_figures->setText(shown);
-        placeParts();
+        fitFigures();
     }
 }
 

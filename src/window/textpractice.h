@@ -101,6 +101,7 @@ private:
     void judgeChanged(bool passageToo);
     QString theoreticalFigure() const;
     int characterWidth(char32_t character) const;
+    void fitFigures();
     // The committed characters the typing line shows, from this one on.
     std::size_t typedLineStart() const;
 
