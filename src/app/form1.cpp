@@ -379,8 +379,10 @@ void Form1::connectMenus()
     // The hint follows its tick and the edition however they change (a
     // click, the start-up restore, the defaults).
     connect(c.bianmatishi, &QAction::toggled, this, [this] { m_textSupply->hintsChanged(); });
-    connect(c.banci1[kEdition86], &QAction::toggled, this,
-            [this] { m_textSupply->hintsChanged(); });
+    for (QAction* edition : c.banci1) {
+        // Both: the list's ticks change one after the other.
+        connect(edition, &QAction::toggled, this, [this] { m_textSupply->hintsChanged(); });
+    }
     c.onChosen(c.huifu, [this] {
         m_settings->huifu_Click();
         m_weakKeys->restoreDefault();

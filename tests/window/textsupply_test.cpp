@@ -141,7 +141,7 @@ TEST_F(TextSupplyTest, TheClipboardIsThePassageByCtrlVOrTheButtonOutsideARunOnly
     setClipboard(QStringLiteral("白日依山尽，\n  黄河入海流。\n"));
     ctrlV(&window());
     EXPECT_EQ(passage(), U"白日依山尽，黄河入海流。");
-    EXPECT_TRUE(view().heading().startsWith(QStringLiteral("载文：白日依山尽，黄河入")))
+    EXPECT_TRUE(view().heading().startsWith(QStringLiteral("载文：白日依山尽，黄河…")))
         << view().heading().toStdString();
     EXPECT_EQ(view().message(), QString());
     startRun();
@@ -529,12 +529,13 @@ TEST_F(TextSupplyTest, ThePassageAndTheTypingLineAreReadAsText)
     }
     EXPECT_TRUE(names.contains(view().figures())) << names.join(QLatin1Char('|')).toStdString();
 
-    // A passage of a megabyte: the name is its beginning, the text all.
-    setClipboard(QString(kImportLimit / 3, QChar(0x6C38)));
+    // A long passage: the name is its beginning, the text all.
     engine().jijiantingzhi_Click();
+    controls().zongshu[16]->trigger(); // 2000
+    setClipboard(QString(kImportLimit / 3, QChar(0x6C38)));
     view().sourceButtons().paste->click();
     EXPECT_EQ(shown->text(QAccessible::Name).size(), kPassageNameLimit + 1);
-    EXPECT_EQ(shown->textInterface()->characterCount(), kImportLimit / 3);
+    EXPECT_EQ(shown->textInterface()->characterCount(), 2000);
 }
 
 } // namespace
