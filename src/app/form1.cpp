@@ -1,7 +1,7 @@
 #include "app/form1.h"
 
 #include "app/windowicon.h"
-#include "audio/mnemonics.h"
+#include "chinese/mnemonics.h"
 #include "platform/files.h"
 #include "platform/keymapping.h"
 #include "window/version.h"
@@ -164,6 +164,18 @@ void Form1::buildContents()
         m_poems.get(),
         sv.keyPresses != nullptr ? sv.keyPresses : m_rawKeyPresses.get(),
     });
+    m_textSupply = std::make_unique<TextSupply>(TextSupply::Context{
+        .run = m_engine->text(),
+        .dialogs = *sv.dialogs,
+        .kept = KeptTexts(sv.locations.textsFolder, sv.locations.makesFolders),
+        .bianmatishi = c.bianmatishi,
+        .total = [this] { return static_cast<std::size_t>(std::max(0.0, m_engine->total())); },
+        .isEdition98 = [this] { return m_choices->edition() == Edition::E98; },
+        .wubiTable =
+            [this](std::function<void(const WubiTableResult&)> ready) {
+                askWubiTable(std::move(ready));
+            },
+    });
     m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
         .item = c.boruojian,
         .engine = *m_engine,
@@ -201,7 +213,8 @@ void Form1::buildContents()
                      .cuowushengyin = c.cuowushengyin,
                      .beijingyinyue = c.beijingyinyue,
                      .bofangwubi = c.bofangwubi,
-                     .banci1 = c.banci1},
+                     .banci1 = c.banci1,
+                     .bianmatishi = c.bianmatishi},
         .choices = *m_choices,
         .keyboard = *m_keyboard,
         .sounds = *m_sounds,
@@ -263,18 +276,25 @@ TextPractice& Form1::textPractice()
     };
     m_textPractice->onBackspace = [this] { m_engine->textBackspace(); };
     m_textPractice->onImport = [this] { importText(); };
+    m_textSupply->attach(*m_textPractice);
     return *m_textPractice;
 }
 
-void Form1::wantWubiTable()
+void Form1::askWubiTable(std::function<void(const WubiTableResult&)> ready)
 {
     if (!m_wubiTable) {
         m_wubiTable = m_services.wubiTable ? m_services.wubiTable() : installedWubiTable();
     }
-    if (m_wubiTable->readingStarted()) {
+    m_wubiTable->request(std::move(ready));
+}
+
+void Form1::wantWubiTable()
+{
+    if (m_engineAskedTable) {
         return; // its answer comes, or came, to the engine
     }
-    m_wubiTable->request([this](const WubiTableResult& result) { m_engine->setWubiTable(result); });
+    m_engineAskedTable = true;
+    askWubiTable([this](const WubiTableResult& result) { m_engine->setWubiTable(result); });
 }
 
 void Form1::Form_Load()
@@ -311,18 +331,9 @@ void Form1::importText()
 {
     const std::optional<QString> path = m_services.dialogs->openFileName(
         this, QStringLiteral("导入文章"), QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
-    if (!path) {
-        return;
+    if (path) {
+        m_textSupply->importFile(*path);
     }
-    const ImportedText imported = readImport(*path);
-    const QString name = QFileInfo(*path).fileName();
-    QString message;
-    if (imported.problem != ImportProblem::None) {
-        message = QString::fromStdString(importMessage(imported.problem, name.toStdString()));
-    } else if (imported.cut) {
-        message = QString::fromStdString(importCutMessage(kImportLimit));
-    }
-    m_engine->text().useImported(name, imported.text, message);
 }
 
 void Form1::connectMenus()
@@ -361,6 +372,15 @@ void Form1::connectMenus()
     c.onChosen(c.beijingyinyue, [this] { m_sounds->beijingyinyue_Click(); });
     c.onChosen(c.bofangwubi, [this] { m_sounds->bofangwubi_Click(); });
     c.onChosen(c.boruojian, [this] { m_weakKeys->itemChosen(); });
+    c.onChosen(c.bianmatishi, [this] {
+        m_controls->bianmatishi->setChecked(!m_controls->bianmatishi->isChecked());
+        m_settings->jiyicaidan();
+    });
+    // The hint follows its tick and the edition however they change (a
+    // click, the start-up restore, the defaults).
+    connect(c.bianmatishi, &QAction::toggled, this, [this] { m_textSupply->hintsChanged(); });
+    connect(c.banci1[kEdition86], &QAction::toggled, this,
+            [this] { m_textSupply->hintsChanged(); });
     c.onChosen(c.huifu, [this] {
         m_settings->huifu_Click();
         m_weakKeys->restoreDefault();
@@ -548,6 +568,9 @@ void Form1::moveEvent(QMoveEvent* event)
 
 void Form1::keyPressEvent(QKeyEvent* event)
 {
+    if (m_textPractice != nullptr && m_textPractice->pasteKey(*event)) {
+        return; // Ctrl+V in the text drill, outside a run: the clipboard's text
+    }
     const KeyPress press = keyPressFromQt(event->key(), static_cast<quint32>(event->modifiers()),
                                           event->nativeVirtualKey());
     m_engine->Form_KeyDown(press.keyCode, press.modifiers);
