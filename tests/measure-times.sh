@@ -51,6 +51,6 @@ print(f"{'test':70} {'seconds':>8} {'limit':>6} {'ratio':>6}")
 for name, (secs, status) in sorted(times.items(), key=lambda item: -item[1][0]):
     limit = limits.get(name, 1500.0)  # ctest's own default
     ratio = limit / secs if secs > 0 else float("inf")
-    flag = "" if ratio >= 3 and status == "Passed" else "  <--"
+    flag = "" if ratio >= 3 and status in ("Passed", "Skipped") else "  <--"
     print(f"{name:70} {secs:8.2f} {limit:6.0f} {ratio:6.1f} {status if status != 'Passed' else ''}{flag}")
 PY
