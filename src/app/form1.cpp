@@ -154,9 +154,11 @@ void Form1::buildContents()
         m_recorder.get(),
         [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
         [this] { wantWubiTable(); },
-        [](char key) {
-            // "11G 王旁青头兼五一": the rhyme after the key's name.
-            const std::string_view entry = mnemonicEntry(Edition::E86, key);
+        [this](char key) {
+            // "11G 王旁青头兼五一": the rhyme after the key's name, in the
+            // edition ticked (the character drill runs only where a table
+            // of its codes is).
+            const std::string_view entry = mnemonicEntry(m_choices->edition(), key);
             const std::size_t blank = entry.find(' ');
             return blank == std::string_view::npos ? std::string()
                                                    : std::string(entry.substr(blank + 1));
