@@ -271,7 +271,8 @@ TextPractice& Form1::textPractice()
 void Form1::wantWubiTable()
 {
     if (!m_wubiTable) {
-        m_wubiTable = m_services.wubiTable ? m_services.wubiTable() : installedWubiTable();
+        m_wubiTable = m_services.wubiTable ? m_services.wubiTable()
+                                           : installedWubiTable(m_services.locations.dataFolder);
     }
     if (m_wubiTable->readingStarted()) {
         return; // its answer comes, or came, to the engine

@@ -23,8 +23,8 @@ std::string tableReadingMessage()
 
 std::string tableUnreadableMessage(std::string_view path)
 {
-    return "五笔码表 " + std::string(path) + " 无法读取，" + std::string(kCharacterDrill) +
-           "不能开始。";
+    return "五笔码表 " + std::string(path) + " 无法读取（不是普通文件，或没有读取权限），" +
+           std::string(kCharacterDrill) + "不能开始。";
 }
 
 std::string tableFaultMessage(TableFault fault, std::string_view path)
@@ -41,7 +41,9 @@ std::string tableFaultMessage(TableFault fault, std::string_view path)
     case TableFault::MostLinesDamaged:
         return file + " 已损坏，请重新安装 " + std::string(kWubiPackage) + "。";
     case TableFault::MissingKeys:
-        return file + " 不完整（被截断），请重新安装 " + std::string(kWubiPackage) + "。";
+    case TableFault::Cut:
+        return file + " 已损坏：文件不完整（被截断），请重新安装 " + std::string(kWubiPackage) +
+               "。";
     }
     return {};
 }
