@@ -111,6 +111,7 @@ std::shared_ptr<const TextFrequency> sharedTextFrequency(const QString& path)
 QStringList installedPoemPaths()
 {
     QStringList paths;
+    // The first data folder holding the name in any form (locateData).
     for (const char* name : {"games/fortunes/tang300", "games/fortunes/song100"}) {
         const QString path = locateData(QLatin1String(name));
         if (!path.isEmpty()) {

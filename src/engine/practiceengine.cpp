@@ -10,6 +10,7 @@
 #include "engine/targets.h"
 #include "window/windowdescription.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kelvane {
@@ -56,8 +57,19 @@ void PracticeEngine::jijiankaishi_Click()
     jijiantingzhi_Click();
     // The text drill starts only with a passage to type; else it says in
     // one line why.
-    if (isTextStyle(displayStyle()) && !m_text.prepare(static_cast<int>(level()), kLevelItems)) {
+    if (isTextStyle(displayStyle()) &&
+        !m_text.prepare(static_cast<int>(level()), kLevelItems,
+                        static_cast<std::size_t>(std::max(0.0, total())))) {
         return;
+    }
+    if (isTextStyle(displayStyle())) {
+        // Nothing typed shows no accuracy or speed: the last run's would
+        // stand over the new passage.
+        for (const int value : {kCountValue, kHitsValue, kAccuracyValue, kSpeedValue}) {
+            m_c.Label3[value]->setCaption(fromStd(withSignBlank(0)));
+        }
+        m_shownAccuracy.reset();
+        m_shownSpeed.reset();
     }
     // The falling label may have been stopped at the bottom, where the new
     // run's first tick would count a miss for a target nobody saw.
@@ -146,7 +158,8 @@ void PracticeEngine::endOfRunTest()
         const TextJudge* judge = m_text.judge();
         if (isRunning() && judge != nullptr &&
             (judge->isFinished() || static_cast<double>(judge->position()) >= total())) {
-            stopRun(RunEnd::Total);
+            stopRun(judge->position() >= judge->passage().size() ? RunEnd::PassageEnd
+                                                                 : RunEnd::Total);
         }
         return;
     }
@@ -545,12 +558,14 @@ void PracticeEngine::textInput(const QString& commit, const QString& preedit)
         return;
     }
     const TextJudge* judge = m_text.judge();
-    const std::size_t before = judge->position();
+    const std::size_t before = judge->typed().size();
+    // The run ends at the total: the characters of a commit past it are not taken.
+    m_text.setLimit(static_cast<std::size_t>(std::ceil(std::max(0.0, total()))));
     m_text.inputMethod(commit, preedit);
     if (m_context.observer != nullptr) {
         const double now = m_context.clock.now();
-        for (std::size_t i = before; i < judge->position(); ++i) {
-            m_context.observer->pressJudged(KeyCode{0}, judge->state(i) == CharacterState::Right,
+        for (std::size_t i = before; i < judge->typed().size(); ++i) {
+            m_context.observer->pressJudged(KeyCode{0}, judge->typedState(i) == TypedState::Right,
                                             now);
         }
     }
@@ -581,17 +596,21 @@ PanelFigures panelFigures(const PracticeEngine& engine, const TextJudge* judge,
     const double totalValue = engine.total();
     int count = state.count;
     int hits = state.hits;
+    int extra = 0;
     if (judge != nullptr) {
-        // The characters typed and standing, and those right.
+        // The characters of the passage passed, and those right; the
+        // characters typed too many count against the accuracy as well.
         const TextFigures figures = judge->figures(0);
         count = figures.count;
         hits = figures.hits;
+        extra = figures.extra;
     }
     PanelFigures figures;
     figures.countPastTotal = count > totalValue;
     figures.count = figures.countPastTotal ? totalValue : count;
     figures.hits = hits;
-    figures.accuracy = accuracyPercent(hits, count, totalValue);
+    figures.accuracy = extra > 0 ? accuracyPercent(hits, count + extra, count + extra)
+                                 : accuracyPercent(hits, count, totalValue);
     const double minutes =
         shownMinutes(captionNumber(c.Label3[kMinutesValue]), captionNumber(c.Label3[kSecondsValue]),
                      captionNumber(c.tenths));

@@ -46,9 +46,9 @@ void TextRun::styleShown(bool shown)
     }
     m_view->setVisible(shown);
     if (!shown) {
-        m_imported.clear();
-        m_importName.clear();
-        m_importNote.clear();
+        m_choice = TextChoice();
+        m_note.clear();
+        m_lastDrawn = TextChoice();
         return;
     }
     m_view->raise();
@@ -61,58 +61,155 @@ void TextRun::poemsRead(const PoemsResult& result)
 {
     m_poemList = result.poems;
     m_poemsMessage = result.message;
-    if (m_view != nullptr && !m_poemList && m_imported.empty()) {
+    if (m_view != nullptr && !m_poemList && m_choice.isEmpty()) {
         m_view->showMessage(m_poemsMessage);
     }
 }
 
 void TextRun::useImported(const QString& name, const QString& text, const QString& message)
 {
-    if (m_view != nullptr) {
-        m_view->showMessage(message);
-    }
-    std::u32string typed = typedCharacters(toU32(text));
-    if (typed.empty()) {
+    PracticeText imported;
+    imported.title = (QStringLiteral("导入的文章：") + name).toStdString();
+    TypedText typed = typedText(toU32(text));
+    imported.typed = std::move(typed.characters);
+    imported.lineStarts = std::move(typed.lineStarts);
+    if (imported.typed.empty()) {
+        if (m_view != nullptr) {
+            m_view->showMessage(message);
+        }
         return;
     }
-    m_imported = std::move(typed);
-    m_importName = name;
-    m_importNote = message;
-    if (m_view != nullptr && !m_running) {
-        m_judge.emplace(m_imported);
-        m_view->showPassage(QStringLiteral("导入的文章：") + name, &*m_judge);
+    useText(std::move(imported), message, 0);
+}
+
+void TextRun::useText(PracticeText text, const QString& note, std::size_t total)
+{
+    if (m_running) {
+        return;
+    }
+    if (m_view != nullptr) {
+        m_view->showMessage(note);
+    }
+    if (text.typed.empty()) {
+        return;
+    }
+    m_choice = TextChoice(std::move(text));
+    m_note = note;
+    showChoice(total);
+}
+
+void TextRun::usePoems()
+{
+    if (m_running) {
+        return;
+    }
+    m_choice = TextChoice();
+    m_note.clear();
+    if (m_view != nullptr) {
+        m_view->showMessage(m_poemList ? QString() : m_poemsMessage);
+        m_judge.reset();
+        m_view->showPassage(QString(), nullptr);
     }
 }
 
-bool TextRun::prepare(int level, int levelCount)
+bool TextRun::retype(std::size_t total)
+{
+    if (m_running) {
+        return false;
+    }
+    if (m_choice.isEmpty()) {
+        if (m_lastDrawn.isEmpty()) {
+            return false;
+        }
+        m_choice = m_lastDrawn;
+    }
+    showChoice(total);
+    return true;
+}
+
+bool TextRun::nextPart(std::size_t total)
+{
+    if (m_running) {
+        return false;
+    }
+    if (m_choice.isEmpty() && m_lastDrawn.hasNextPart(total)) {
+        m_choice = m_lastDrawn; // the poem drawn last goes on
+    }
+    if (!m_choice.nextPart(total)) {
+        return false;
+    }
+    showChoice(total);
+    return true;
+}
+
+bool TextRun::shuffle(std::size_t total)
+{
+    if (m_running) {
+        return false;
+    }
+    if (m_choice.isEmpty()) {
+        if (m_lastDrawn.isEmpty()) {
+            return false;
+        }
+        m_choice = m_lastDrawn;
+    }
+    m_choice.shuffle(total, m_random);
+    showChoice(total);
+    return true;
+}
+
+void TextRun::showChoice(std::size_t total)
+{
+    m_judge.emplace(m_choice.passage(total));
+    if (m_view == nullptr) {
+        return;
+    }
+    const PracticeText& text = m_choice.text();
+    QString heading = fromStd(text.title);
+    QString second = fromStd(text.author);
+    const std::size_t parts = m_choice.partCount(total);
+    if (parts > 1 && !m_choice.isShuffled()) {
+        second += QStringLiteral("（第 %1/%2 段）").arg(m_choice.partNumber()).arg(parts);
+    }
+    if (m_choice.isShuffled()) {
+        second += QStringLiteral("（乱序）");
+    }
+    if (!second.isEmpty()) {
+        heading += QStringLiteral("\n") + second.trimmed();
+    }
+    m_view->showPassage(heading, &*m_judge, m_choice.passageLineStarts(total));
+    showFigures(0);
+}
+
+bool TextRun::prepare(int level, int levelCount, std::size_t total)
 {
     if (m_view == nullptr) {
         return false;
     }
-    QString heading;
-    if (!m_imported.empty()) {
-        m_judge.emplace(m_imported);
-        heading = QStringLiteral("导入的文章：") + m_importName;
-        m_view->showMessage(m_importNote);
-    } else if (m_poemList && !m_poemList->empty()) {
+    if (!m_choice.isEmpty()) {
+        m_view->showMessage(m_note);
+        showChoice(total);
+        return true;
+    }
+    if (m_poemList && !m_poemList->empty()) {
         std::vector<std::size_t> lengths;
         lengths.reserve(m_poemList->size());
         for (const Poem& poem : *m_poemList) {
             lengths.push_back(poem.typed.size());
         }
         const Poem& poem = (*m_poemList)[choosePassage(lengths, level, levelCount, m_random)];
+        m_lastDrawn =
+            TextChoice(PracticeText{poem.title, poem.author, poem.typed, poem.lineStarts});
         m_judge.emplace(poem.typed);
-        heading = fromStd(poem.title) + QStringLiteral("\n") + fromStd(poem.author);
         m_view->showMessage(QString());
-    } else {
-        m_view->showMessage(m_poemsMessage.isEmpty()
-                                ? QStringLiteral("正在读取诗词，请稍后再按开始。")
-                                : m_poemsMessage);
-        return false;
+        m_view->showPassage(fromStd(poem.title) + QStringLiteral("\n") + fromStd(poem.author),
+                            &*m_judge, poem.lineStarts);
+        showFigures(0);
+        return true;
     }
-    m_view->showPassage(heading, &*m_judge);
-    showFigures(0);
-    return true;
+    m_view->showMessage(m_poemsMessage.isEmpty() ? QStringLiteral("正在读取诗词，请稍后再按开始。")
+                                                 : m_poemsMessage);
+    return false;
 }
 
 void TextRun::begin()
@@ -160,12 +257,17 @@ void TextRun::showFigures(double elapsedSeconds)
     countKeys();
     const TextFigures f = m_judge->figures(elapsedSeconds);
     const QString percent = f.accuracyPercent ? QStringLiteral("%") : QString();
-    m_view->showFigures(QStringLiteral("速度 %1 字/分   正确率 %2%3   回改 %4   击键 %5   码长 %6")
-                            .arg(fromStd(figureText(f.charactersPerMinute, 1)),
-                                 fromStd(figureText(f.accuracyPercent, 1)), percent)
-                            .arg(f.corrections)
-                            .arg(fromStd(figureText(f.keysPerSecond, 2)),
-                                 fromStd(figureText(f.keysPerCharacter, 2))));
+    m_view->showFigures(
+        QStringLiteral(
+            "速度 %1 字/分  正确率 %2%3  错字 %4  漏字 %5  多字 %6  回改 %7  击键 %8  码长 %9")
+            .arg(fromStd(figureText(f.charactersPerMinute, 1)),
+                 fromStd(figureText(f.accuracyPercent, 1)), percent)
+            .arg(f.wrong)
+            .arg(f.skipped)
+            .arg(f.extra)
+            .arg(f.corrections)
+            .arg(fromStd(figureText(f.keysPerSecond, 2)),
+                 fromStd(figureText(f.keysPerCharacter, 2))));
 }
 
 void TextRun::inputMethod(const QString& commit, const QString& preedit)
@@ -175,6 +277,13 @@ void TextRun::inputMethod(const QString& commit, const QString& preedit)
     }
     countKeys();
     m_judge->inputMethod(toU32(commit), toU32(preedit));
+}
+
+void TextRun::setLimit(std::size_t limit)
+{
+    if (m_judge) {
+        m_judge->setLimit(limit);
+    }
 }
 
 bool TextRun::backspace()

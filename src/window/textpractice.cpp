@@ -1,5 +1,8 @@
 #include "window/textpractice.h"
 
+#include "chinese/textlayout.h"
+#include "chinese/utf8.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -15,6 +18,8 @@ constexpr int kLineHeight = 30;
 constexpr int kTypingHeight = 34;
 constexpr int kFiguresHeight = 22;
 constexpr int kCountdownSpace = 64; // the falling styles' countdown lies below
+constexpr double kFiguresPoints = 10.5;
+constexpr int kHintHeight = 22;
 
 QString characterText(char32_t character)
 {
@@ -46,11 +51,127 @@ TextPractice::TextPractice(QWidget* parent)
     m_message->setWordWrap(true);
     m_message->hide();
     m_import->setFocusPolicy(Qt::NoFocus);
+    m_import->setFixedWidth(84);
     connect(m_import, &QPushButton::clicked, this, [this] {
         if (onImport) {
             onImport();
         }
     });
+    m_sources = TextSourceButtons::make(this, small);
+    connect(m_sources.paste, &QPushButton::clicked, this, [this] {
+        if (onPaste) {
+            onPaste();
+        }
+    });
+    m_hint = new QLabel(this);
+    m_hint->setFont(small);
+    m_hint->hide();
+    m_picker = new PoemPicker(this);
+    describeTextArea(this);
+    judgeChanged(true);
+}
+
+void TextPractice::placeParts()
+{
+    const int w = width();
+    const int buttonsLeft = m_sources.place(m_import, w - kMargin, kHeadingTop);
+    m_heading->setGeometry(kMargin, kHeadingTop, std::max(0, buttonsLeft - 4 - kMargin), 44);
+    // One line above the passage; a message that wraps (a long path in
+    // it) reaches down over the passage's first rows rather than losing
+    // its second line.
+    const int messageWidth = std::max(0, buttonsLeft - 4 - kMargin);
+    m_message->setGeometry(kMargin, kPassageTop - 20, messageWidth,
+                           std::max(20, m_message->heightForWidth(messageWidth)));
+    const QRect line = lineArea();
+    m_hint->setGeometry(kMargin, line.top() - 4 - kHintHeight, w - 2 * kMargin, kHintHeight);
+    const QRect figures(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
+    if (m_figures->geometry() != figures) {
+        m_figures->setGeometry(figures);
+        fitFigures();
+    }
+    m_picker->setGeometry(passageArea().adjusted(0, -20, 0, 0));
+}
+
+bool TextPractice::pasteKey(const QKeyEvent& event)
+{
+    if (m_typing || isHidden() || !event.matches(QKeySequence::Paste)) {
+        return false;
+    }
+    if (onPaste) {
+        onPaste();
+    }
+    return true;
+}
+
+void TextPractice::showCodeHints(std::shared_ptr<const CodeIndex> codes, const QString& note)
+{
+    m_codes = std::move(codes);
+    m_hintNote = note;
+    m_hint->setVisible(m_codes != nullptr || !note.isEmpty());
+    placeParts();
+    judgeChanged(false);
+    showFigures(m_figuresLine);
+    update();
+}
+
+void TextPractice::judgeChanged(bool passageToo)
+{
+    if (!m_hint->isHidden()) {
+        QString hint = m_hintNote;
+        if (m_codes != nullptr && m_judge != nullptr) {
+            const std::u32string& passage = m_judge->passage();
+            const std::size_t at = std::min(m_judge->position(), passage.size());
+            hint = QStringLiteral("编码提示：") +
+                   QString::fromStdString(
+                       codeHintText(*m_codes, std::u32string_view(passage).substr(at)));
+        }
+        if (m_hint->text() != hint) {
+            m_hint->setText(hint);
+        }
+    }
+    m_sources.setEnabled(!m_typing);
+    if (passageToo) {
+        passageChanged(this);
+    }
+    typedLineChanged(this);
+}
+
+QString TextPractice::theoreticalFigure() const
+{
+    if (m_hint->isHidden() || m_figuresLine.isEmpty()) {
+        return {};
+    }
+    std::optional<double> keys;
+    if (m_codes != nullptr && m_judge != nullptr) {
+        const std::u32string_view passage = m_judge->passage();
+        keys = theoreticalKeysPerCharacter(
+            *m_codes, passage.substr(0, std::min(m_judge->position(), passage.size())));
+    }
+    return QStringLiteral("   理论码长 ") + QString::fromStdString(figureText(keys, 2));
+}
+
+QString TextPractice::passageText() const
+{
+    if (m_judge == nullptr) {
+        return {};
+    }
+    const std::u32string& passage = m_judge->passage();
+    return QString::fromUcs4(passage.data(), static_cast<qsizetype>(passage.size()));
+}
+
+int TextPractice::passageCaret() const
+{
+    return m_judge == nullptr ? 0 : static_cast<int>(m_judge->position());
+}
+
+QString TextPractice::typedLineText() const
+{
+    if (m_judge == nullptr) {
+        return {};
+    }
+    // The line as drawn: the typed characters it shows, then the preedit.
+    const std::u32string_view row = m_judge->typed().substr(typedLineStart());
+    return QString::fromUcs4(row.data(), static_cast<qsizetype>(row.size())) + m_preedit;
 }
 
 int TextPractice::cellWidth() const
@@ -58,9 +179,72 @@ int TextPractice::cellWidth() const
     return fontMetrics().horizontalAdvance(QChar(0x4E2D)) + 2;
 }
 
+int TextPractice::characterWidth(char32_t character) const
+{
+    const auto known = m_widths.find(character);
+    if (known != m_widths.end()) {
+        return known->second;
+    }
+    int width = cellWidth();
+    if (!isWideCharacter(character)) {
+        // A Latin letter takes its own width; a space to type stays visible.
+        width = std::max(fontMetrics().horizontalAdvance(characterText(character)) + 1,
+                         isWhiteSpace(character) ? cellWidth() / 3 : 1);
+    }
+    m_widths.emplace(character, width);
+    return width;
+}
+
+const std::vector<std::size_t>& TextPractice::rowStarts() const
+{
+    const int width = passageArea().width();
+    if (m_judge != nullptr && m_rowsWidth != width) {
+        m_rows = layOutRows(
+            m_judge->passage(), m_lineStarts, [this](char32_t c) { return characterWidth(c); },
+            width);
+        m_rowsWidth = width;
+    }
+    return m_rows;
+}
+
+std::size_t TextPractice::typedLineStart() const
+{
+    // The typed characters of the row being typed; where they do not fit
+    // (characters too many), the last ones that do.
+    const std::vector<std::size_t>& rows = rowStarts();
+    const std::size_t position = m_judge->position();
+    const auto row = std::upper_bound(rows.begin(), rows.end(), position);
+    const std::size_t rowStart = row == rows.begin() ? 0 : *std::prev(row);
+    const std::u32string_view typed = m_judge->typed();
+    std::size_t from = std::min(m_judge->typedBefore(rowStart), typed.size());
+    const int room = lineArea().width() - 8 - fontMetrics().horizontalAdvance(m_preedit);
+    int used = 0;
+    std::size_t fit = typed.size();
+    while (fit > from && used + characterWidth(typed[fit - 1]) <= room) {
+        used += characterWidth(typed[--fit]);
+    }
+    return std::max(from, fit);
+}
+
+void TextPractice::fitFigures()
+{
+    // The figures stay on their one line, drawn smaller where they would
+    // not fit (long figures of a long run).
+    QFont font = m_figures->font();
+    font.setPointSizeF(kFiguresPoints);
+    const int wide = QFontMetrics(font).horizontalAdvance(m_figures->text());
+    if (wide > m_figures->width() && m_figures->width() > 0) {
+        font.setPointSizeF(std::max(6.0, kFiguresPoints * m_figures->width() / (wide + 4)));
+    }
+    if (font != m_figures->font()) {
+        m_figures->setFont(font);
+    }
+}
+
 QRect TextPractice::passageArea() const
 {
-    const int bottom = height() - kCountdownSpace - kFiguresHeight - kTypingHeight - 4;
+    const int bottom = height() - kCountdownSpace - kFiguresHeight - kTypingHeight - 4 -
+                       (m_hint->isHidden() ? 0 : kHintHeight + 4);
     return {kMargin, kPassageTop, width() - 2 * kMargin, std::max(0, bottom - kPassageTop)};
 }
 
@@ -70,11 +254,16 @@ QRect TextPractice::lineArea() const
     return {kMargin, passage.bottom() + 4, width() - 2 * kMargin, kTypingHeight};
 }
 
-void TextPractice::showPassage(const QString& heading, const TextJudge* judge)
+void TextPractice::showPassage(const QString& heading, const TextJudge* judge,
+                               std::vector<std::size_t> lineStarts)
 {
     m_judge = judge;
+    m_lineStarts = std::move(lineStarts);
+    m_rows.clear();
+    m_rowsWidth = -1;
     m_preedit.clear();
     m_heading->setText(heading);
+    judgeChanged(true);
     update();
 }
 
@@ -86,8 +275,11 @@ void TextPractice::showMessage(const QString& line)
 
 void TextPractice::showFigures(const QString& line)
 {
-    if (m_figures->text() != line) {
-        m_figures->setText(line);
+    m_figuresLine = line;
+    const QString shown = line + theoreticalFigure();
+    if (m_figures->text() != shown) {
+        m_figures->setText(shown);
+        fitFigures();
     }
 }
 
@@ -96,86 +288,103 @@ void TextPractice::setTyping(bool typing)
     m_typing = typing;
     if (!typing) {
         m_preedit.clear();
+        m_picker->hide();
     }
+    judgeChanged(false);
     update();
 }
 
 QRect TextPractice::caretRect() const
 {
     const QRect line = lineArea();
-    const int shown = m_judge == nullptr ? 0 : static_cast<int>(m_judge->typed().size());
-    const int perLine = std::max(1, (line.width() - 8) / cellWidth());
-    const int x = line.left() + 4 + (shown % perLine) * cellWidth() +
-                  fontMetrics().horizontalAdvance(m_preedit);
+    int x = line.left() + 4;
+    if (m_judge != nullptr) {
+        const std::u32string_view typed = m_judge->typed();
+        for (std::size_t i = typedLineStart(); i < typed.size(); ++i) {
+            x += characterWidth(typed[i]);
+        }
+    }
+    x += fontMetrics().horizontalAdvance(m_preedit);
     return {std::min(x, line.right() - 2), line.top() + 3, 2, line.height() - 6};
 }
 
 void TextPractice::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int w = width();
-    m_heading->setGeometry(kMargin, kHeadingTop, w - 2 * kMargin - 90, 44);
-    m_import->setGeometry(w - kMargin - 84, kHeadingTop, 84, 24);
-    // One line above the passage; a message that wraps (a long path in
-    // it) reaches down over the passage's first rows rather than losing
-    // its second line.
-    m_message->setGeometry(kMargin, kPassageTop - 20, w - 2 * kMargin,
-                           std::max(20, m_message->heightForWidth(w - 2 * kMargin)));
+    placeParts();
     const QRect line = lineArea();
-    m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
 
-    // The passage, the lines around the one being typed.
+    // The passage, its rows around the one being typed.
     const QRect area = passageArea();
-    const int cell = cellWidth();
-    const int perLine = std::max(1, area.width() / cell);
-    const int rows = std::max(1, area.height() / kLineHeight);
+    const int shownRows = std::max(1, area.height() / kLineHeight);
     if (m_judge != nullptr) {
         const std::u32string& passage = m_judge->passage();
-        const int position = static_cast<int>(m_judge->position());
-        const int firstRow = std::max(0, position / perLine - rows / 3);
-        for (int row = 0; row < rows; ++row) {
-            for (int col = 0; col < perLine; ++col) {
-                const std::size_t i = static_cast<std::size_t>((firstRow + row) * perLine + col);
-                if (i >= passage.size()) {
-                    break;
-                }
-                const QRect box(area.left() + col * cell, area.top() + row * kLineHeight, cell,
-                                kLineHeight);
+        const std::vector<std::size_t>& rows = rowStarts();
+        const std::size_t position = m_judge->position();
+        const auto caretRow = static_cast<std::size_t>(std::max<std::ptrdiff_t>(
+            0, std::upper_bound(rows.begin(), rows.end(), position) - rows.begin() - 1));
+        const std::size_t firstRow = caretRow > static_cast<std::size_t>(shownRows / 3)
+                                         ? caretRow - static_cast<std::size_t>(shownRows / 3)
+                                         : 0;
+        for (std::size_t row = firstRow;
+             row < rows.size() && row < firstRow + static_cast<std::size_t>(shownRows); ++row) {
+            const std::size_t rowEnd = row + 1 < rows.size() ? rows[row + 1] : passage.size();
+            int x = area.left();
+            const int top = area.top() + static_cast<int>(row - firstRow) * kLineHeight;
+            for (std::size_t i = rows[row]; i < rowEnd; ++i) {
+                const QRect box(x, top, characterWidth(passage[i]), kLineHeight);
+                x += box.width();
+                QColor pen(0x40, 0x40, 0x40);
                 switch (m_judge->state(i)) {
                 case CharacterState::Untyped:
-                    painter.setPen(QColor(0x40, 0x40, 0x40));
                     break;
                 case CharacterState::Right:
-                    painter.setPen(QColor::fromRgb(kRightColor));
+                    pen = QColor::fromRgb(kRightColor);
                     break;
                 case CharacterState::Wrong:
-                    painter.setPen(QColor::fromRgb(kWrongColor));
+                    pen = QColor::fromRgb(kWrongColor);
+                    break;
+                case CharacterState::Skipped:
+                    painter.fillRect(box.adjusted(0, 3, 0, -3), QColor::fromRgb(kSkippedGround));
+                    pen = QColor(0x80, 0x80, 0x80);
                     break;
                 }
-                if (static_cast<int>(i) == position && m_typing) {
+                if (i == position && m_typing) {
                     painter.fillRect(box.adjusted(0, kLineHeight - 3, 0, 0), QColor(0, 0, 0xC0));
                 }
+                painter.setPen(pen);
                 painter.drawText(box, Qt::AlignCenter, characterText(passage[i]));
+                if (m_judge->state(i) == CharacterState::Skipped) {
+                    painter.setPen(QPen(QColor::fromRgb(kSkippedMark), 2));
+                    painter.drawLine(box.left() + 2, box.center().y(), box.right() - 2,
+                                     box.center().y());
+                } else if (m_judge->state(i) == CharacterState::Wrong && isWhiteSpace(passage[i])) {
+                    painter.fillRect(box.adjusted(1, kLineHeight - 6, -1, -4), pen);
+                }
             }
         }
     }
 
-    // The typing line: the committed text of the current passage line, then
-    // the preedit, underlined, at the caret; never judged.
+    // The typing line: the committed text of the passage's row being typed
+    // (wrong ones red, those too many struck through), then the preedit,
+    // underlined, at the caret; never judged.
     painter.fillRect(line, Qt::white);
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawRect(line.adjusted(0, 0, -1, -1));
     if (m_judge != nullptr) {
         const std::u32string_view typed = m_judge->typed();
-        const int perTyped = std::max(1, (line.width() - 8) / cell);
-        const std::size_t from = typed.size() - typed.size() % static_cast<std::size_t>(perTyped);
         int x = line.left() + 4;
-        for (std::size_t i = from; i < typed.size(); ++i) {
-            painter.setPen(m_judge->state(i) == CharacterState::Wrong ? QColor::fromRgb(kWrongColor)
-                                                                      : QColor(0, 0, 0));
-            painter.drawText(QRect(x, line.top(), cell, line.height()), Qt::AlignCenter,
-                             characterText(typed[i]));
-            x += cell;
+        for (std::size_t i = typedLineStart(); i < typed.size(); ++i) {
+            const TypedState state = m_judge->typedState(i);
+            painter.setPen(state == TypedState::Right ? QColor(0, 0, 0)
+                                                      : QColor::fromRgb(kWrongColor));
+            const QRect box(x, line.top(), characterWidth(typed[i]), line.height());
+            painter.drawText(box, Qt::AlignCenter, characterText(typed[i]));
+            if (state == TypedState::Extra) {
+                painter.drawLine(box.left() + 2, box.center().y(), box.right() - 2,
+                                 box.center().y());
+            }
+            x += box.width();
         }
         if (!m_preedit.isEmpty()) {
             painter.setPen(QColor(0x60, 0x60, 0x60));
@@ -197,6 +406,7 @@ void TextPractice::inputMethodEvent(QInputMethodEvent* event)
         onInputMethod(event->commitString(), m_preedit);
     }
     event->accept();
+    judgeChanged(false);
     update();
 }
 
@@ -224,10 +434,14 @@ QVariant TextPractice::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void TextPractice::keyPressEvent(QKeyEvent* event)
 {
+    if (pasteKey(*event)) {
+        return;
+    }
     if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
         if (m_typing && onBackspace) {
             onBackspace();
         }
+        judgeChanged(false);
         update();
         return;
     }
@@ -239,6 +453,7 @@ void TextPractice::keyPressEvent(QKeyEvent* event)
         if (onInputMethod) {
             onInputMethod(text, QString());
         }
+        judgeChanged(false);
         update();
         return;
     }

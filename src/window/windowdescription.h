@@ -81,6 +81,7 @@ inline constexpr Edition kDesignedEdition = Edition::E98;
 // Its item of banci1, and the settings file's line 8 (edition 86 or not).
 inline constexpr int kDesignedEditionItem = editionIndex(kDesignedEdition);
 inline constexpr bool kDesignedEdition86 = kDesignedEdition == Edition::E86;
+inline constexpr bool kDesignedCodeHints = false; // 编码提示
 
 std::span<const ControlDescription> mainWindowControls();
 std::span<const MenuItemDescription> mainWindowMenus();
