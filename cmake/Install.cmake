@@ -5,8 +5,9 @@
 #   bin/kelvane                          the program
 #   lib/kelvane/                         its sound and history modules
 #   share/kelvane/                       声音, the news posters (图片), the
-#                                        feature description and the cut
-#                                        faces (字体)
+#                                        feature description, the cut
+#                                        faces (字体) and the ranking of
+#                                        ordinary text (词频)
 #   share/applications/, share/metainfo/ the menu entry and its AppStream data
 #   share/icons/hicolor/                 the icon at every size
 #   share/man/man1/kelvane.1.gz          the manual page
@@ -57,6 +58,10 @@ install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/posters/图片
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
 # Cut by the build where the faces and fontTools are there.
 install(DIRECTORY ${KELVANE_PROGRAM_DIR}/字体
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane OPTIONAL)
+# The ranking of ordinary text, made by the build where rime-essay and
+# opencc are there (cmake/Frequency.cmake).
+install(DIRECTORY ${KELVANE_PROGRAM_DIR}/词频
     DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane OPTIONAL)
 install(FILES ${KELVANE_FEATURES_TXT} DESTINATION ${CMAKE_INSTALL_DATADIR}/kelvane)
 

@@ -1,7 +1,8 @@
 // The Chinese drills' data, read from the installed packages: how long the
 // Wubi table takes from the first choice of the character drill to its
 // characters being ready on the window's thread (read and indexed on a
-// thread of its own), how long a later choice takes, what the process holds
+// thread of its own, ordered by the build's ranking of ordinary text in the
+// program folder), how long a later choice takes, what the process holds
 // while the drill is in use; and the same for the poems.
 //
 //   bench_chinese        Google Benchmark figures (skipped where the
@@ -57,10 +58,16 @@ Resident resident()
 // The table read as the program reads it: asked for on the window's
 // thread, read on a thread of its own, handed back through the event loop.
 // Returns the table, or null.
+// The build's program folder, where the ranking lies.
+QString programFolder()
+{
+    return QStringLiteral(KELVANE_PROGRAM_DIR "/");
+}
+
 std::shared_ptr<const WubiTable> readAsTheProgramDoes()
 {
     std::shared_ptr<const WubiTable> kept;
-    const std::unique_ptr<WubiTableOnDemand> table = installedWubiTable();
+    const std::unique_ptr<WubiTableOnDemand> table = installedWubiTable(programFolder());
     bool ready = false;
     table->request([&](const WubiTableResult& result) {
         kept = result.table;
@@ -136,7 +143,7 @@ void BM_WubiTableLaterChoice(benchmark::State& state)
         state.SkipWithError("rime-data-wubi is not installed");
         return;
     }
-    const std::unique_ptr<WubiTableOnDemand> table = installedWubiTable();
+    const std::unique_ptr<WubiTableOnDemand> table = installedWubiTable(programFolder());
     bool ready = false;
     table->request([&](const WubiTableResult&) { ready = true; });
     while (!ready) {
@@ -169,6 +176,25 @@ void BM_WubiTableParse(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_WubiTableParse)->Unit(benchmark::kMillisecond);
+
+// The ranking of ordinary text alone, from the bytes in memory: read once
+// per program, with the table's first read.
+void BM_TextFrequencyParse(benchmark::State& state)
+{
+    QFile file(textFrequencyPath(programFolder()));
+    if (!file.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the build made no ranking (rime-essay, opencc)");
+        return;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    for (auto _ : state) {
+        const TextFrequency frequency = TextFrequency::read(text);
+        benchmark::DoNotOptimize(frequency.charactersByRank().data());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_TextFrequencyParse)->Unit(benchmark::kMillisecond);
 
 void BM_PoemsRead(benchmark::State& state)
 {

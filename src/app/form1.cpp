@@ -154,9 +154,11 @@ void Form1::buildContents()
         m_recorder.get(),
         [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
         [this] { wantWubiTable(); },
-        [](char key) {
-            // "11G 王旁青头兼五一": the rhyme after the key's name.
-            const std::string_view entry = mnemonicEntry(Edition::E86, key);
+        [this](char key) {
+            // "11G 王旁青头兼五一": the rhyme after the key's name, in the
+            // edition ticked (the character drill runs only where a table
+            // of its codes is).
+            const std::string_view entry = mnemonicEntry(m_choices->edition(), key);
             const std::size_t blank = entry.find(' ');
             return blank == std::string_view::npos ? std::string()
                                                    : std::string(entry.substr(blank + 1));
@@ -170,7 +172,8 @@ void Form1::buildContents()
         .kept = KeptTexts(sv.locations.textsFolder, sv.locations.makesFolders),
         .bianmatishi = c.bianmatishi,
         .total = [this] { return static_cast<std::size_t>(std::max(0.0, m_engine->total())); },
-        .isEdition98 = [this] { return m_choices->edition() == Edition::E98; },
+        // No code table of the ticked edition (98): no code hints.
+        .isEdition98 = [this] { return !wubiEdition(m_choices->edition()).hasCharacterTable; },
         .wubiTable =
             [this](std::function<void(const WubiTableResult&)> ready) {
                 askWubiTable(std::move(ready));
@@ -283,7 +286,8 @@ TextPractice& Form1::textPractice()
 void Form1::askWubiTable(std::function<void(const WubiTableResult&)> ready)
 {
     if (!m_wubiTable) {
-        m_wubiTable = m_services.wubiTable ? m_services.wubiTable() : installedWubiTable();
+        m_wubiTable = m_services.wubiTable ? m_services.wubiTable()
+                                           : installedWubiTable(m_services.locations.dataFolder);
     }
     m_wubiTable->request(std::move(ready));
 }

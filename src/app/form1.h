@@ -50,7 +50,8 @@ struct Services {
     // Keeps the finished runs; null: nothing is recorded.
     RunHistory* history = nullptr;
     // Makes the reader of the character drill's Wubi table, when the drill
-    // is first chosen; null: the installed table (installedWubiTable).
+    // is first chosen; null: the installed table, ordered by the program
+    // folder's ranking of ordinary text (installedWubiTable).
     std::function<std::unique_ptr<WubiTableOnDemand>()> wubiTable;
     // Reads the poems of the text drill; null: the installed ones, off the
     // window's thread.

@@ -5,7 +5,6 @@
 #include "platform/qtservices.h"
 
 #include <QFontMetrics>
-#include <optional>
 
 namespace kelvane {
 namespace {
@@ -29,9 +28,9 @@ MnemonicDisplay::MnemonicDisplay(MnemonicControls controls, const KeyboardPanel&
     // At 10.5 points the bold Song glyphs of our faces are taller than the
     // tip: every entry is drawn at the one size that fits them all.
     QString entries;
-    for (const Edition edition : {Edition::E86, Edition::E98}) {
+    for (const WubiEdition& edition : kEditions) {
         for (int letter = 'A'; letter <= 'Y'; ++letter) {
-            const std::string_view entry = mnemonicEntry(edition, letter);
+            const std::string_view entry = mnemonicEntry(edition.edition, letter);
             entries += QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
         }
     }
@@ -40,14 +39,9 @@ MnemonicDisplay::MnemonicDisplay(MnemonicControls controls, const KeyboardPanel&
 
 QString MnemonicDisplay::entryOf(int shu, QString* folder) const
 {
-    std::optional<Edition> edition;
-    if (m_c.banci1[kEdition86]->isChecked()) {
-        edition = Edition::E86;
-    } else if (m_c.banci1[kEdition98]->isChecked()) {
-        edition = Edition::E98;
-    }
+    const WubiEdition& edition = tickedEdition(m_c.banci1);
     const Label* key = m_keyboard.Label4(shu);
-    if (!edition || key == nullptr) {
+    if (key == nullptr) {
         return {};
     }
     // Letter keys are captioned " G": the letter picks the table slot.
@@ -56,10 +50,11 @@ QString MnemonicDisplay::entryOf(int shu, QString* folder) const
         return {};
     }
     if (folder != nullptr) {
-        *folder = *edition == Edition::E86 ? QStringLiteral("声音/五笔口诀/五笔口诀86版/")
-                                           : QStringLiteral("声音/五笔口诀/五笔口诀98版/");
+        *folder = QStringLiteral("声音/") +
+                  QString::fromUtf8(edition.recordings.data(),
+                                    static_cast<qsizetype>(edition.recordings.size()));
     }
-    const std::string_view entry = mnemonicEntry(*edition, letter.at(0).unicode());
+    const std::string_view entry = mnemonicEntry(edition.edition, letter.at(0).unicode());
     return QString::fromUtf8(entry.data(), static_cast<qsizetype>(entry.size()));
 }
 

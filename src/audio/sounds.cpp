@@ -93,14 +93,14 @@ void Sounds::bofangwubi_Click()
     const SoundControls& c = m_context.controls;
     if (c.bofangwubi->text() == kPlayRecital) {
         c.bofangwubi->setText(kStopRecital);
-        QString recital;
-        if (c.banci1[kEdition86]->isChecked()) {
-            recital = QStringLiteral("五笔口诀/五笔口诀86版/配乐五笔口诀86版");
-        } else if (c.banci1[kEdition98]->isChecked()) {
-            recital = QStringLiteral("五笔口诀/五笔口诀98版/配乐五笔口诀98版");
-        }
+        const WubiEdition& edition = tickedEdition(c.banci1);
+        const QString recital =
+            QString::fromUtf8(edition.recordings.data(),
+                              static_cast<qsizetype>(edition.recordings.size())) +
+            QString::fromUtf8(edition.recital.data(),
+                              static_cast<qsizetype>(edition.recital.size()));
         // The stop at the start of the sequence ends any background music.
-        if (!recital.isEmpty() && m_context.players[kMusicChannel] != nullptr) {
+        if (m_context.players[kMusicChannel] != nullptr) {
             restartAndPlay(*m_context.players[kMusicChannel], soundPath(recital), m_context.clock);
         }
         // Music and recital share the channel: the music item shows it busy,

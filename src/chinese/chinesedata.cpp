@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QStringEncoder>
 #include <QtDebug>
+#include <map>
+#include <mutex>
 
 namespace kelvane {
 
@@ -16,35 +18,104 @@ namespace {
 // is not one.
 constexpr qint64 kTableLimit = 64 * 1024 * 1024;
 constexpr qint64 kPoemLimit = 16 * 1024 * 1024;
+// The ranking is about 3 MB.
+constexpr qint64 kFrequencyLimit = 64 * 1024 * 1024;
 
 QString fromUtf8(const std::string& text)
 {
     return QString::fromStdString(text);
 }
 
+// The first of the system's data folders that holds anything at `relative`:
+// a FIFO, a folder or a broken link in a file's place too (QStandardPaths
+// passes those by, and the package would be called missing).
+QString locateData(const QString& relative)
+{
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    for (const QString& folder : folders) {
+        const QFileInfo entry(folder + QLatin1Char('/') + relative);
+        if (entry.exists() || entry.isSymLink()) {
+            return entry.filePath();
+        }
+    }
+    return {};
+}
+
+bool isAnythingAt(const QString& path)
+{
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+}
+
+std::shared_ptr<const TextFrequency> readTextFrequencyFile(const QString& path)
+{
+    if (!isAnythingAt(path)) {
+        qInfo().noquote() << QStringLiteral("%1 is missing: the Wubi drills order characters by "
+                                            "the table's weights")
+                                 .arg(path);
+        return nullptr;
+    }
+    const auto bytes = readRegularFile(path, kFrequencyLimit + 1);
+    if (!bytes || bytes->size() > kFrequencyLimit) {
+        qWarning().noquote() << QStringLiteral("%1 cannot be read (not a regular file?): the Wubi "
+                                               "drills order characters by the table's weights")
+                                    .arg(path);
+        return nullptr;
+    }
+    auto frequency = std::make_shared<TextFrequency>(TextFrequency::read(
+        std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size()))));
+    if (frequency->isEmpty() || frequency->skippedLines() > 0) {
+        qWarning().noquote() << QStringLiteral("%1 is damaged (%2 lines not read)%3")
+                                    .arg(path)
+                                    .arg(frequency->skippedLines())
+                                    .arg(frequency->isEmpty()
+                                             ? QStringLiteral(": the Wubi drills order characters "
+                                                              "by the table's weights")
+                                             : QString());
+    }
+    if (frequency->isEmpty()) {
+        return nullptr;
+    }
+    return frequency;
+}
+
 } // namespace
 
 QString installedWubiTablePath()
 {
-    return QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                  QStringLiteral("rime-data/wubi86.dict.yaml"));
+    return locateData(QStringLiteral("rime-data/wubi86.dict.yaml"));
+}
+
+QString textFrequencyPath(const QString& dataFolder)
+{
+    return dataFolder.isEmpty() ? QString() : dataFolder + QStringLiteral("词频/字词频");
+}
+
+std::shared_ptr<const TextFrequency> sharedTextFrequency(const QString& path)
+{
+    // Read once, by whichever reading thread asks first; kept while the
+    // program runs, as the drills that use it come back to it.
+    static std::mutex mutex;
+    static std::map<QString, std::shared_ptr<const TextFrequency>> read;
+    const std::lock_guard lock(mutex);
+    const auto found = read.find(path);
+    if (found != read.end()) {
+        return found->second;
+    }
+    auto frequency = readTextFrequencyFile(path);
+    read.emplace(path, frequency);
+    return frequency;
 }
 
 QStringList installedPoemPaths()
 {
     QStringList paths;
-    // The first data folder holding the name in any form: a FIFO, a folder
-    // or a broken file there is read (and refused) rather than passed by for
-    // a file further on or the other file alone.
-    const QStringList folders =
-        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    // The first data folder holding the name in any form (locateData).
     for (const char* name : {"games/fortunes/tang300", "games/fortunes/song100"}) {
-        for (const QString& folder : folders) {
-            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
-            if (QFileInfo(path).exists()) {
-                paths.append(path);
-                break;
-            }
+        const QString path = locateData(QLatin1String(name));
+        if (!path.isEmpty()) {
+            paths.append(path);
         }
     }
     return paths;
@@ -64,19 +135,25 @@ bool isCommonSimplified(char32_t character)
     return lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
 }
 
-WubiTableResult readWubiTableFile(const QString& path)
+WubiTableResult readWubiTableFile(const QString& path, const QString& frequencyPath)
 {
-    if (path.isEmpty() || !QFileInfo::exists(path)) {
-        return {nullptr, fromUtf8(packageMissingMessage(kCharacterDrill, kWubiPackage))};
+    if (path.isEmpty() || !isAnythingAt(path)) {
+        return {nullptr, fromUtf8(packageMissingMessage(kCharacterDrill, kWubiPackage)), nullptr};
+    }
+    const std::shared_ptr<const TextFrequency> frequency =
+        frequencyPath.isEmpty() ? nullptr : sharedTextFrequency(frequencyPath);
+    CharacterRank rank;
+    if (frequency) {
+        rank = [&frequency](char32_t c) { return frequency->characterRank(c); };
     }
     const std::string shown = path.toStdString();
     const auto bytes = readRegularFile(path, kTableLimit + 1);
     if (!bytes || bytes->size() > kTableLimit) {
-        return {nullptr, fromUtf8(tableUnreadableMessage(shown))};
+        return {nullptr, fromUtf8(tableUnreadableMessage(shown)), nullptr};
     }
     auto table = std::make_shared<WubiTable>(
         readWubiTable(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                      isCommonSimplified, kTopLevelCharacters));
+                      isCommonSimplified, kTopLevelCharacters, rank));
     if (table->skippedLines > 0) {
         QStringList numbers;
         for (const int number : table->skippedLineNumbers) {
@@ -91,9 +168,10 @@ WubiTableResult readWubiTableFile(const QString& path)
                                              : QString());
     }
     if (table->fault != TableFault::None) {
-        return {nullptr, fromUtf8(tableFaultMessage(table->fault, shown))};
+        return {nullptr, fromUtf8(tableFaultMessage(table->fault, shown)), nullptr};
     }
-    return {std::move(table), {}};
+    const bool ranked = table->byTextFrequency;
+    return {std::move(table), {}, ranked ? frequency : nullptr};
 }
 
 PoemsResult readPoemFiles(const QStringList& paths)
@@ -137,10 +215,17 @@ ImportedText readImport(const QString& path)
     return decodeImport(*bytes, bytes->size() > kImportLimit);
 }
 
-std::unique_ptr<WubiTableOnDemand> installedWubiTable()
+std::unique_ptr<WubiTableOnDemand> installedWubiTable(const QString& dataFolder)
 {
-    return std::make_unique<WubiTableOnDemand>(
-        [] { return readWubiTableFile(installedWubiTablePath()); });
+    return std::make_unique<WubiTableOnDemand>([frequency = textFrequencyPath(dataFolder)] {
+        return readWubiTableFile(installedWubiTablePath(), frequency);
+    });
+}
+
+std::unique_ptr<TextFrequencyOnDemand> installedTextFrequency(const QString& dataFolder)
+{
+    return std::make_unique<TextFrequencyOnDemand>(
+        [path = textFrequencyPath(dataFolder)] { return sharedTextFrequency(path); });
 }
 
 std::unique_ptr<PoemsOnDemand> installedPoems()

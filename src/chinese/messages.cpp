@@ -8,10 +8,12 @@ std::string packageMissingMessage(std::string_view drill, std::string_view packa
            "，请先安装它（sudo apt install " + std::string(package) + "）。";
 }
 
-std::string edition98Message()
+std::string noCodeTableMessage(std::string_view drill, const WubiEdition& ticked)
 {
-    return std::string(kCharacterDrill) +
-           "只有 86 版的单字码表，没有 98 版的：请在 选项→选择口诀版次 中选 86版 后再练。";
+    const std::string has(editionName(editionWithTable()));
+    return std::string(drill) + "只有 " + has + " 的五笔码表，没有 " +
+           std::string(editionName(ticked)) + " 的：请在 选项 → 选择口诀版次 → " + has +
+           " 切换后再练。";
 }
 
 std::string tableReadingMessage()
@@ -21,8 +23,8 @@ std::string tableReadingMessage()
 
 std::string tableUnreadableMessage(std::string_view path)
 {
-    return "五笔码表 " + std::string(path) + " 无法读取，" + std::string(kCharacterDrill) +
-           "不能开始。";
+    return "五笔码表 " + std::string(path) + " 无法读取（不是普通文件，或没有读取权限），" +
+           std::string(kCharacterDrill) + "不能开始。";
 }
 
 std::string tableFaultMessage(TableFault fault, std::string_view path)
@@ -39,7 +41,9 @@ std::string tableFaultMessage(TableFault fault, std::string_view path)
     case TableFault::MostLinesDamaged:
         return file + " 已损坏，请重新安装 " + std::string(kWubiPackage) + "。";
     case TableFault::MissingKeys:
-        return file + " 不完整（被截断），请重新安装 " + std::string(kWubiPackage) + "。";
+    case TableFault::Cut:
+        return file + " 已损坏：文件不完整（被截断），请重新安装 " + std::string(kWubiPackage) +
+               "。";
     }
     return {};
 }

@@ -2,6 +2,7 @@
 // The one-line messages of the Chinese drills when they cannot start, and of
 // an imported text that cannot be practised.
 
+#include "chinese/editions.h"
 #include "chinese/poems.h"
 #include "chinese/wubitable.h"
 
@@ -15,8 +16,9 @@ inline constexpr std::string_view kPoemPackage = "fortunes-zh";
 
 // Not installed: which package to install.
 std::string packageMissingMessage(std::string_view drill, std::string_view package);
-// The character drill with edition 98 chosen: there is no table of 98 codes.
-std::string edition98Message();
+// A drill of characters and their codes under an edition no table of codes
+// is packaged for (98): it says so and how to switch to one that has.
+std::string noCodeTableMessage(std::string_view drill, const WubiEdition& ticked);
 // The run's countdown ended before the table was read (a slow disk).
 std::string tableReadingMessage();
 // The table is there but cannot be read, or `fault` says it cannot serve.

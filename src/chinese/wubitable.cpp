@@ -189,7 +189,8 @@ const std::string& WubiCharacter::fullCode() const
                          [&](const std::string& code) { return code.size() == longest; });
 }
 
-WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::size_t keepMost)
+WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::size_t keepMost,
+                        const CharacterRank& rank)
 {
     WubiTable table;
     const Header header = readHeader(text);
@@ -203,6 +204,11 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
     }
 
     std::vector<Entry> entries;
+    // The packaged table is in order of code length, then code: whether the
+    // body keeps it, its last code and the last letter a code starts with.
+    bool inOrder = true;
+    std::uint64_t lastCode = 0;
+    char lastLetter = 'a';
     int number = header.bodyFirstLine;
     forEachLine(text.substr(header.bodyOffset), [&](std::string_view line, int index) {
         const int lineNumber = number + index - 1;
@@ -221,12 +227,26 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
             return true;
         }
         ++table.entries;
+        const std::uint64_t code =
+            (static_cast<std::uint64_t>(parsed->code.size()) << 32) | packCode(parsed->code);
+        inOrder = inOrder && code >= lastCode;
+        lastCode = code;
+        lastLetter = std::max(lastLetter, parsed->code.front());
         if (*characters == 1 && parsed->code.find('z') == std::string_view::npos) {
             entries.push_back(
                 {.character = first, .code = packCode(parsed->code), .weight = parsed->weight});
         }
         return true;
     });
+
+    // A cut mid-line leaves a last line without its end; one between lines,
+    // a body that stops before the full codes of its last letter.
+    const bool endsWithLastFullCode =
+        (lastCode >> 32) == 4 && static_cast<char>((lastCode >> 24) & 0xFF) == lastLetter;
+    if (table.entries > 0 && (!text.ends_with('\n') || (inOrder && !endsWithLastFullCode))) {
+        table.fault = TableFault::Cut;
+        return table;
+    }
 
     // Group by character, in the table's order of first appearance: the
     // stable sort below keeps it for ties in weight.
@@ -262,9 +282,37 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
         table.fault = TableFault::MissingKeys;
         return table;
     }
-
-    std::stable_sort(characters.begin(), characters.end(),
-                     [](const Grouped& a, const Grouped& b) { return a.weight > b.weight; });
+    // Ranked characters first, in their order; then the others by weight.
+    std::vector<int> ranks(characters.size(), 0);
+    if (rank) {
+        for (std::size_t i = 0; i < characters.size(); ++i) {
+            ranks[i] = rank(characters[i].character);
+            table.byTextFrequency = table.byTextFrequency || ranks[i] > 0;
+        }
+    }
+    std::vector<std::size_t> order(characters.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const bool rankedA = ranks[a] > 0;
+        const bool rankedB = ranks[b] > 0;
+        if (rankedA != rankedB) {
+            return rankedA;
+        }
+        if (rankedA) {
+            return ranks[a] < ranks[b];
+        }
+        return characters[a].weight > characters[b].weight;
+    });
+    {
+        std::vector<Grouped> sorted;
+        sorted.reserve(characters.size());
+        for (const std::size_t i : order) {
+            sorted.push_back(characters[i]);
+        }
+        characters = std::move(sorted);
+    }
     std::unordered_map<char32_t, std::size_t> kept;
     for (const Grouped& grouped : characters) {
         if (table.byFrequency.size() >= keepMost) {

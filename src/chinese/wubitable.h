@@ -2,9 +2,10 @@
 // The Wubi 86 code table the distribution installs (rime-data-wubi,
 // wubi86.dict.yaml): a YAML header up to a line "...", then one entry a
 // line, "text<TAB>code<TAB>weight", in the columns the header names. The
-// character drill keeps the single characters, every code each has (full
-// and short), and orders them by the weight column: a character's highest
-// weight over its lines is its frequency.
+// character drill keeps the single characters and every code each has (full
+// and short), most common first: by their rank in ordinary text where a
+// ranking is given (chinese/frequency), else by the weight column (a
+// character's highest weight over its lines).
 
 #include <cstddef>
 #include <functional>
@@ -56,6 +57,10 @@ enum class TableFault {
     NoCharacters,     // not one single character with a code
     MostLinesDamaged, // more lines fail to parse than parse
     MissingKeys,      // a key a..y starts no character's code: cut short
+    // Cut short: the last line has no line end, or, in a body in the
+    // packaged table's order (by code length, then code), the last entry is
+    // not a full code of the last letter any code starts with.
+    Cut,
 };
 
 struct WubiTable {
@@ -66,20 +71,26 @@ struct WubiTable {
     int skippedLines = 0;                // lines that did not parse
     std::vector<int> skippedLineNumbers; // the first kNotedSkippedLines, counted from 1
     std::size_t tableCharacters = 0;     // distinct single characters in the table
+    // Ordered by the ranking of ordinary text (else by the table's weights).
+    bool byTextFrequency = false;
 };
 
 inline constexpr std::size_t kNotedSkippedLines = 20;
 
 // Which characters the drill may ask for; every one when empty.
 using KeepCharacter = std::function<bool(char32_t)>;
+// A character's rank in ordinary text, counted from 1; 0 for none.
+using CharacterRank = std::function<int(char32_t)>;
 
 // Reads the whole table. `keepMost` bounds what is kept: the drill's top
 // level needs no more. `keep` is asked in frequency order only until that
 // many are kept. Codes with a 'z' (the table's key for looking up symbols,
 // never a character's code) and entries of more than one character are
-// passed by, not counted as damaged.
+// passed by, not counted as damaged. With `rank`, the characters it ranks
+// come first in its order, then the others by weight.
 WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep = {},
-                        std::size_t keepMost = static_cast<std::size_t>(-1));
+                        std::size_t keepMost = static_cast<std::size_t>(-1),
+                        const CharacterRank& rank = {});
 
 // How many of the most frequent characters a level asks for: 100 at level
 // 1, growing evenly to kTopLevelCharacters at the top level (`levelCount`).

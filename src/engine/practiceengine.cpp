@@ -320,9 +320,10 @@ void PracticeEngine::setWubiTable(const WubiTableResult& result)
 
 QString PracticeEngine::characterDrillRefusal() const
 {
-    // No package holds the 98 single-character codes.
-    if (m_context.choices.edition() == Edition::E98) {
-        return QString::fromStdString(edition98Message());
+    // No package holds a table of the 98 codes.
+    const WubiEdition& edition = wubiEdition(m_context.choices.edition());
+    if (!edition.hasCharacterTable) {
+        return QString::fromStdString(noCodeTableMessage(kCharacterDrill, edition));
     }
     return m_wubiMessage;
 }

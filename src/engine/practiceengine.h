@@ -77,7 +77,8 @@ struct EngineContext {
     // The character drill was chosen: its table is asked for (read once, off
     // the window's thread); the answer comes to setWubiTable. May be null.
     std::function<void()> wubiTableWanted = {};
-    // The edition 86 rhyme of a letter key ('A'..'Y'), for a missed code.
+    // The ticked edition's rhyme of a letter key ('A'..'Y'), for a missed
+    // code.
     std::function<std::string(char key)> rhymeOf = {};
     // The installed poems of the text drill, read when it is first chosen;
     // may be null.

@@ -29,8 +29,7 @@ double MenuChoices::total() const
 
 Edition MenuChoices::edition() const
 {
-    const QAction* e98 = m_c.banci1[kEdition98];
-    return e98 != nullptr && e98->isChecked() ? Edition::E98 : Edition::E86;
+    return tickedEdition(m_c.banci1).edition;
 }
 
 } // namespace kelvane

@@ -32,9 +32,9 @@ inline constexpr int kTenthsLabel = 14;
 // new target, then the effects 音效1..音效7.
 inline constexpr int kKeySoundNone = 0;
 inline constexpr int kKeySoundSpoken = 1;
-// banci1(i), the mnemonic edition.
-inline constexpr int kEdition86 = 0;
-inline constexpr int kEdition98 = 1;
+// banci1(i), the Wubi edition: one item per record of kEditions.
+inline constexpr int kEdition86 = editionIndex(Edition::E86);
+inline constexpr int kEdition98 = editionIndex(Edition::E98);
 // bangzhu1(i), the Help items that handlers name.
 inline constexpr int kHelpFeatures = 0;   // 功能介绍: the feature description
 inline constexpr int kHelpUpgrade = 1;    // 软件升级: the home page
@@ -147,6 +147,14 @@ template <std::size_t N> void checkOnly(const std::array<QAction*, N>& items, in
             items[i]->setChecked(static_cast<int>(i) == index);
         }
     }
+}
+
+// The edition ticked in 选择口诀版次 (banci1): the one reader of it. The
+// list keeps one item ticked; were none, the designed edition.
+inline const WubiEdition& tickedEdition(const std::array<QAction*, kEditionItems>& banci1)
+{
+    const int ticked = checkedIndex(banci1);
+    return ticked < 0 ? wubiEdition(kDesignedEdition) : kEditions[static_cast<std::size_t>(ticked)];
 }
 
 } // namespace kelvane

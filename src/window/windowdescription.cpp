@@ -498,8 +498,24 @@ constexpr auto kMenusAfterStyles = std::to_array<MenuItemDescription>({
     {.name = "xian11",         .index = -1, .parent = "xuanxiang",      .caption = "-"},
     {.name = "bofangwubi",     .index = -1, .parent = "xuanxiang",      .caption = "播放五笔口诀(&W)"},
     {.name = "banci",          .index = -1, .parent = "xuanxiang",      .caption = "选择口诀版次(&X)"},
-    {.name = "banci1",         .index = 0,  .parent = "banci",          .caption = "86版(&A)"},
-    {.name = "banci1",         .index = 1,  .parent = "banci",          .caption = "98版(&B)"},
+});
+// clang-format on
+
+// The edition items, one for each edition of the edition table.
+constexpr std::array<MenuItemDescription, kEditions.size()> editionItems()
+{
+    std::array<MenuItemDescription, kEditions.size()> rows{};
+    for (std::size_t i = 0; i < kEditions.size(); ++i) {
+        rows[i] = {.name = "banci1",
+                   .index = static_cast<int>(i),
+                   .parent = "banci",
+                   .caption = kEditions[i].caption};
+    }
+    return rows;
+}
+
+// clang-format off
+constexpr auto kMenusAfterEditions = std::to_array<MenuItemDescription>({
     {.name = "xian7",          .index = -1, .parent = "xuanxiang",      .caption = "-"},
     {.name = "huifu",          .index = -1, .parent = "xuanxiang",      .caption = "恢复菜单默认设置(&H)"},
 
@@ -524,26 +540,23 @@ constexpr auto kMenusAfterStyles = std::to_array<MenuItemDescription>({
 });
 // clang-format on
 
-template <std::size_t A, std::size_t B, std::size_t C>
-constexpr std::array<MenuItemDescription, A + B + C>
-joined(const std::array<MenuItemDescription, A>& a, const std::array<MenuItemDescription, B>& b,
-       const std::array<MenuItemDescription, C>& c)
+template <std::size_t... N>
+constexpr std::array<MenuItemDescription, (N + ...)>
+joined(const std::array<MenuItemDescription, N>&... parts)
 {
-    std::array<MenuItemDescription, A + B + C> rows{};
+    std::array<MenuItemDescription, (N + ...)> rows{};
     std::size_t n = 0;
-    for (const auto& row : a) {
-        rows[n++] = row;
-    }
-    for (const auto& row : b) {
-        rows[n++] = row;
-    }
-    for (const auto& row : c) {
-        rows[n++] = row;
-    }
+    const auto append = [&](const auto& part) {
+        for (const auto& row : part) {
+            rows[n++] = row;
+        }
+    };
+    (append(parts), ...);
     return rows;
 }
 
-constexpr std::array kMenus = joined(kMenusBeforeStyles, styleItems(), kMenusAfterStyles);
+constexpr std::array kMenus = joined(kMenusBeforeStyles, styleItems(), kMenusAfterStyles,
+                                     editionItems(), kMenusAfterEditions);
 
 // The designed ticks, written once in the header, marked in the table.
 template <std::size_t N>
@@ -559,7 +572,7 @@ withDesignedTicks(std::array<MenuItemDescription, N> rows)
         {"fengge1", kDesignedStyle, true},     {"shengyin1", kDesignedKeySound, true},
         {"jibie", kDesignedLevel, true},       {"zongshu", kDesignedTotal, true},
         {"zhifa", -1, kDesignedFingerHints},   {"cuowushengyin", -1, kDesignedErrorSound},
-        {"beijingyinyue", -1, kDesignedMusic}, {"banci1", kDesignedEdition86 ? 0 : 1, true},
+        {"beijingyinyue", -1, kDesignedMusic}, {"banci1", kDesignedEditionItem, true},
     };
     for (MenuItemDescription& row : rows) {
         for (const Tick& tick : ticks) {

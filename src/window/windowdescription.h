@@ -3,6 +3,7 @@
 // twips, caption, font and colours, and the menu tree with its design-time
 // check marks. The window is assembled from these tables and nothing else.
 
+#include "chinese/editions.h"
 #include "window/displaystyles.h"
 
 #include <array>
@@ -64,7 +65,7 @@ struct MenuItemDescription {
 inline constexpr int kKeySoundItems = 9; // shengyin1
 inline constexpr int kLevelItems = 20;   // jibie
 inline constexpr int kTotalItems = 18;   // zongshu, the custom total last
-inline constexpr int kEditionItems = 2;  // banci1
+inline constexpr int kEditionItems = static_cast<int>(kEditions.size()); // banci1
 
 // The menus' ticks as the window is designed. They are also the defaults:
 // what a missing or damaged settings line falls back to and what
@@ -76,8 +77,11 @@ inline constexpr int kDesignedTotal = 4;    // 50
 inline constexpr bool kDesignedFingerHints = true;
 inline constexpr bool kDesignedErrorSound = true;
 inline constexpr bool kDesignedMusic = false;
-inline constexpr bool kDesignedEdition86 = false; // edition 98
-inline constexpr bool kDesignedCodeHints = false;   // 编码提示
+inline constexpr Edition kDesignedEdition = Edition::E98;
+// Its item of banci1, and the settings file's line 8 (edition 86 or not).
+inline constexpr int kDesignedEditionItem = editionIndex(kDesignedEdition);
+inline constexpr bool kDesignedEdition86 = kDesignedEdition == Edition::E86;
+inline constexpr bool kDesignedCodeHints = false; // 编码提示
 
 std::span<const ControlDescription> mainWindowControls();
 std::span<const MenuItemDescription> mainWindowMenus();

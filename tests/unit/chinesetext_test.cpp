@@ -56,7 +56,8 @@ TEST(ChineseMessages, AreOneLineAndNameWhatToDo)
     const std::vector<std::pair<std::string, std::string>> messages = {
         {packageMissingMessage(kCharacterDrill, kWubiPackage), "rime-data-wubi"},
         {packageMissingMessage(kTextDrill, kPoemPackage), "fortunes-zh"},
-        {edition98Message(), "86"},
+        {noCodeTableMessage(kCharacterDrill, wubiEdition(Edition::E98)),
+         "选项 → 选择口诀版次 → 86版"},
         {tableUnreadableMessage("/x/wubi86.dict.yaml"), "/x/wubi86.dict.yaml"},
         {tableFaultMessage(TableFault::NoHeaderEnd, "/t"), "rime-data-wubi"},
         {tableFaultMessage(TableFault::UnknownColumns, "/t"), "rime-data-wubi"},

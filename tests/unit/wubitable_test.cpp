@@ -1,5 +1,7 @@
 #include "chinese/wubitable.h"
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -116,12 +118,12 @@ TEST(WubiTable, SkipsAndCountsLinesThatDoNotParse)
 {
     // Line numbers: the header holds 12 lines, the body starts at 13.
     const std::string text = kHeader +
-                             "上\th\t10\n"           // 13
-                             "上\th\n"               // 14: cut before its weight
-                             "的\tR\t5\n"            // 15: not a code
-                             "\xE4\xB8\tb\t5\n"      // 16: a character cut in half
-                             "为\to\tmany\n"         // 17
-                             + everyKey() + "的\tr"; // cut at the end, no line break
+                             "上\th\t10\n"             // 13
+                             "上\th\n"                 // 14: cut before its weight
+                             "的\tR\t5\n"              // 15: not a code
+                             "\xE4\xB8\tb\t5\n"        // 16: a character cut in half
+                             "为\to\tmany\n"           // 17
+                             + everyKey() + "的\tr\n"; // no weight
     const WubiTable table = readWubiTable(text);
     EXPECT_EQ(table.fault, TableFault::None);
     EXPECT_EQ(table.skippedLines, 5);
@@ -161,6 +163,12 @@ TEST(WubiTable, SaysWhyItCannotServe)
         {"phrases only", kHeader + "中国\tkhlg\t5\n", TableFault::NoCharacters},
         {"mostly damaged", kHeader + everyKey() + garbage, TableFault::MostLinesDamaged},
         {"cut short", kHeader + firstHalf, TableFault::MissingKeys},
+        {"the last line without its end", kHeader + keys.substr(0, keys.size() - 1),
+         TableFault::Cut},
+        // In the packaged order (code length, then code) a table ends with
+        // the full codes of its last letter.
+        {"in order and whole", kHeader + "乙\tzz\t1\n" + keys + "乙\tzzzy\t1\n", TableFault::None},
+        {"in order, cut between lines", kHeader + "乙\tzz\t1\n" + keys, TableFault::Cut},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,7 +184,7 @@ TEST(WubiTable, ReadsColumnsInTheOrderTheHeaderGives)
 {
     std::string body;
     for (char key = 'a'; key <= 'y'; ++key) {
-        body += std::string(1, key) + "\t工\t" + std::to_string(key) + "\n";
+        body += std::string(4, key) + "\t工\t" + std::to_string(key) + "\n";
     }
     const WubiTable table = readWubiTable("columns:\n  - code\n  - text\n  - weight\n...\n" + body);
     ASSERT_EQ(table.fault, TableFault::None);
@@ -195,6 +203,50 @@ TEST(WubiTable, KeepsOnlyWhatIsAskedAndNoMoreThanAsked)
     ASSERT_EQ(kept.byFrequency.size(), 2u);
     EXPECT_EQ(kept.byFrequency[0].character, U'上');
     EXPECT_EQ(kept.byFrequency[1].character, U'为');
+}
+
+TEST(WubiTable, RankedCharactersComeFirstInTheirOrderThenTheRestByWeight)
+{
+    const std::string text = kHeader + "上\th\t30\n的\tr\t20\n为\to\t10\n" + everyKey();
+    const auto rank = [](char32_t c) { return c == U'为' ? 1 : c == U'的' ? 2 : 0; };
+    const WubiTable table = readWubiTable(text, {}, 4, rank);
+    ASSERT_EQ(table.fault, TableFault::None);
+    EXPECT_TRUE(table.byTextFrequency);
+    std::u32string order;
+    for (const WubiCharacter& c : table.byFrequency) {
+        order += c.character;
+    }
+    EXPECT_EQ(order, U"为的上乙");
+    // A ranking that knows none of them leaves the table's weights.
+    const WubiTable unranked = readWubiTable(text, {}, 2, [](char32_t) { return 0; });
+    EXPECT_FALSE(unranked.byTextFrequency);
+    EXPECT_EQ(unranked.byFrequency[0].character, U'上');
+}
+
+// The packaged table cut anywhere is refused as cut, never read as a
+// smaller table: mid-line, on a line's end, and one byte short.
+TEST(WubiTable, ThePackagedTableCutAnywhereIsRefused)
+{
+    std::ifstream file("/usr/share/rime-data/wubi86.dict.yaml", std::ios::binary);
+    if (!file) {
+        GTEST_SKIP() << "no /usr/share/rime-data/wubi86.dict.yaml (package rime-data-wubi)";
+    }
+    const std::string whole((std::istreambuf_iterator<char>(file)), {});
+    const auto read = [](std::string_view text) { return readWubiTable(text, {}, 10).fault; };
+    ASSERT_EQ(read(whole), TableFault::None);
+    std::vector<std::size_t> cuts = {1'000'000, whole.size() - 1, whole.size() - 2};
+    for (const std::size_t quarter : {1, 2, 3}) {
+        const std::size_t at = whole.size() * quarter / 4;
+        cuts.push_back(at);                        // mid-line, as likely as not
+        cuts.push_back(whole.rfind('\n', at) + 1); // just after a line end
+        cuts.push_back(whole.find('\t', at));      // before a code
+    }
+    for (const std::size_t cut : cuts) {
+        SCOPED_TRACE(cut);
+        const TableFault fault = read(std::string_view(whole).substr(0, cut));
+        EXPECT_TRUE(fault == TableFault::Cut || fault == TableFault::MissingKeys)
+            << static_cast<int>(fault);
+    }
 }
 
 TEST(WubiLevels, GrowFromAHundredToTheTopLevelsThreeThousandFiveHundred)

@@ -296,7 +296,8 @@ TEST_F(CharacterDrill, Edition98AndAMissingOrDamagedTableAreRefusedInOneLine)
     };
     const std::string path = tablePath.toStdString();
     const Case cases[] = {
-        {"edition 98", kEdition98, whole, false, edition98Message()},
+        {"edition 98", kEdition98, whole, false,
+         noCodeTableMessage(kCharacterDrill, wubiEdition(Edition::E98))},
         {"no table", kEdition86, std::nullopt, false,
          packageMissingMessage(kCharacterDrill, kWubiPackage)},
         {"unreadable", kEdition86, std::nullopt, true, tableUnreadableMessage(path)},
@@ -349,7 +350,7 @@ TEST_F(CharacterDrill, Edition98ChosenDuringARunEndsIt)
     controls().banci1[kEdition98]->trigger();
     EXPECT_FALSE(engine().isRunning());
     EXPECT_EQ(shown(), "") << "no 86 code asked for as a 98 one";
-    EXPECT_EQ(note(), edition98Message());
+    EXPECT_EQ(note(), noCodeTableMessage(kCharacterDrill, wubiEdition(Edition::E98)));
     controls().banci1[kEdition86]->trigger();
     EXPECT_EQ(note(), "");
 }

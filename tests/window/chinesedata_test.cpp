@@ -4,10 +4,12 @@
 #include "chinese/chinesedata.h"
 #include "chinese/cleantext.h"
 #include "chinese/importtext.h"
+#include "window/windowdescription.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <atomic>
@@ -225,7 +227,7 @@ TEST(InstalledData, AMissingOrDamagedFileGivesOneLineAndNoData)
     const PoemsResult damagedPoems = readPoemFiles({poems});
     const std::vector<Case> cases = {
         {"no table", missingTable.message, missingTable.table != nullptr, "rime-data-wubi"},
-        {"a table cut short", cut.message, cut.table != nullptr, "截断"},
+        {"a table cut short", cut.message, cut.table != nullptr, "已损坏"},
         {"a folder for a table", unreadable.message, unreadable.table != nullptr, "无法读取"},
         {"no poems", missingPoems.message, missingPoems.poems != nullptr, "fortunes-zh"},
         {"damaged poems", damagedPoems.message, damagedPoems.poems != nullptr, "已损坏"},
@@ -315,6 +317,85 @@ TEST(InstalledData, TheRealTable)
     const auto wei = find(U'为').codes;
     EXPECT_NE(std::find(wei.begin(), wei.end(), "o"), wei.end());
     EXPECT_NE(std::find(wei.begin(), wei.end(), "ylyi"), wei.end());
+}
+
+// Level 1 of the character drill: the hundred most common characters of
+// ordinary text, by the ranking the build made, not the table's weights
+// (which come from web pages).
+TEST(InstalledData, LevelOneHoldsTheTwentyMostCommonCharactersOfOrdinaryText)
+{
+    const QString table = installedWubiTablePath();
+    const QString ranking = textFrequencyPath(QStringLiteral(KELVANE_PROGRAM_DIR "/"));
+    if (table.isEmpty() || !QFileInfo::exists(ranking)) {
+        GTEST_SKIP() << "rime-data-wubi is not installed or the build made no ranking "
+                        "(rime-essay, opencc)";
+    }
+    const WubiTableResult result = readWubiTableFile(table, ranking);
+    ASSERT_TRUE(result.table) << result.message.toStdString();
+    ASSERT_TRUE(result.frequency);
+    EXPECT_TRUE(result.table->byTextFrequency);
+    std::u32string levelOne;
+    for (const WubiCharacter& c : levelCharacters(*result.table, 1, kLevelItems)) {
+        levelOne += c.character;
+    }
+    ASSERT_EQ(levelOne.size(), 100u);
+    EXPECT_EQ(levelOne.front(), U'的');
+    // The twenty most common characters of modern Chinese text, as frequency
+    // lists of it give them.
+    for (const char32_t common : U"的一是不了在人有我他这个们中来上大为和国") {
+        if (common != 0) {
+            EXPECT_NE(levelOne.find(common), std::u32string::npos) << static_cast<unsigned>(common);
+        }
+    }
+    // The web's words the table's weights put there.
+    for (const char32_t web : U"您网页站版客") {
+        if (web != 0) {
+            EXPECT_EQ(levelOne.find(web), std::u32string::npos) << static_cast<unsigned>(web);
+        }
+    }
+    EXPECT_GT(result.frequency->phraseRank("我们"), 0);
+    EXPECT_LT(result.frequency->phraseRank("我们"), result.frequency->phraseRank("乘法"));
+}
+
+// Whatever takes a data file's place is named, never taken for a missing
+// package, and never waited on: a FIFO, a folder, a broken link.
+TEST(InstalledData, AFifoAFolderOrALinkInAFilesPlaceIsNamed)
+{
+    QTemporaryDir data;
+    ASSERT_TRUE(QDir(data.path()).mkpath(QStringLiteral("rime-data")));
+    const QString table = data.filePath(QStringLiteral("rime-data/wubi86.dict.yaml"));
+    // The system's data folders, given back at the end as they were.
+    struct Restore {
+        const char* name;
+        bool set = qEnvironmentVariableIsSet(name);
+        QByteArray value = qgetenv(name);
+        ~Restore() { set ? qputenv(name, value) : qunsetenv(name); }
+    } home{"XDG_DATA_HOME"}, dirs{"XDG_DATA_DIRS"};
+    qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("home")).toUtf8());
+    qputenv("XDG_DATA_DIRS", data.path().toUtf8());
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [&] { return ::mkfifo(QFile::encodeName(table).constData(), 0644) == 0; }},
+        {"a folder", [&] { return QDir().mkdir(table); }},
+        {"a broken link",
+         [&] { return QFile::link(data.filePath(QStringLiteral("gone")), table); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(table);
+        QDir().rmdir(table);
+        ASSERT_TRUE(c.make());
+        EXPECT_EQ(installedWubiTablePath(), table);
+        const WubiTableResult result = readWubiTableFile(installedWubiTablePath());
+        EXPECT_FALSE(result.table);
+        EXPECT_TRUE(result.message.contains(table)) << result.message.toStdString();
+        EXPECT_FALSE(result.message.contains(QStringLiteral("apt install")));
+        // The ranking in a FIFO's place: passed by, the table's weights serve.
+        EXPECT_EQ(sharedTextFrequency(table), nullptr);
+    }
 }
 
 TEST(InstalledData, TheRealPoems)

@@ -33,7 +33,7 @@ protected:
     }
     static Edition editionOf(int editionItem)
     {
-        return editionItem == kEdition86 ? Edition::E86 : Edition::E98;
+        return kEditions[static_cast<std::size_t>(editionItem)].edition;
     }
     // The draw that picks `glyph` from what `level` drills.
     static double drawOf(Edition edition, int level, std::string_view glyph)
