@@ -9,6 +9,7 @@
 
 #include "chinese/chinesedata.h"
 #include "chinese/textjudge.h"
+#include "chinese/textlayout.h"
 #include "platform/memory.h"
 
 #include <QCoreApplication>
@@ -18,6 +19,7 @@
 #include <memory>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 namespace {
 
@@ -198,6 +200,103 @@ void BM_TextJudgeCommit(benchmark::State& state)
     }
 }
 BENCHMARK(BM_TextJudgeCommit);
+
+// A passage of 1 MB and more: a million characters of Chinese text as an
+// import gives it (lines of 24 characters with punctuation), the Han
+// characters drawn from the common ones so that each stands at many places.
+std::u32string megabytePassage()
+{
+    std::u32string text;
+    text.reserve(1'000'000 + 1'000'000 / 24);
+    std::uint32_t seed = 12345;
+    while (text.size() < 1'000'000) {
+        for (int i = 0; i < 23; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            text.push_back(U'\u4E00' + static_cast<char32_t>((seed >> 16) % 3000));
+        }
+        text += (seed & 1) != 0 ? U"，" : U"。\n";
+    }
+    return text;
+}
+
+// One commit of one character with a 1 MB passage, the learner leaving out,
+// adding or mistyping a character now and then (one in eight each): the
+// alignment's cost at any length of passage. max_us is the slowest commit.
+void BM_TextJudgeAlignMegabyte(benchmark::State& state)
+{
+    const TypedText passage = typedText(megabytePassage());
+    TextJudge judge(passage.characters);
+    std::size_t next = 0;
+    double slowest = 0;
+    for (auto _ : state) {
+        if (next + 4 >= passage.characters.size()) {
+            state.PauseTiming();
+            judge = TextJudge(passage.characters);
+            next = 0;
+            state.ResumeTiming();
+        }
+        char32_t typed = passage.characters[next++];
+        switch (next % 32) {
+        case 5:
+            typed = passage.characters[next++]; // the one before left out
+            break;
+        case 13:
+            typed = U'\uAC00'; // a wrong one
+            break;
+        case 21:
+            --next; // one too many: the same again after it
+            typed = U'\uAC01';
+            break;
+        default:
+            break;
+        }
+        const auto start = std::chrono::steady_clock::now();
+        judge.inputMethod(std::u32string_view(&typed, 1), U"");
+        const double took =
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+        slowest = std::max(slowest, took);
+        benchmark::DoNotOptimize(judge.figures(60));
+    }
+    state.counters["max_us"] = slowest;
+}
+BENCHMARK(BM_TextJudgeAlignMegabyte)->Unit(benchmark::kMicrosecond);
+
+// What a text run of a 1 MB passage holds: the text as decoded, what is
+// typed of it, the judge with 99,999 characters typed into it (the largest
+// total), and its rows laid out. held_kB is the heap it holds (in use,
+// whatever the process had freed before); layout_ms how long laying out its
+// rows took.
+long long heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+}
+
+void BM_TextRunMemoryMegabyte(benchmark::State& state)
+{
+    for (auto _ : state) {
+        const long long before = heapInUse();
+        const std::u32string text = megabytePassage();
+        QString decoded = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
+        const TypedText passage = typedText(text);
+        auto judge = std::make_unique<TextJudge>(passage.characters);
+        judge->setLimit(99'999);
+        for (std::size_t i = 0; i < 99'999; ++i) {
+            judge->inputMethod(std::u32string_view(&passage.characters[i], 1), U"");
+        }
+        QElapsedTimer laying;
+        laying.start();
+        const std::vector<std::size_t> rows = layOutRows(
+            passage.characters, passage.lineStarts,
+            [](char32_t c) { return isWideCharacter(c) ? 22 : 11; }, 640);
+        state.counters["layout_ms"] = static_cast<double>(laying.nsecsElapsed()) / 1e6;
+        state.counters["held_kB"] = static_cast<double>(heapInUse() - before) / 1024;
+        state.counters["rows"] = static_cast<double>(rows.size());
+        benchmark::DoNotOptimize(decoded.data());
+    }
+}
+BENCHMARK(BM_TextRunMemoryMegabyte)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 

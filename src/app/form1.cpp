@@ -1,7 +1,7 @@
 #include "app/form1.h"
 
 #include "app/windowicon.h"
-#include "audio/mnemonics.h"
+#include "chinese/mnemonics.h"
 #include "engine/textdrill.h"
 #include "platform/files.h"
 #include "platform/keymapping.h"
@@ -322,8 +322,13 @@ void Form1::importText()
     QString message;
     if (imported.problem != ImportProblem::None) {
         message = QString::fromStdString(importMessage(imported.problem, name.toStdString()));
-    } else if (imported.cut) {
-        message = QString::fromStdString(importCutMessage(kImportLimit));
+    } else {
+        if (imported.cut) {
+            message = QString::fromStdString(importCutMessage(kImportLimit));
+        }
+        if (imported.removed > 0) {
+            message += QString::fromStdString(removedCharactersMessage(imported.removed));
+        }
     }
     m_engine->drill<TextDrill>().run().useImported(name, imported.text, message,
                                                    m_engine->isRunning());

@@ -185,14 +185,14 @@ public:
     struct Counts {
         int count = 0;
         int hits = 0;
+        int extra = 0; // attempts beside the count that count against the accuracy
     };
     virtual std::optional<Counts> counts() const { return std::nullopt; }
-    // Whether the run has reached `total` by the drill's own measure; none:
-    // the panel's count past the total.
-    virtual std::optional<bool> isDone(double total) const
+    // Whether the run has come to its end, and how: by default once the
+    // panel's count has passed the total.
+    virtual std::optional<RunEnd> runEnd(const PracticeState& state, double total) const
     {
-        static_cast<void>(total);
-        return std::nullopt;
+        return state.count >= total + 1 ? std::optional(RunEnd::Total) : std::nullopt;
     }
     // A running figures line of its own, after `elapsedSeconds` of the run.
     virtual void showFigures(double elapsedSeconds) { static_cast<void>(elapsedSeconds); }

@@ -162,9 +162,8 @@ void PracticeEngine::endOfRunTest()
     if (!isRunning()) {
         return;
     }
-    const std::optional<bool> done = m_current->isDone(total());
-    if (done ? *done : m_state.count >= total() + 1) {
-        stopRun(RunEnd::Total);
+    if (const std::optional<RunEnd> how = m_current->runEnd(m_state, total())) {
+        stopRun(*how);
     }
 }
 
@@ -400,7 +399,9 @@ PanelFigures panelFigures(double totalValue, Drill::Counts counts, const EngineC
     figures.countPastTotal = counts.count > totalValue;
     figures.count = figures.countPastTotal ? totalValue : counts.count;
     figures.hits = counts.hits;
-    figures.accuracy = accuracyPercent(counts.hits, counts.count, totalValue);
+    figures.accuracy = counts.extra > 0 ? accuracyPercent(counts.hits, counts.count + counts.extra,
+                                                          counts.count + counts.extra)
+                                        : accuracyPercent(counts.hits, counts.count, totalValue);
     const double minutes =
         shownMinutes(captionNumber(c.Label3[kMinutesValue]), captionNumber(c.Label3[kSecondsValue]),
                      captionNumber(c.tenths));

@@ -13,10 +13,11 @@ namespace kelvane {
 
 // How a run came to its end.
 enum class RunEnd {
-    Total, // it reached its total by itself
-    Stop,  // 停止, a new Start during it, or a choice that cannot go on with it
-    Exit,  // 退出 from a menu
-    Close, // the window's close box
+    Total,      // it reached its total by itself
+    PassageEnd, // the text drill's passage typed to its end
+    Stop,       // 停止, a new Start during it, or a choice that cannot go on with it
+    Exit,       // 退出 from a menu
+    Close,      // the window's close box
 };
 
 // The statistics panel's figures as the run ended, as numbers: what its

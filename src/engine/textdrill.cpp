@@ -3,7 +3,34 @@
 #include "chinese/utf8.h"
 #include "window/windowdescription.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace kelvane {
+namespace {
+
+// The passage's character that the committed character `index` stands for
+// (right or wrong): the one reached when `index` characters had been
+// committed before it.
+char32_t passageCharacterOf(const TextJudge& judge, std::size_t index)
+{
+    std::size_t low = 0;
+    std::size_t high = judge.position();
+    while (low < high) {
+        const std::size_t middle = (low + high) / 2;
+        if (judge.typedBefore(middle) < index) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    while (low < judge.position() && judge.state(low) == CharacterState::Skipped) {
+        ++low;
+    }
+    return low < judge.passage().size() ? judge.passage()[low] : U'\0';
+}
+
+} // namespace
 
 TextDrill::TextDrill(const DrillContext& context)
     : m_x(context),
@@ -24,16 +51,21 @@ void TextDrill::commit(const QString& commit, const QString& preedit)
     if (judge == nullptr) {
         return;
     }
-    const std::size_t before = judge->position();
+    const std::size_t before = judge->typed().size();
+    // The run ends at the total: the characters of a commit past it are not taken.
+    m_run.setLimit(static_cast<std::size_t>(std::ceil(std::max(0.0, m_x.choices.total()))));
     m_run.inputMethod(commit, preedit);
-    // Each character committed is an answer: the passage's, and the one typed.
-    for (std::size_t i = before; i < judge->position(); ++i) {
-        const std::string expected = encodeUtf8(judge->passage()[i]);
+    // Each character committed is an answer: the one typed, against the
+    // passage's where it stands for one (none for a character too many).
+    for (std::size_t i = before; i < judge->typed().size(); ++i) {
+        const TypedState state = judge->typedState(i);
         const std::string typed = encodeUtf8(judge->typed()[i]);
+        const std::string expected =
+            state == TypedState::Extra ? std::string() : encodeUtf8(passageCharacterOf(*judge, i));
         m_x.report.answerJudged({.item = expected,
                                  .expected = expected,
                                  .typed = typed,
-                                 .right = judge->state(i) == CharacterState::Right});
+                                 .right = state == TypedState::Right});
     }
 }
 
@@ -43,17 +75,21 @@ std::optional<Drill::Counts> TextDrill::counts() const
     if (judge == nullptr) {
         return Counts{};
     }
-    // The characters typed and standing, and those right.
+    // The characters of the passage passed, and those right; the
+    // characters typed too many count against the accuracy as well.
     const TextFigures figures = judge->figures(0);
-    return Counts{.count = figures.count, .hits = figures.hits};
+    return Counts{.count = figures.count, .hits = figures.hits, .extra = figures.extra};
 }
 
-std::optional<bool> TextDrill::isDone(double total) const
+std::optional<RunEnd> TextDrill::runEnd(const PracticeState&, double) const
 {
-    // The passage typed to its end, or as many characters as the total.
+    // The passage typed to its end, or as many characters as the total (the
+    // judge's limit).
     const TextJudge* judge = m_run.judge();
-    return judge != nullptr &&
-           (judge->isFinished() || static_cast<double>(judge->position()) >= total);
+    if (judge == nullptr || !judge->isFinished()) {
+        return std::nullopt;
+    }
+    return judge->position() >= judge->passage().size() ? RunEnd::PassageEnd : RunEnd::Total;
 }
 
 DrillFigures TextDrill::figures(double elapsedSeconds) const
@@ -62,7 +98,7 @@ DrillFigures TextDrill::figures(double elapsedSeconds) const
     if (judge == nullptr) {
         return {};
     }
-    return {.text = textRunFigures(*judge, elapsedSeconds)};
+    return {.items = {}, .text = textRunFigures(*judge, elapsedSeconds)};
 }
 
 } // namespace kelvane

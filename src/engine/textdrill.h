@@ -26,7 +26,7 @@ public:
     void backspace() override { m_run.backspace(); }
     bool isTargetKeyShown() const override { return false; }
     std::optional<Counts> counts() const override;
-    std::optional<bool> isDone(double total) const override;
+    std::optional<RunEnd> runEnd(const PracticeState& state, double total) const override;
     void showFigures(double elapsedSeconds) override { m_run.showFigures(elapsedSeconds); }
     Handover takeOver() const override { return Handover::Stop; }
     bool hasKeyTarget() const override { return false; }

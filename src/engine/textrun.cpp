@@ -46,7 +46,7 @@ void TextRun::styleShown(bool shown)
     }
     m_view->setVisible(shown);
     if (!shown) {
-        m_imported.clear();
+        m_imported = {};
         m_importName.clear();
         m_importNote.clear();
         return;
@@ -61,7 +61,7 @@ void TextRun::poemsRead(const PoemsResult& result)
 {
     m_poemList = result.poems;
     m_poemsMessage = result.message;
-    if (m_view != nullptr && !m_poemList && m_imported.empty()) {
+    if (m_view != nullptr && !m_poemList && m_imported.characters.empty()) {
         m_view->showMessage(m_poemsMessage);
     }
 }
@@ -72,16 +72,17 @@ void TextRun::useImported(const QString& name, const QString& text, const QStrin
     if (m_view != nullptr) {
         m_view->showMessage(message);
     }
-    std::u32string typed = typedCharacters(toU32(text));
-    if (typed.empty()) {
+    TypedText typed = typedText(toU32(text));
+    if (typed.characters.empty()) {
         return;
     }
     m_imported = std::move(typed);
     m_importName = name;
     m_importNote = message;
     if (m_view != nullptr && !running) {
-        m_judge.emplace(m_imported);
-        m_view->showPassage(QStringLiteral("导入的文章：") + name, &*m_judge);
+        m_judge.emplace(m_imported.characters);
+        m_view->showPassage(QStringLiteral("导入的文章：") + name, &*m_judge,
+                            m_imported.lineStarts);
     }
 }
 
@@ -91,8 +92,10 @@ bool TextRun::prepare(int level, int levelCount)
         return false;
     }
     QString heading;
-    if (!m_imported.empty()) {
-        m_judge.emplace(m_imported);
+    std::vector<std::size_t> lineStarts;
+    if (!m_imported.characters.empty()) {
+        m_judge.emplace(m_imported.characters);
+        lineStarts = m_imported.lineStarts;
         heading = QStringLiteral("导入的文章：") + m_importName;
         m_view->showMessage(m_importNote);
     } else if (m_poemList && !m_poemList->empty()) {
@@ -103,6 +106,7 @@ bool TextRun::prepare(int level, int levelCount)
         }
         const Poem& poem = (*m_poemList)[choosePassage(lengths, level, levelCount, m_random)];
         m_judge.emplace(poem.typed);
+        lineStarts = poem.lineStarts;
         heading = fromStd(poem.title) + QStringLiteral("\n") + fromStd(poem.author);
         m_view->showMessage(QString());
     } else {
@@ -111,7 +115,7 @@ bool TextRun::prepare(int level, int levelCount)
                                 : m_poemsMessage);
         return false;
     }
-    m_view->showPassage(heading, &*m_judge);
+    m_view->showPassage(heading, &*m_judge, std::move(lineStarts));
     showFigures(0);
     return true;
 }
@@ -156,12 +160,17 @@ void TextRun::showFigures(double elapsedSeconds)
     countKeys();
     const TextFigures f = m_judge->figures(elapsedSeconds);
     const QString percent = f.accuracyPercent ? QStringLiteral("%") : QString();
-    m_view->showFigures(QStringLiteral("速度 %1 字/分   正确率 %2%3   回改 %4   击键 %5   码长 %6")
-                            .arg(fromStd(figureText(f.charactersPerMinute, 1)),
-                                 fromStd(figureText(f.accuracyPercent, 1)), percent)
-                            .arg(f.corrections)
-                            .arg(fromStd(figureText(f.keysPerSecond, 2)),
-                                 fromStd(figureText(f.keysPerCharacter, 2))));
+    m_view->showFigures(
+        QStringLiteral(
+            "速度 %1 字/分  正确率 %2%3  错字 %4  漏字 %5  多字 %6  回改 %7  击键 %8  码长 %9")
+            .arg(fromStd(figureText(f.charactersPerMinute, 1)),
+                 fromStd(figureText(f.accuracyPercent, 1)), percent)
+            .arg(f.wrong)
+            .arg(f.skipped)
+            .arg(f.extra)
+            .arg(f.corrections)
+            .arg(fromStd(figureText(f.keysPerSecond, 2)),
+                 fromStd(figureText(f.keysPerCharacter, 2))));
 }
 
 void TextRun::inputMethod(const QString& commit, const QString& preedit)
@@ -171,6 +180,13 @@ void TextRun::inputMethod(const QString& commit, const QString& preedit)
     }
     countKeys();
     m_judge->inputMethod(toU32(commit), toU32(preedit));
+}
+
+void TextRun::setLimit(std::size_t limit)
+{
+    if (m_judge) {
+        m_judge->setLimit(limit);
+    }
 }
 
 bool TextRun::backspace()

@@ -48,6 +48,9 @@ public:
     // The figures line under the typing line, for `elapsedSeconds` of run.
     void showFigures(double elapsedSeconds);
 
+    // The run ends at `limit` characters of the passage (字符总数), read
+    // before each commit: a commit that crosses it is cut there.
+    void setLimit(std::size_t limit);
     // Judged only while a run counts: the engine hands them on then alone.
     void inputMethod(const QString& commit, const QString& preedit);
     // False when there was nothing to remove.
@@ -67,7 +70,7 @@ private:
     std::shared_ptr<const std::vector<Poem>> m_poemList;
     QString m_poemsMessage;
     QString m_importName;
-    std::u32string m_imported;
+    TypedText m_imported;
     QString m_importNote;
     std::optional<TextJudge> m_judge;
 };

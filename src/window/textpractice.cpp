@@ -1,5 +1,7 @@
 #include "window/textpractice.h"
 
+#include "chinese/textlayout.h"
+
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPainter>
@@ -58,6 +60,53 @@ int TextPractice::cellWidth() const
     return fontMetrics().horizontalAdvance(QChar(0x4E2D)) + 2;
 }
 
+int TextPractice::characterWidth(char32_t character) const
+{
+    const auto known = m_widths.find(character);
+    if (known != m_widths.end()) {
+        return known->second;
+    }
+    int width = cellWidth();
+    if (!isWideCharacter(character)) {
+        // A Latin letter takes its own width; a space to type stays visible.
+        width = std::max(fontMetrics().horizontalAdvance(characterText(character)) + 1,
+                         isWhiteSpace(character) ? cellWidth() / 3 : 1);
+    }
+    m_widths.emplace(character, width);
+    return width;
+}
+
+const std::vector<std::size_t>& TextPractice::rowStarts() const
+{
+    const int width = passageArea().width();
+    if (m_judge != nullptr && m_rowsWidth != width) {
+        m_rows = layOutRows(
+            m_judge->passage(), m_lineStarts, [this](char32_t c) { return characterWidth(c); },
+            width);
+        m_rowsWidth = width;
+    }
+    return m_rows;
+}
+
+std::size_t TextPractice::typedLineStart() const
+{
+    // The typed characters of the row being typed; where they do not fit
+    // (characters too many), the last ones that do.
+    const std::vector<std::size_t>& rows = rowStarts();
+    const std::size_t position = m_judge->position();
+    const auto row = std::upper_bound(rows.begin(), rows.end(), position);
+    const std::size_t rowStart = row == rows.begin() ? 0 : *std::prev(row);
+    const std::u32string_view typed = m_judge->typed();
+    std::size_t from = std::min(m_judge->typedBefore(rowStart), typed.size());
+    const int room = lineArea().width() - 8 - fontMetrics().horizontalAdvance(m_preedit);
+    int used = 0;
+    std::size_t fit = typed.size();
+    while (fit > from && used + characterWidth(typed[fit - 1]) <= room) {
+        used += characterWidth(typed[--fit]);
+    }
+    return std::max(from, fit);
+}
+
 QRect TextPractice::passageArea() const
 {
     const int bottom = height() - kCountdownSpace - kFiguresHeight - kTypingHeight - 4;
@@ -70,9 +119,13 @@ QRect TextPractice::lineArea() const
     return {kMargin, passage.bottom() + 4, width() - 2 * kMargin, kTypingHeight};
 }
 
-void TextPractice::showPassage(const QString& heading, const TextJudge* judge)
+void TextPractice::showPassage(const QString& heading, const TextJudge* judge,
+                               std::vector<std::size_t> lineStarts)
 {
     m_judge = judge;
+    m_lineStarts = std::move(lineStarts);
+    m_rows.clear();
+    m_rowsWidth = -1;
     m_preedit.clear();
     m_heading->setText(heading);
     update();
@@ -103,10 +156,14 @@ void TextPractice::setTyping(bool typing)
 QRect TextPractice::caretRect() const
 {
     const QRect line = lineArea();
-    const int shown = m_judge == nullptr ? 0 : static_cast<int>(m_judge->typed().size());
-    const int perLine = std::max(1, (line.width() - 8) / cellWidth());
-    const int x = line.left() + 4 + (shown % perLine) * cellWidth() +
-                  fontMetrics().horizontalAdvance(m_preedit);
+    int x = line.left() + 4;
+    if (m_judge != nullptr) {
+        const std::u32string_view typed = m_judge->typed();
+        for (std::size_t i = typedLineStart(); i < typed.size(); ++i) {
+            x += characterWidth(typed[i]);
+        }
+    }
+    x += fontMetrics().horizontalAdvance(m_preedit);
     return {std::min(x, line.right() - 2), line.top() + 3, 2, line.height() - 6};
 }
 
@@ -124,58 +181,77 @@ void TextPractice::paintEvent(QPaintEvent*)
     const QRect line = lineArea();
     m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
 
-    // The passage, the lines around the one being typed.
+    // The passage, its rows around the one being typed.
     const QRect area = passageArea();
-    const int cell = cellWidth();
-    const int perLine = std::max(1, area.width() / cell);
-    const int rows = std::max(1, area.height() / kLineHeight);
+    const int shownRows = std::max(1, area.height() / kLineHeight);
     if (m_judge != nullptr) {
         const std::u32string& passage = m_judge->passage();
-        const int position = static_cast<int>(m_judge->position());
-        const int firstRow = std::max(0, position / perLine - rows / 3);
-        for (int row = 0; row < rows; ++row) {
-            for (int col = 0; col < perLine; ++col) {
-                const std::size_t i = static_cast<std::size_t>((firstRow + row) * perLine + col);
-                if (i >= passage.size()) {
-                    break;
-                }
-                const QRect box(area.left() + col * cell, area.top() + row * kLineHeight, cell,
-                                kLineHeight);
+        const std::vector<std::size_t>& rows = rowStarts();
+        const std::size_t position = m_judge->position();
+        const auto caretRow = static_cast<std::size_t>(std::max<std::ptrdiff_t>(
+            0, std::upper_bound(rows.begin(), rows.end(), position) - rows.begin() - 1));
+        const std::size_t firstRow = caretRow > static_cast<std::size_t>(shownRows / 3)
+                                         ? caretRow - static_cast<std::size_t>(shownRows / 3)
+                                         : 0;
+        for (std::size_t row = firstRow;
+             row < rows.size() && row < firstRow + static_cast<std::size_t>(shownRows); ++row) {
+            const std::size_t rowEnd = row + 1 < rows.size() ? rows[row + 1] : passage.size();
+            int x = area.left();
+            const int top = area.top() + static_cast<int>(row - firstRow) * kLineHeight;
+            for (std::size_t i = rows[row]; i < rowEnd; ++i) {
+                const QRect box(x, top, characterWidth(passage[i]), kLineHeight);
+                x += box.width();
+                QColor pen(0x40, 0x40, 0x40);
                 switch (m_judge->state(i)) {
                 case CharacterState::Untyped:
-                    painter.setPen(QColor(0x40, 0x40, 0x40));
                     break;
                 case CharacterState::Right:
-                    painter.setPen(QColor::fromRgb(kRightColor));
+                    pen = QColor::fromRgb(kRightColor);
                     break;
                 case CharacterState::Wrong:
-                    painter.setPen(QColor::fromRgb(kWrongColor));
+                    pen = QColor::fromRgb(kWrongColor);
+                    break;
+                case CharacterState::Skipped:
+                    painter.fillRect(box.adjusted(0, 3, 0, -3), QColor::fromRgb(kSkippedGround));
+                    pen = QColor(0x80, 0x80, 0x80);
                     break;
                 }
-                if (static_cast<int>(i) == position && m_typing) {
+                if (i == position && m_typing) {
                     painter.fillRect(box.adjusted(0, kLineHeight - 3, 0, 0), QColor(0, 0, 0xC0));
                 }
+                painter.setPen(pen);
                 painter.drawText(box, Qt::AlignCenter, characterText(passage[i]));
+                if (m_judge->state(i) == CharacterState::Skipped) {
+                    painter.setPen(QPen(QColor::fromRgb(kSkippedMark), 2));
+                    painter.drawLine(box.left() + 2, box.center().y(), box.right() - 2,
+                                     box.center().y());
+                } else if (m_judge->state(i) == CharacterState::Wrong && isWhiteSpace(passage[i])) {
+                    painter.fillRect(box.adjusted(1, kLineHeight - 6, -1, -4), pen);
+                }
             }
         }
     }
 
-    // The typing line: the committed text of the current passage line, then
-    // the preedit, underlined, at the caret; never judged.
+    // The typing line: the committed text of the passage's row being typed
+    // (wrong ones red, those too many struck through), then the preedit,
+    // underlined, at the caret; never judged.
     painter.fillRect(line, Qt::white);
     painter.setPen(QColor(0x80, 0x80, 0x80));
     painter.drawRect(line.adjusted(0, 0, -1, -1));
     if (m_judge != nullptr) {
         const std::u32string_view typed = m_judge->typed();
-        const int perTyped = std::max(1, (line.width() - 8) / cell);
-        const std::size_t from = typed.size() - typed.size() % static_cast<std::size_t>(perTyped);
         int x = line.left() + 4;
-        for (std::size_t i = from; i < typed.size(); ++i) {
-            painter.setPen(m_judge->state(i) == CharacterState::Wrong ? QColor::fromRgb(kWrongColor)
-                                                                      : QColor(0, 0, 0));
-            painter.drawText(QRect(x, line.top(), cell, line.height()), Qt::AlignCenter,
-                             characterText(typed[i]));
-            x += cell;
+        for (std::size_t i = typedLineStart(); i < typed.size(); ++i) {
+            const TypedState state = m_judge->typedState(i);
+            painter.setPen(state == TypedState::Right ? QColor(0, 0, 0)
+                                                      : QColor::fromRgb(kWrongColor));
+            const QRect box(x, line.top(), characterWidth(typed[i]), line.height());
+            painter.drawText(box, Qt::AlignCenter, characterText(typed[i]));
+            if (state == TypedState::Extra) {
+                painter.drawLine(box.left() + 2, box.center().y(), box.right() - 2,
+                                 box.center().y());
+            }
+            x += box.width();
         }
         if (!m_preedit.isEmpty()) {
             painter.setPen(QColor(0x60, 0x60, 0x60));

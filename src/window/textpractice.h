@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <unordered_map>
+#include <vector>
 
 namespace kelvane {
 
@@ -26,8 +28,10 @@ public:
     // 导入文章… was clicked.
     std::function<void()> onImport;
 
-    // The passage to show, judged by `judge` (kept by the caller; null: none).
-    void showPassage(const QString& heading, const TextJudge* judge);
+    // The passage to show, judged by `judge` (kept by the caller; null: none);
+    // `lineStarts`: where the text's own lines (a poem's verse lines) begin.
+    void showPassage(const QString& heading, const TextJudge* judge,
+                     std::vector<std::size_t> lineStarts = {});
     // One line above the passage: why the drill cannot start, or a note
     // about the text; empty hides it.
     void showMessage(const QString& line);
@@ -43,8 +47,14 @@ public:
     QRect caretRect() const;
     QPushButton* importButton() const { return m_import; }
 
+    // The first character of each row of the passage, as laid out now.
+    const std::vector<std::size_t>& rowStarts() const;
+
     static constexpr QRgb kRightColor = 0x0000C0;
     static constexpr QRgb kWrongColor = 0xFF0000;
+    // A character left out: struck through in this colour on this ground.
+    static constexpr QRgb kSkippedMark = 0xC00000;
+    static constexpr QRgb kSkippedGround = 0xFFD0D0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -57,12 +67,19 @@ private:
     QRect passageArea() const;
     QRect lineArea() const;
     int cellWidth() const;
+    int characterWidth(char32_t character) const;
+    // The committed characters the typing line shows, from this one on.
+    std::size_t typedLineStart() const;
 
     QLabel* m_heading;
     QLabel* m_message;
     QLabel* m_figures;
     QPushButton* m_import;
     const TextJudge* m_judge = nullptr;
+    std::vector<std::size_t> m_lineStarts;
+    mutable std::vector<std::size_t> m_rows;
+    mutable int m_rowsWidth = -1; // the width m_rows were laid out for
+    mutable std::unordered_map<char32_t, int> m_widths;
     QString m_preedit;
     bool m_typing = false;
 };

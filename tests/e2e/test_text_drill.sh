@@ -7,69 +7,16 @@
 # the only one in the data folder the program is given, so the passage is
 # known. A screenshot is left in the work folder (E2E_KEEP=1 keeps it).
 source "$(dirname "$0")/lib.sh" "$1"
-
-command -v fcitx5 >/dev/null || fail "fcitx5 is needed (scripts/setup installs it)"
+source "$(dirname "$0")/fcitx5_pinyin.sh"
 e2e_accessibility_bus || fail "the accessibility bus is needed (dbus-daemon, at-spi2-core, python3-pyatspi)"
-showing() { /usr/bin/python3 "$(dirname "$0")/panel.py" showing | cut -f1; }
-
 # The poem: its entry copied byte for byte from the package's file.
-poems=/usr/share/games/fortunes/tang300
-[ -r "$poems" ] || fail "fortunes-zh is needed ($poems)"
-mkdir -p "$E2E_WORK/data/games/fortunes" "$E2E_WORK/data-home"
-/usr/bin/python3 - "$poems" "$E2E_WORK/data/games/fortunes/tang300" <<'PY'
-import sys
-entries = open(sys.argv[1], encoding="utf-8").read().split("\n%\n")
-chosen = [e for e in entries if "《夜思》" in e and "李白" in e]
-if len(chosen) != 1:
-    raise SystemExit("no single 《夜思》 in " + sys.argv[1])
-open(sys.argv[2], "w", encoding="utf-8").write(chosen[0] + "\n%\n")
-PY
-
+e2e_one_poem '《夜思》' '李白'
 # fcitx5 on the test's own bus, Pinyin the default, one state for all windows.
-mkdir -p "$XDG_CONFIG_HOME/fcitx5"
-cat >"$XDG_CONFIG_HOME/fcitx5/profile" <<'INI'
-[Groups/0]
-Name=Default
-Default Layout=us
-DefaultIM=pinyin
-
-[Groups/0/Items/0]
-Name=keyboard-us
-Layout=
-
-[Groups/0/Items/1]
-Name=pinyin
-Layout=
-
-[GroupOrder]
-0=Default
-INI
-cat >"$XDG_CONFIG_HOME/fcitx5/config" <<'INI'
-[Behavior]
-ShareInputState=All
-INI
-# What it learns stays in the work folder: every run starts from the same
-# dictionaries.
-XDG_DATA_HOME="$E2E_WORK/fcitx5-data" fcitx5 --disable=cloudpinyin >"$E2E_WORK/fcitx5.log" 2>&1 &
-E2E_PIDS+=($!)
-fcitx_up() { fcitx5-remote >/dev/null 2>&1 && [ "$(fcitx5-remote)" != 0 ]; }
-e2e_until 20 "fcitx5 did not start: $(tail -n 5 "$E2E_WORK/fcitx5.log")" fcitx_up
-
-export QT_IM_MODULE=fcitx XMODIFIERS=@im=fcitx
-e2e_start env XDG_DATA_DIRS="$E2E_WORK/data" XDG_DATA_HOME="$E2E_WORK/data-home"
-
-# 选项 → 桌面风格 (F) → 中文文章练习 (W).
-e2e_bar_menu 75
-xdotool key f Right
-e2e_await_menus 2
-xdotool key w
-e2e_await_menus 0
-title_is() { showing | grep -qx 'Kelvane-中文文章练习'; }
-e2e_until 10 "the title does not name the text drill: $(showing | head -n 3 | paste -sd ' ')" title_is
+e2e_fcitx5_pinyin
+e2e_text_start
 
 # Start, and the countdown's five seconds: the typing line takes the focus.
 e2e_file_item s
-figures() { showing | grep '^速度 ' | head -n 1; }
 typing() { figures | grep -q '回改 0'; }
 e2e_until 10 "no figures line after the start: $(showing | paste -sd ' ')" typing
 titled() { showing | grep -qx '《夜思》'; }
@@ -86,16 +33,16 @@ committed() { figures | grep -q "$1"; }
 # asked; Backspace takes 单 back, a 回改; then 前, 明月光 and the comma.
 xdotool type --delay 60 'chuangdan'
 xdotool key space
-e2e_until 5 "床单 was not committed and judged: $(figures)" committed '正确率 50.0%   回改 0'
+e2e_until 5 "床单 was not committed and judged: $(figures)" committed '正确率 50.0%  错字 1  漏字 0  多字 0  回改 0'
 e2e_shot "$E2E_SHOTS/text-wrong.png"
 xdotool key BackSpace
-e2e_until 5 "Backspace was no 回改: $(figures)" committed '正确率 100.0%   回改 1'
+e2e_until 5 "Backspace was no 回改: $(figures)" committed '正确率 100.0%  错字 0  漏字 0  多字 0  回改 1'
 xdotool type --delay 60 'qian'
 xdotool key space
 xdotool type --delay 60 'mingyueguang'
 xdotool key space
 xdotool key comma
-e2e_until 5 "the line was not finished right: $(figures)" committed '正确率 100.0%   回改 1'
+e2e_until 5 "the line was not finished right: $(figures)" committed '正确率 100.0%  错字 0  漏字 0  多字 0  回改 1'
 e2e_until 5 "the line was not finished: $(showing | grep -E '^ *[0-9]+$' | paste -sd ' ')" eval '/usr/bin/python3 "$(dirname "$0")/panel.py" watch 0.1 | tail -n 1 | grep -q "^6 6 "'
 line="$(figures)"
 e2e_log "figures: $line"

@@ -2,16 +2,20 @@
 // refused, the installed table and poems read (and their messages when
 // missing or damaged), and the read done once, off the window's thread.
 #include "chinese/chinesedata.h"
+#include "chinese/cleantext.h"
 #include "chinese/importtext.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 #include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace kelvane {
 namespace {
@@ -25,7 +29,9 @@ QByteArray repeated(const QByteArray& piece, qsizetype bytes)
     return out;
 }
 
-TEST(ImportText, DecodesUtf8OrGb18030AndRefusesTheRest)
+// An encoding is taken only where the bytes are valid in it and read as
+// Chinese text in it; GB18030 and Big5 share most of their bytes.
+TEST(ImportText, TakesAnEncodingOnlyWhereTheTextReadsAsTextInIt)
 {
     struct Case {
         const char* name;
@@ -38,21 +44,48 @@ TEST(ImportText, DecodesUtf8OrGb18030AndRefusesTheRest)
         {"UTF-8", "床前明月光\n", ImportProblem::None, QStringLiteral("床前明月光\n"), "UTF-8"},
         {"UTF-8 with its mark", "\xEF\xBB\xBF床前", ImportProblem::None, QStringLiteral("床前"),
          "UTF-8"},
-        {"a mark after the mark is text", "\xEF\xBB\xBF\xEF\xBB\xBF床", ImportProblem::None,
-         QStringLiteral("\uFEFF床"), "UTF-8"},
+        {"UTF-16 with its mark, little end first",
+         QByteArray("\xFF\xFE\x8A\x5E\x4D\x52\x0E\x66\x08\x67\x49\x51", 12), ImportProblem::None,
+         QStringLiteral("床前明月光"), "UTF-16"},
+        {"UTF-16 with its mark, big end first",
+         QByteArray("\xFE\xFF\x5E\x8A\x52\x4D\x66\x0E\x67\x08\x51\x49", 12), ImportProblem::None,
+         QStringLiteral("床前明月光"), "UTF-16"},
+        {"UTF-16 cut in a character",
+         QByteArray("\xFF\xFE\x8A\x5E\x4D", 5),
+         ImportProblem::Encoding,
+         {}},
+        {"UTF-32", QByteArray("\xFF\xFE\x00\x00\x8A\x5E\x00\x00", 8), ImportProblem::Encoding, {}},
         {"GBK", "\xB4\xB2\xC7\xB0\xC3\xF7\xD4\xC2", ImportProblem::None, QStringLiteral("床前明月"),
          "GB18030"},
-        {"GB18030 four bytes", "\x81\x30\x81\x30", ImportProblem::None, QStringLiteral("\u0080"),
-         "GB18030"},
+        {"GB18030",
+         "\xB4\xBA\xC3\xDF\xB2\xBB\xBE\xF5\xCF\xFE\xA3\xAC\xB4\xA6\xB4\xA6\xCE\xC5\xCC\xE4"
+         "\xC4\xF1\xA1\xA3",
+         ImportProblem::None, QStringLiteral("春眠不觉晓，处处闻啼鸟。"), "GB18030"},
+        {"Big5",
+         "\xA7\xC9\xAB\x65\xA9\xFA\xA4\xEB\xA5\xFA\xA1\x41\xBA\xC3\xAC\x4F\xA6\x61\xA4\x57"
+         "\xC1\xF7\xA1\x43",
+         ImportProblem::None, QStringLiteral("床前明月光，疑是地上霜。"), "Big5"},
+        {"Big5 again",
+         "\xAC\x4B\xAF\x76\xA4\xA3\xC4\xB1\xBE\xE5\xA1\x41\xB3\x42\xB3\x42\xBB\x44"
+         "\xB3\xDA\xB3\xBE\xA1\x43",
+         ImportProblem::None, QStringLiteral("春眠不覺曉，處處聞啼鳥。"), "Big5"},
         {"ASCII", "hello", ImportProblem::None, QStringLiteral("hello"), "UTF-8"},
         {"nothing", "", ImportProblem::Empty, {}},
         {"only white space", " \r\n\t", ImportProblem::Empty, {}},
         {"only the mark", "\xEF\xBB\xBF", ImportProblem::Empty, {}},
+        {"only what no input method commits", "\x1B[32m\x1A", ImportProblem::Empty, {}},
         {"a NUL byte", QByteArray("ab\0cd", 5), ImportProblem::Binary, {}},
         {"a picture", QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16), ImportProblem::Binary, {}},
-        {"UTF-16", "\xFF\xFE\x8A\x5E", ImportProblem::Encoding, {}},
         {"Latin-1", "caf\xE9 au lait", ImportProblem::Encoding, {}},
-        {"Big5 lead bytes that GB18030 refuses", "\xA4\x40\xFF", ImportProblem::Encoding, {}},
+        {"Latin-1 that GB18030 decodes",
+         "\x47\x72\xFC\xDF\x65\x20\x61\x75\x73\x20\x4B\xF6\x6C\x6E\x2C\x20\x73\x63\x68\xF6\x6E",
+         ImportProblem::Encoding,
+         {}},
+        {"GB18030's four bytes alone: no Chinese",
+         "\x81\x30\x81\x30\x81\x30\x81\x31",
+         ImportProblem::Encoding,
+         {}},
+        {"bytes neither decodes", "\xA4\x40\xFF", ImportProblem::Encoding, {}},
         {"a UTF-8 mark over GBK", "\xEF\xBB\xBF\xB4\xB2", ImportProblem::Encoding, {}},
     };
     for (const Case& c : cases) {
@@ -63,6 +96,43 @@ TEST(ImportText, DecodesUtf8OrGb18030AndRefusesTheRest)
         EXPECT_EQ(imported.encoding, QString::fromLatin1(c.encoding));
         EXPECT_FALSE(imported.cut);
     }
+}
+
+// What no input method commits is taken out, and counted; a letter and its
+// combining marks become one character.
+TEST(CleanText, RemovesWhatNoInputMethodCommits)
+{
+    struct Case {
+        const char* name;
+        QString text;
+        QString cleaned;
+        int removed;
+    };
+    const std::vector<Case> cases = {
+        {"nothing to take out", QStringLiteral("床前\t明月光\r\n疑是"),
+         QStringLiteral("床前\t明月光\r\n疑是"), 0},
+        {"terminal colour codes", QStringLiteral("\x1B[32m《静夜思》\x1B[m"),
+         QStringLiteral("《静夜思》"), 8},
+        {"the DOS end mark", QStringLiteral("床前\x1A"), QStringLiteral("床前"), 1},
+        {"zero-width space and direction marks", QStringLiteral("床\u200B前\u200F明\u200E\u202E"),
+         QStringLiteral("床前明"), 4},
+        {"byte-order marks inside", QStringLiteral("\uFEFF床\uFEFF"), QStringLiteral("床"), 2},
+        {"NEL and other controls", QStringLiteral("床\u0085前\u0007\u007F"), QStringLiteral("床前"),
+         3},
+        {"line and paragraph separators are line breaks", QStringLiteral("床\u2028前\u2029"),
+         QStringLiteral("床\n前\n"), 0},
+        {"combining marks composed", QStringLiteral("cafe\u0301 nu\u0308"),
+         QStringLiteral("caf\u00E9 n\u00FC"), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CleanedText cleaned = cleanText(c.text);
+        EXPECT_EQ(cleaned.text, c.cleaned);
+        EXPECT_EQ(cleaned.removed, c.removed);
+    }
+    const ImportedText imported = decodeImport("\x1B[32m\xE5\xBA\x8A\xE2\x80\x8B\xE5\x89\x8D\x1A");
+    EXPECT_EQ(imported.text, QStringLiteral("床前"));
+    EXPECT_EQ(imported.removed, 7);
 }
 
 TEST(ImportText, OverTheLimitTheFirstPartCutAtACharactersEnd)
@@ -166,6 +236,49 @@ TEST(InstalledData, AMissingOrDamagedFileGivesOneLineAndNoData)
         EXPECT_TRUE(c.message.contains(QString::fromUtf8(c.says))) << c.message.toStdString();
         EXPECT_FALSE(c.message.contains(u'\n'));
     }
+}
+
+// A poem file that cannot be read stops the drill with its own line: it is
+// never passed by for the other file alone.
+TEST(InstalledData, APoemFileThatIsNoFileStopsTheDrill)
+{
+    QTemporaryDir data;
+    const QString fortunes = data.filePath(QStringLiteral("games/fortunes"));
+    ASSERT_TRUE(QDir().mkpath(fortunes));
+    write(fortunes + QStringLiteral("/song100"), "《一》\n作者：某\n床前明月光\n");
+    const QByteArray oldDirs = qgetenv("XDG_DATA_DIRS");
+    const QByteArray oldHome = qgetenv("XDG_DATA_HOME");
+    qputenv("XDG_DATA_DIRS", data.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", data.filePath(QStringLiteral("home")).toLocal8Bit());
+    const QString tang = fortunes + QStringLiteral("/tang300");
+    struct Case {
+        const char* name;
+        std::function<bool()> make;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO", [&] { return mkfifo(QFile::encodeName(tang).constData(), 0600) == 0; }},
+        {"a folder", [&] { return QDir().mkpath(tang); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(c.make());
+        const PoemsResult result = readPoemFiles(installedPoemPaths());
+        EXPECT_FALSE(result.poems);
+        EXPECT_TRUE(result.message.contains(QStringLiteral("无法读取")))
+            << result.message.toStdString();
+        EXPECT_TRUE(result.message.contains(QStringLiteral("tang300")));
+        QFile::remove(tang);
+        QDir().rmdir(tang);
+    }
+    const auto restore = [](const char* name, const QByteArray& value) {
+        if (value.isNull()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, value);
+        }
+    };
+    restore("XDG_DATA_DIRS", oldDirs);
+    restore("XDG_DATA_HOME", oldHome);
 }
 
 TEST(InstalledData, TheRealTable)

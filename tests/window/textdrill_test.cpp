@@ -18,15 +18,21 @@
 namespace kelvane::test {
 namespace {
 
-Poem poem(const char* title, const char* author, const char8_t* text)
+// A poem as the reader gives it: its verse lines, what is typed of them and
+// where each begins.
+Poem poem(const char* title, const char* author, std::vector<const char8_t*> lines)
 {
     Poem p;
     p.title = title;
     p.author = author;
-    const std::string line(reinterpret_cast<const char*>(text));
-    p.lines = {line};
-    const QList<uint> ucs4 = QString::fromStdString(line).toUcs4();
-    p.typed.assign(ucs4.begin(), ucs4.end());
+    QString text;
+    for (const char8_t* line : lines) {
+        p.lines.emplace_back(reinterpret_cast<const char*>(line));
+        text += QString::fromUtf8(reinterpret_cast<const char*>(line)) + QLatin1Char('\n');
+    }
+    TypedText typed = typedText(text.toStdU32String());
+    p.typed = std::move(typed.characters);
+    p.lineStarts = std::move(typed.lineStarts);
     return p;
 }
 
@@ -38,7 +44,7 @@ protected:
         ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
         readPoems = [] {
             return PoemsResult{std::make_shared<const std::vector<Poem>>(std::vector<Poem>{
-                                   poem("《静夜思》", "李白", u8"床前明月光疑是地上霜")}),
+                                   poem("《静夜思》", "李白", {u8"床前明月光", u8"疑是地上霜"})}),
                                QString()};
         };
     }
@@ -127,7 +133,7 @@ TEST_F(TextDrill, OnlyCommitsAreJudgedWrongInRedBackspaceIsACorrection)
         EXPECT_EQ(showsRed(), step.red);
     }
     // Keys the input method takes are not counted here: never a made-up figure.
-    EXPECT_TRUE(view().figures().contains(QStringLiteral("击键 —   码长 —")));
+    EXPECT_TRUE(view().figures().contains(QStringLiteral("击键 —  码长 —")));
     // A key practice press reaching the window is no attempt in this drill.
     engine().Form_KeyDown(KeyCode{65}, 0);
     tick();
@@ -145,9 +151,8 @@ TEST_F(TextDrill, KeysPerSecondAndPerCharacterComeFromTheKeysCountedDuringTheRun
         std::optional<double> keysPerSecond, keysPerCharacter; // at the end, after 5 s
     };
     const Case cases[] = {
-        {"counted", true, QStringLiteral("击键 3.00   码长 4.00"), 3.6, 9.0},
-        {"not countable here", false, QStringLiteral("击键 —   码长 —"), std::nullopt,
-         std::nullopt},
+        {"counted", true, QStringLiteral("击键 3.00  码长 4.00"), 3.6, 9.0},
+        {"not countable here", false, QStringLiteral("击键 —  码长 —"), std::nullopt, std::nullopt},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -238,7 +243,7 @@ TEST_F(TextDrill, ACommitPastTheEndFinishesTheRunWhichIsRecorded)
     EXPECT_FALSE(view().isTyping());
     ASSERT_EQ(history.runs.size(), 1U);
     const RunRecord& run = history.runs[0];
-    EXPECT_EQ(run.endedBy, RunEnd::Total);
+    EXPECT_EQ(run.endedBy, RunEnd::PassageEnd);
     EXPECT_EQ(run.panel.style, kTextStyle);
     EXPECT_EQ(run.panel.styleCaption, "中文文章练习");
     EXPECT_EQ(run.panel.count, 10);
@@ -257,6 +262,84 @@ TEST_F(TextDrill, ACommitPastTheEndFinishesTheRunWhichIsRecorded)
     // Late commits after the end change nothing.
     imEvent(QStringLiteral("床"));
     EXPECT_EQ(judge().position(), 10U);
+}
+
+// A character left out is one 漏字, marked in the passage; what follows
+// stays right, and the run ends at the passage's end with all hits but one.
+TEST_F(TextDrill, ACharacterLeftOutIsMarkedAndWhatFollowsStaysRight)
+{
+    choose();
+    startRun();
+    imEvent(QStringLiteral("床前明"));
+    imEvent(QStringLiteral("光疑是")); // 月 left out
+    tick();
+    EXPECT_EQ(judge().state(3), CharacterState::Skipped);
+    EXPECT_EQ(panel(kCountValue), QStringLiteral("7"));
+    EXPECT_EQ(panel(kHitsValue), QStringLiteral("6"));
+    EXPECT_FALSE(showsRed()) << "no character is wrong";
+    const QImage image = view().grab().toImage();
+    EXPECT_TRUE([&] {
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) == qRgb(0xFF, 0xD0, 0xD0)) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }()) << "the character left out is marked";
+    EXPECT_TRUE(view().figures().contains(QStringLiteral("漏字 1")))
+        << view().figures().toStdString();
+
+    imEvent(QStringLiteral("地上霜"));
+    tick();
+    EXPECT_FALSE(engine().isRunning());
+    ASSERT_EQ(history.runs.size(), 1U);
+    EXPECT_EQ(history.runs[0].endedBy, RunEnd::PassageEnd);
+    EXPECT_EQ(history.runs[0].panel.count, 10);
+    EXPECT_EQ(history.runs[0].panel.hits, 9);
+    EXPECT_EQ(history.runs[0].panel.accuracy, 90);
+    ASSERT_TRUE(history.runs[0].drill.text);
+    EXPECT_TRUE(history.runs[0].drill.text->wrongCharacters.empty());
+}
+
+// The run ends exactly at 字符总数: a phrase committed across it is cut
+// there, and the panel never counts past it.
+TEST_F(TextDrill, APhraseCommittedAcrossTheTotalIsCutThere)
+{
+    readPoems = [] {
+        return PoemsResult{
+            std::make_shared<const std::vector<Poem>>(std::vector<Poem>{
+                poem("《春晓》", "孟浩然",
+                     {u8"春眠不觉晓，", u8"处处闻啼鸟。", u8"夜来风雨声，", u8"花落知多少。"})}),
+            QString()};
+    };
+    choose();
+    controls().zongshu[0]->trigger(); // 10
+    startRun();
+    imEvent(QStringLiteral("春眠不觉晓，处处"));
+    imEvent(QStringLiteral("闻啼鸟。"));
+    EXPECT_EQ(judge().droppedPastEnd(), 2);
+    tick();
+    EXPECT_FALSE(engine().isRunning());
+    EXPECT_EQ(panel(kCountValue), QStringLiteral("10"));
+    EXPECT_EQ(panel(kHitsValue), QStringLiteral("10"));
+    EXPECT_EQ(panel(kAccuracyValue), QStringLiteral("100"));
+    ASSERT_EQ(history.runs.size(), 1U);
+    EXPECT_EQ(history.runs[0].endedBy, RunEnd::Total);
+    EXPECT_EQ(history.runs[0].panel.count, 10);
+    EXPECT_EQ(history.runs[0].panel.hits, 10);
+    ASSERT_TRUE(history.runs[0].drill.text);
+    EXPECT_EQ(history.runs[0].drill.text->typed, 10);
+    EXPECT_EQ(history.runs[0].drill.text->right, 10);
+}
+
+// A poem is laid out a verse line a row, as the file gives it.
+TEST_F(TextDrill, APoemIsLaidOutAVerseLineARow)
+{
+    choose();
+    startRun();
+    EXPECT_EQ(view().rowStarts(), (std::vector<std::size_t>{0, 5}));
 }
 
 TEST_F(TextDrill, ARunStoppedByHandIsRecordedWithWhatWasTyped)
