@@ -276,8 +276,8 @@ long long heapInUse()
 void BM_TextRunMemoryMegabyte(benchmark::State& state)
 {
     for (auto _ : state) {
+        const std::u32string text = megabytePassage(); // the file's: not the run's
         const long long before = heapInUse();
-        const std::u32string text = megabytePassage();
         QString decoded = QString::fromUcs4(text.data(), static_cast<qsizetype>(text.size()));
         const TypedText passage = typedText(text);
         auto judge = std::make_unique<TextJudge>(passage.characters);

@@ -167,6 +167,18 @@ void Form1::buildContents()
             .keyPresses = sv.keyPresses != nullptr ? sv.keyPresses : m_rawKeyPresses.get(),
         },
     });
+    m_textSupply = std::make_unique<TextSupply>(TextSupply::Context{
+        .run = m_engine->text(),
+        .dialogs = *sv.dialogs,
+        .kept = KeptTexts(sv.locations.textsFolder, sv.locations.makesFolders),
+        .bianmatishi = c.bianmatishi,
+        .total = [this] { return static_cast<std::size_t>(std::max(0.0, m_engine->total())); },
+        .isEdition98 = [this] { return m_choices->edition() == Edition::E98; },
+        .wubiTable =
+            [this](std::function<void(const WubiTableResult&)> ready) {
+                askWubiTable(std::move(ready));
+            },
+    });
     m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
         .item = c.boruojian,
         .engine = *m_engine,
@@ -204,7 +216,8 @@ void Form1::buildContents()
                      .cuowushengyin = c.cuowushengyin,
                      .beijingyinyue = c.beijingyinyue,
                      .bofangwubi = c.bofangwubi,
-                     .banci1 = c.banci1},
+                     .banci1 = c.banci1,
+                     .bianmatishi = c.bianmatishi},
         .choices = *m_choices,
         .keyboard = *m_keyboard,
         .sounds = *m_sounds,
@@ -266,18 +279,25 @@ TextPractice& Form1::textPractice()
     };
     m_textPractice->onBackspace = [this] { m_engine->textBackspace(); };
     m_textPractice->onImport = [this] { importText(); };
+    m_textSupply->attach(*m_textPractice);
     return *m_textPractice;
 }
 
-void Form1::wantWubiTable()
+void Form1::askWubiTable(std::function<void(const WubiTableResult&)> ready)
 {
     if (!m_wubiTable) {
         m_wubiTable = m_services.wubiTable ? m_services.wubiTable() : installedWubiTable();
     }
-    if (m_wubiTable->readingStarted()) {
+    m_wubiTable->request(std::move(ready));
+}
+
+void Form1::wantWubiTable()
+{
+    if (m_engineAskedTable) {
         return; // its answer comes, or came, to the engine
     }
-    m_wubiTable->request([this](const WubiTableResult& result) { m_engine->setWubiTable(result); });
+    m_engineAskedTable = true;
+    askWubiTable([this](const WubiTableResult& result) { m_engine->setWubiTable(result); });
 }
 
 void Form1::Form_Load()
@@ -314,24 +334,9 @@ void Form1::importText()
 {
     const std::optional<QString> path = m_services.dialogs->openFileName(
         this, QStringLiteral("导入文章"), QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
-    if (!path) {
-        return;
+    if (path) {
+        m_textSupply->importFile(*path);
     }
-    const ImportedText imported = readImport(*path);
-    const QString name = QFileInfo(*path).fileName();
-    QString message;
-    if (imported.problem != ImportProblem::None) {
-        message = QString::fromStdString(importMessage(imported.problem, name.toStdString()));
-    } else {
-        if (imported.cut) {
-            message = QString::fromStdString(importCutMessage(kImportLimit));
-        }
-        if (imported.removed > 0) {
-            message += QString::fromStdString(removedCharactersMessage(imported.removed));
-        }
-    }
-    m_engine->drill<TextDrill>().run().useImported(name, imported.text, message,
-                                                   m_engine->isRunning());
 }
 
 void Form1::connectMenus()
@@ -370,6 +375,15 @@ void Form1::connectMenus()
     c.onChosen(c.beijingyinyue, [this] { m_sounds->beijingyinyue_Click(); });
     c.onChosen(c.bofangwubi, [this] { m_sounds->bofangwubi_Click(); });
     c.onChosen(c.boruojian, [this] { m_weakKeys->itemChosen(); });
+    c.onChosen(c.bianmatishi, [this] {
+        m_controls->bianmatishi->setChecked(!m_controls->bianmatishi->isChecked());
+        m_settings->jiyicaidan();
+    });
+    // The hint follows its tick and the edition however they change (a
+    // click, the start-up restore, the defaults).
+    connect(c.bianmatishi, &QAction::toggled, this, [this] { m_textSupply->hintsChanged(); });
+    connect(c.banci1[kEdition86], &QAction::toggled, this,
+            [this] { m_textSupply->hintsChanged(); });
     c.onChosen(c.huifu, [this] {
         m_settings->huifu_Click();
         m_weakKeys->restoreDefault();
@@ -462,9 +476,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
         return QWidget::eventFilter(watched, event);
     }
     const int index = watched->property("vbIndex").toInt();
+    const QPoint at = static_cast<QMouseEvent*>(event)->position().toPoint();
     switch (event->type()) {
     case QEvent::MouseMove:
-        mouseMove(name.toString(), index);
+        mouseMove(name.toString(), index, at);
         return true; // each control handles its own pointer, as on the skin
     case QEvent::MouseButtonPress:
         if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
@@ -487,7 +502,7 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
                       widget->rect().contains(mouse->position().toPoint());
             m_leftPressed = nullptr;
         }
-        mouseUp(name.toString(), index, buttonNumber(mouse->button()), clicked);
+        mouseUp(name.toString(), index, buttonNumber(mouse->button()), clicked, at);
         return true;
     }
     default:
@@ -495,10 +510,10 @@ bool Form1::eventFilter(QObject* watched, QEvent* event)
     }
 }
 
-bool Form1::mouseMove(const QString& name, int index)
+bool Form1::mouseMove(const QString& name, int index, QPoint at)
 {
     if (name == QLatin1String("Lab_caidan")) {
-        m_menuBar->Lab_caidan_MouseMove(index);
+        m_menuBar->Lab_caidan_MouseMove(index, at);
     } else if (name == QLatin1String("Label1") || name == QLatin1String("Frame1")) {
         m_menuBar->hideHighlight();
     } else if (name == QLatin1String("Frame2")) {
@@ -512,7 +527,7 @@ bool Form1::mouseMove(const QString& name, int index)
     return true;
 }
 
-bool Form1::mouseUp(const QString& name, int index, int button, bool clicked)
+bool Form1::mouseUp(const QString& name, int index, int button, bool clicked, QPoint at)
 {
     static const QStringList shortcutOwners = {
         QStringLiteral("Frame1"), QStringLiteral("Frame2"),   QStringLiteral("Label1"),
@@ -520,7 +535,7 @@ bool Form1::mouseUp(const QString& name, int index, int button, bool clicked)
         QStringLiteral("Label7"), QStringLiteral("Picture1"),
     };
     if (name == QLatin1String("Lab_caidan")) {
-        m_menuBar->Lab_caidan_MouseUp(index, button);
+        m_menuBar->Lab_caidan_MouseUp(index, button, at);
     } else if (name == QLatin1String("Label4")) {
         m_keyboard->Label4_MouseUp(index, button);
         if (clicked) {
@@ -556,6 +571,9 @@ void Form1::moveEvent(QMoveEvent* event)
 
 void Form1::keyPressEvent(QKeyEvent* event)
 {
+    if (m_textPractice != nullptr && m_textPractice->pasteKey(*event)) {
+        return; // Ctrl+V in the text drill, outside a run: the clipboard's text
+    }
     const KeyPress press = keyPressFromQt(event->key(), static_cast<quint32>(event->modifiers()),
                                           event->nativeVirtualKey());
     m_engine->Form_KeyDown(press.keyCode, press.modifiers);

@@ -3,6 +3,7 @@
 // window description, hands each subsystem the controls it reads and writes,
 // runs the timers and routes mouse and key events to the handlers.
 
+#include "app/textsupply.h"
 #include "audio/mnemonicdisplay.h"
 #include "audio/sounds.h"
 #include "chinese/chinesedata.h"
@@ -93,6 +94,9 @@ public:
     // The character drill's table is asked for: read once, off the window's
     // thread, the first time the drill is chosen.
     void wantWubiTable();
+    // The Wubi table for whoever asks (the character drill, 编码提示, the
+    // common characters): read once; `ready` is called once it is.
+    void askWubiTable(std::function<void(const WubiTableResult&)> ready);
     // Normal above 800 pixels of screen width, maximised at 800 or less.
     Qt::WindowState initialWindowState() const;
     // Once the window manager has framed the window, centres it by its
@@ -124,9 +128,10 @@ private:
     void chengjijilu_Click(); // "score record": shows the 成绩记录 window
     void importText();        // 导入文章…: a text file of the learner's
     void watchControls();
-    bool mouseMove(const QString& name, int index);
+    // `at`: the pointer in the control's own pixels.
+    bool mouseMove(const QString& name, int index, QPoint at);
     // `clicked`: the release ends a left click on the same control.
-    bool mouseUp(const QString& name, int index, int button, bool clicked);
+    bool mouseUp(const QString& name, int index, int button, bool clicked, QPoint at);
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
@@ -143,6 +148,8 @@ private:
     std::unique_ptr<Sounds> m_sounds;
     std::unique_ptr<MnemonicDisplay> m_mnemonics;
     std::unique_ptr<WubiTableOnDemand> m_wubiTable; // made when first wanted
+    bool m_engineAskedTable = false;
+    std::unique_ptr<TextSupply> m_textSupply;
     std::unique_ptr<LevelMenus> m_levels;
     std::unique_ptr<SettingsMemory> m_settings;
     std::unique_ptr<NewsPopup> m_news;

@@ -48,6 +48,7 @@ struct TextRunFigures {
     long long typed = 0;                    // characters typed and standing
     long long right = 0;
     std::vector<WrongCharacterCount> wrongCharacters; // by expected, then typed
+    std::string title; // the text's title as the drill shows it, UTF-8; empty when none
 
     bool operator==(const TextRunFigures&) const = default;
 };

@@ -4,6 +4,8 @@
 #include "engine/numbers.h"
 #include "engine/statistics.h"
 #include "engine/stylesets.h"
+#include "engine/textdrill.h"
+#include "window/windowdescription.h"
 
 #include <cmath>
 
@@ -50,6 +52,11 @@ Drill& PracticeEngine::drillOf(DrillKind kind)
     return *drill;
 }
 
+TextRun& PracticeEngine::text()
+{
+    return drill<TextDrill>().run();
+}
+
 Drill& PracticeEngine::drillOfStyle(int style)
 {
     return drillOf(practiceStyle(style).drill);
@@ -68,6 +75,15 @@ void PracticeEngine::jijiankaishi_Click()
     jijiantingzhi_Click();
     if (!m_current->prepare()) {
         return; // it said why
+    }
+    if (m_current->counts()) {
+        // A drill that counts for itself starts from nothing typed: the last
+        // run's accuracy and speed would stand over the new one.
+        for (const int value : {kCountValue, kHitsValue, kAccuracyValue, kSpeedValue}) {
+            m_c.Label3[value]->setCaption(fromStd(withSignBlank(0)));
+        }
+        m_shownAccuracy.reset();
+        m_shownSpeed.reset();
     }
     // The falling label may have been stopped at the bottom, where the new
     // run's first tick would count a miss for a target nobody saw.

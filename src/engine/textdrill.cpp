@@ -42,7 +42,8 @@ bool TextDrill::prepare()
 {
     // The text drill starts only with a passage to type; else it says in
     // one line why.
-    return m_run.prepare(static_cast<int>(m_x.choices.level()), kLevelItems);
+    return m_run.prepare(static_cast<int>(m_x.choices.level()), kLevelItems,
+                         static_cast<std::size_t>(std::max(0.0, m_x.choices.total())));
 }
 
 void TextDrill::commit(const QString& commit, const QString& preedit)

@@ -46,9 +46,9 @@ void TextRun::styleShown(bool shown)
     }
     m_view->setVisible(shown);
     if (!shown) {
-        m_imported = {};
-        m_importName.clear();
-        m_importNote.clear();
+        m_choice = TextChoice();
+        m_note.clear();
+        m_lastDrawn = TextChoice();
         return;
     }
     m_view->raise();
@@ -61,67 +61,160 @@ void TextRun::poemsRead(const PoemsResult& result)
 {
     m_poemList = result.poems;
     m_poemsMessage = result.message;
-    if (m_view != nullptr && !m_poemList && m_imported.characters.empty()) {
+    if (m_view != nullptr && !m_poemList && m_choice.isEmpty()) {
         m_view->showMessage(m_poemsMessage);
     }
 }
 
-void TextRun::useImported(const QString& name, const QString& text, const QString& message,
-                          bool running)
+void TextRun::useImported(const QString& name, const QString& text, const QString& message)
 {
-    if (m_view != nullptr) {
-        m_view->showMessage(message);
-    }
+    PracticeText imported;
+    imported.title = (QStringLiteral("导入的文章：") + name).toStdString();
     TypedText typed = typedText(toU32(text));
-    if (typed.characters.empty()) {
+    imported.typed = std::move(typed.characters);
+    imported.lineStarts = std::move(typed.lineStarts);
+    if (imported.typed.empty()) {
+        if (m_view != nullptr) {
+            m_view->showMessage(message);
+        }
         return;
     }
-    m_imported = std::move(typed);
-    m_importName = name;
-    m_importNote = message;
-    if (m_view != nullptr && !running) {
-        m_judge.emplace(m_imported.characters);
-        m_view->showPassage(QStringLiteral("导入的文章：") + name, &*m_judge,
-                            m_imported.lineStarts);
+    useText(std::move(imported), message, 0);
+}
+
+void TextRun::useText(PracticeText text, const QString& note, std::size_t total)
+{
+    if (m_running) {
+        return;
+    }
+    if (m_view != nullptr) {
+        m_view->showMessage(note);
+    }
+    if (text.typed.empty()) {
+        return;
+    }
+    m_choice = TextChoice(std::move(text));
+    m_note = note;
+    showChoice(total);
+}
+
+void TextRun::usePoems()
+{
+    if (m_running) {
+        return;
+    }
+    m_choice = TextChoice();
+    m_note.clear();
+    if (m_view != nullptr) {
+        m_view->showMessage(m_poemList ? QString() : m_poemsMessage);
+        m_judge.reset();
+        m_view->showPassage(QString(), nullptr);
     }
 }
 
-bool TextRun::prepare(int level, int levelCount)
+bool TextRun::retype(std::size_t total)
+{
+    if (m_running) {
+        return false;
+    }
+    if (m_choice.isEmpty()) {
+        if (m_lastDrawn.isEmpty()) {
+            return false;
+        }
+        m_choice = m_lastDrawn;
+    }
+    showChoice(total);
+    return true;
+}
+
+bool TextRun::nextPart(std::size_t total)
+{
+    if (m_running) {
+        return false;
+    }
+    if (m_choice.isEmpty() && m_lastDrawn.hasNextPart(total)) {
+        m_choice = m_lastDrawn; // the poem drawn last goes on
+    }
+    if (!m_choice.nextPart(total)) {
+        return false;
+    }
+    showChoice(total);
+    return true;
+}
+
+bool TextRun::shuffle(std::size_t total)
+{
+    if (m_running) {
+        return false;
+    }
+    if (m_choice.isEmpty()) {
+        if (m_lastDrawn.isEmpty()) {
+            return false;
+        }
+        m_choice = m_lastDrawn;
+    }
+    m_choice.shuffle(total, m_random);
+    showChoice(total);
+    return true;
+}
+
+void TextRun::showChoice(std::size_t total)
+{
+    m_judge.emplace(m_choice.passage(total));
+    if (m_view == nullptr) {
+        return;
+    }
+    const PracticeText& text = m_choice.text();
+    QString heading = fromStd(text.title);
+    QString second = fromStd(text.author);
+    const std::size_t parts = m_choice.partCount(total);
+    if (parts > 1 && !m_choice.isShuffled()) {
+        second += QStringLiteral("（第 %1/%2 段）").arg(m_choice.partNumber()).arg(parts);
+    }
+    if (m_choice.isShuffled()) {
+        second += QStringLiteral("（乱序）");
+    }
+    if (!second.isEmpty()) {
+        heading += QStringLiteral("\n") + second.trimmed();
+    }
+    m_view->showPassage(heading, &*m_judge, m_choice.passageLineStarts(total));
+    showFigures(0);
+}
+
+bool TextRun::prepare(int level, int levelCount, std::size_t total)
 {
     if (m_view == nullptr) {
         return false;
     }
-    QString heading;
-    std::vector<std::size_t> lineStarts;
-    if (!m_imported.characters.empty()) {
-        m_judge.emplace(m_imported.characters);
-        lineStarts = m_imported.lineStarts;
-        heading = QStringLiteral("导入的文章：") + m_importName;
-        m_view->showMessage(m_importNote);
-    } else if (m_poemList && !m_poemList->empty()) {
+    if (!m_choice.isEmpty()) {
+        m_view->showMessage(m_note);
+        showChoice(total);
+        return true;
+    }
+    if (m_poemList && !m_poemList->empty()) {
         std::vector<std::size_t> lengths;
         lengths.reserve(m_poemList->size());
         for (const Poem& poem : *m_poemList) {
             lengths.push_back(poem.typed.size());
         }
         const Poem& poem = (*m_poemList)[choosePassage(lengths, level, levelCount, m_random)];
+        m_lastDrawn =
+            TextChoice(PracticeText{poem.title, poem.author, poem.typed, poem.lineStarts});
         m_judge.emplace(poem.typed);
-        lineStarts = poem.lineStarts;
-        heading = fromStd(poem.title) + QStringLiteral("\n") + fromStd(poem.author);
         m_view->showMessage(QString());
-    } else {
-        m_view->showMessage(m_poemsMessage.isEmpty()
-                                ? QStringLiteral("正在读取诗词，请稍后再按开始。")
-                                : m_poemsMessage);
-        return false;
+        m_view->showPassage(fromStd(poem.title) + QStringLiteral("\n") + fromStd(poem.author),
+                            &*m_judge, poem.lineStarts);
+        showFigures(0);
+        return true;
     }
-    m_view->showPassage(heading, &*m_judge, std::move(lineStarts));
-    showFigures(0);
-    return true;
+    m_view->showMessage(m_poemsMessage.isEmpty() ? QStringLiteral("正在读取诗词，请稍后再按开始。")
+                                                 : m_poemsMessage);
+    return false;
 }
 
 void TextRun::begin()
 {
+    m_running = true;
     // The input method takes most keys, and the toolkit hands the window no
     // event for those: they are counted where the system shows them all,
     // else 击键 and 码长 show "—" rather than a figure made from part of them.
@@ -137,12 +230,16 @@ void TextRun::begin()
 
 void TextRun::end()
 {
+    if (!m_running) {
+        return;
+    }
+    m_running = false;
     if (m_countingKeys) {
         countKeys();
         m_keyPresses->stop();
         m_countingKeys = false;
     }
-    if (m_view != nullptr && m_view->isTyping()) {
+    if (m_view != nullptr) {
         const bool hadFocus = m_view->hasFocus();
         m_view->setTyping(false);
         // The key practice takes its keys raw again, in the window itself.
@@ -175,7 +272,7 @@ void TextRun::showFigures(double elapsedSeconds)
 
 void TextRun::inputMethod(const QString& commit, const QString& preedit)
 {
-    if (!m_judge) {
+    if (!m_running || !m_judge) {
         return;
     }
     countKeys();
@@ -191,7 +288,7 @@ void TextRun::setLimit(std::size_t limit)
 
 bool TextRun::backspace()
 {
-    return m_judge && m_judge->backspace();
+    return m_running && m_judge && m_judge->backspace();
 }
 
 } // namespace kelvane

@@ -6,6 +6,7 @@
 
 #include "chinese/chinesedata.h"
 #include "chinese/textjudge.h"
+#include "chinese/texts.h"
 #include "platform/keypresses.h"
 #include "platform/random.h"
 #include "window/textpractice.h"
@@ -28,20 +29,39 @@ public:
     // The style was chosen or left: the practice area shows or hides, the
     // poems are read (once, off the window's thread).
     void styleShown(bool shown);
-    // A text of the learner's replaces the poems until the style is left,
-    // shown at once unless a run is typing another. An empty `text` (with
-    // `message` saying why) leaves the choice as it was.
-    void useImported(const QString& name, const QString& text, const QString& message,
-                     bool running);
+    // A text of the learner's replaces the poems until the style is left.
+    // An empty `text` (with `message` saying why) leaves the choice as it was.
+    void useImported(const QString& name, const QString& text, const QString& message);
+    // A text chosen (a poem from the list, a paste, a band of common
+    // characters) is typed from the next Start, a part of `total` at a time,
+    // until another is chosen or the style is left; `note` is shown above
+    // it. An empty text leaves the choice as it was.
+    void useText(PracticeText text, const QString& note, std::size_t total);
+    // Back to a poem drawn by the level at every Start.
+    void usePoems();
+    // 重打: the last passage again at the next Start (the poem drawn last
+    // becomes the chosen text). 下一段: the next part of a text longer than
+    // the total. 乱序: the passage's characters in a new order. Each false
+    // where there is nothing to do; never during a run.
+    bool retype(std::size_t total);
+    bool nextPart(std::size_t total);
+    bool shuffle(std::size_t total);
+    // What the next Start types; empty: a poem drawn by the level.
+    const TextChoice& choice() const { return m_choice; }
+    // The poems read, null until then.
+    const std::vector<Poem>* poems() const { return m_poemList.get(); }
 
-    // Chooses the passage for a run at `level` of `levelCount`; false, with
-    // the one-line reason shown, when there is none to type.
-    bool prepare(int level, int levelCount);
-    // The run counts: the typing line takes the input method, and the keys
-    // pressed are counted, from now on; until end().
+    // Chooses the passage for a run at `level` of `levelCount`, `total`
+    // characters long at most; false, with the one-line reason shown, when
+    // there is none to type.
+    bool prepare(int level, int levelCount, std::size_t total = 0);
+    // The run counts: commits are judged, and the keys pressed counted,
+    // from now on.
     void begin();
     void end();
 
+    // A text run is on: commits are judged.
+    bool isTyping() const { return m_running; }
     // The judge; the keys pressed reach it with each commit, each showing
     // of the figures and at the end of the run.
     const TextJudge* judge() const { return m_judge ? &*m_judge : nullptr; }
@@ -51,7 +71,6 @@ public:
     // The run ends at `limit` characters of the passage (字符总数), read
     // before each commit: a commit that crosses it is cut there.
     void setLimit(std::size_t limit);
-    // Judged only while a run counts: the engine hands them on then alone.
     void inputMethod(const QString& commit, const QString& preedit);
     // False when there was nothing to remove.
     bool backspace();
@@ -69,10 +88,13 @@ private:
     bool m_countingKeys = false;
     std::shared_ptr<const std::vector<Poem>> m_poemList;
     QString m_poemsMessage;
-    QString m_importName;
-    TypedText m_imported;
-    QString m_importNote;
+    void showChoice(std::size_t total);
+
+    TextChoice m_choice;    // empty: a poem drawn by the level
+    QString m_note;         // shown above the chosen text
+    TextChoice m_lastDrawn; // the poem drawn for the last run, for 重打
     std::optional<TextJudge> m_judge;
+    bool m_running = false;
 };
 
 } // namespace kelvane

@@ -9,11 +9,12 @@
 namespace kelvane {
 namespace {
 
-constexpr std::array<std::pair<RunEnd, std::string_view>, 4> kEndNames{{
+constexpr std::array<std::pair<RunEnd, std::string_view>, 5> kEndNames{{
     {RunEnd::Total, "total"},
     {RunEnd::Stop, "stop"},
     {RunEnd::Exit, "exit"},
     {RunEnd::Close, "close"},
+    {RunEnd::PassageEnd, "passage"},
 }};
 
 constexpr long long kHourMs = 3600000;

@@ -1,30 +1,25 @@
 #include "historystore/drillstore.h"
 
+#include "historystore/columnsql.h"
+
 #include <QJsonArray>
 #include <QSqlQuery>
 
 namespace kelvane {
 namespace {
 
-QVariant optional(const std::optional<double>& value)
+// Binds `runId` and the values `record` gives of each stored column, and
+// runs the INSERT.
+template <typename Record>
+bool insertRow(QSqlQuery& query, const DeclaredTable<Record>& table, const QVariant& runId,
+               const Record& record, QSqlError* error)
 {
-    return value ? QVariant(*value) : QVariant(QMetaType(QMetaType::Double));
-}
-
-QJsonValue optionalJson(const std::optional<double>& value)
-{
-    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
-}
-
-std::optional<double> optionalFrom(const QJsonValue& value)
-{
-    return value.isDouble() ? std::optional<double>(value.toDouble()) : std::nullopt;
-}
-
-bool execute(QSqlQuery& query, const QVariantList& values, QSqlError* error)
-{
-    for (const QVariant& value : values) {
-        query.addBindValue(value);
+    for (const TableColumn<Record>& column : table.columns) {
+        if (column.stored() && column.kind == ColumnKind::Key) {
+            query.addBindValue(runId);
+        } else if (column.stored() && column.get != nullptr) {
+            query.addBindValue(sqlOf(column.get(record)));
+        }
     }
     if (!query.exec()) {
         *error = query.lastError();
@@ -33,25 +28,46 @@ bool execute(QSqlQuery& query, const QVariantList& values, QSqlError* error)
     return true;
 }
 
-QString text(const std::string& utf8)
+// A record's stored values as a JSON array, in declared order (the key left
+// out), and back; false when the array does not fit.
+template <typename Record>
+QJsonArray rowToJson(const DeclaredTable<Record>& table, const Record& record)
 {
-    return QString::fromStdString(utf8);
+    QJsonArray row;
+    for (const TableColumn<Record>& column : table.columns) {
+        if (column.stored() && column.get != nullptr) {
+            row.append(jsonOf(column.get(record)));
+        }
+    }
+    return row;
+}
+
+template <typename Record>
+bool rowFromJson(const DeclaredTable<Record>& table, const QJsonArray& row, Record* record)
+{
+    qsizetype at = 0;
+    for (const TableColumn<Record>& column : table.columns) {
+        if (column.stored() && column.set != nullptr) {
+            if (at >= row.size() || (column.kind == ColumnKind::Text && !row.at(at).isString())) {
+                return false;
+            }
+            column.set(*record, valueOfJson(row.at(at++), column.kind));
+        }
+    }
+    return at == row.size();
 }
 
 } // namespace
 
-bool insertDrillFigures(QSqlDatabase& db, const QVariant& runId, const DrillFigures& drill,
+bool insertDrillFigures(QSqlDatabase& db, const QVariant& runId, const RunRecord& run,
                         QSqlError* error)
 {
+    const DrillFigures& drill = run.drill;
     if (!drill.items.empty()) {
         QSqlQuery item(db);
-        item.prepare(QStringLiteral("INSERT INTO item_stats (run_id, item, shown, right, wrong,"
-                                    " answer_ms_sum, answer_count) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        item.prepare(insertStatement(kItemStatsTable, true));
         for (const ItemFigures& f : drill.items) {
-            if (!execute(
-                    item,
-                    {runId, text(f.item), f.shown, f.right, f.wrong, f.answerMsSum, f.answerCount},
-                    error)) {
+            if (!insertRow(item, kItemStatsTable, runId, f, error)) {
                 return false;
             }
         }
@@ -59,95 +75,74 @@ bool insertDrillFigures(QSqlDatabase& db, const QVariant& runId, const DrillFigu
     if (!drill.text) {
         return true;
     }
-    const TextRunFigures& t = *drill.text;
-    QSqlQuery run(db);
-    run.prepare(QStringLiteral(
-        "INSERT INTO text_runs (run_id, speed, accuracy, keys_per_second, keys_per_character,"
-        " corrections, typed, right) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"));
-    if (!execute(run,
-                 {runId, optional(t.speed), optional(t.accuracy), optional(t.keysPerSecond),
-                  optional(t.keysPerCharacter), t.corrections, t.typed, t.right},
-                 error)) {
+    QSqlQuery text(db);
+    text.prepare(insertStatement(kTextRunsTable, true));
+    if (!insertRow(text, kTextRunsTable, runId, run, error)) {
         return false;
     }
     QSqlQuery wrong(db);
-    wrong.prepare(QStringLiteral(
-        "INSERT INTO wrong_characters (run_id, expected, typed, times) VALUES (?, ?, ?, ?)"));
-    for (const WrongCharacterCount& w : t.wrongCharacters) {
-        if (!execute(wrong, {runId, text(w.expected), text(w.typed), w.times}, error)) {
+    wrong.prepare(insertStatement(kWrongCharactersTable, true));
+    for (const WrongCharacterCount& w : drill.text->wrongCharacters) {
+        if (!insertRow(wrong, kWrongCharactersTable, runId, w, error)) {
             return false;
         }
     }
     return true;
 }
 
-QJsonObject drillToJson(const DrillFigures& drill)
+QJsonObject drillToJson(const RunRecord& run)
 {
+    const DrillFigures& drill = run.drill;
     QJsonObject object;
     QJsonArray items;
     for (const ItemFigures& f : drill.items) {
-        items.append(QJsonArray{text(f.item), static_cast<double>(f.shown),
-                                static_cast<double>(f.right), static_cast<double>(f.wrong),
-                                static_cast<double>(f.answerMsSum),
-                                static_cast<double>(f.answerCount)});
+        items.append(rowToJson(kItemStatsTable, f));
     }
     object.insert(QStringLiteral("items"), items);
     if (drill.text) {
-        const TextRunFigures& t = *drill.text;
-        QJsonArray wrong;
-        for (const WrongCharacterCount& w : t.wrongCharacters) {
-            wrong.append(QJsonArray{text(w.expected), text(w.typed), static_cast<double>(w.times)});
+        QJsonObject text;
+        for (const RunColumn& column : kTextRunColumns) {
+            if (column.stored() && column.get != nullptr) {
+                text.insert(nameOf(column.name), jsonOf(column.get(run)));
+            }
         }
-        object.insert(QStringLiteral("text"),
-                      QJsonObject{
-                          {QStringLiteral("speed"), optionalJson(t.speed)},
-                          {QStringLiteral("accuracy"), optionalJson(t.accuracy)},
-                          {QStringLiteral("keys_per_second"), optionalJson(t.keysPerSecond)},
-                          {QStringLiteral("keys_per_character"), optionalJson(t.keysPerCharacter)},
-                          {QStringLiteral("corrections"), static_cast<double>(t.corrections)},
-                          {QStringLiteral("typed"), static_cast<double>(t.typed)},
-                          {QStringLiteral("right"), static_cast<double>(t.right)},
-                          {QStringLiteral("wrong_characters"), wrong},
-                      });
+        QJsonArray wrong;
+        for (const WrongCharacterCount& w : drill.text->wrongCharacters) {
+            wrong.append(rowToJson(kWrongCharactersTable, w));
+        }
+        text.insert(QStringLiteral("wrong_characters"), wrong);
+        object.insert(QStringLiteral("text"), text);
     }
     return object;
 }
 
-DrillFigures drillFromJson(const QJsonValue& value)
+void drillFromJson(const QJsonValue& value, RunRecord* run)
 {
-    DrillFigures drill;
+    run->drill = {};
     const QJsonObject object = value.toObject();
     for (const QJsonValue& entry : object.value(QStringLiteral("items")).toArray()) {
-        const QJsonArray f = entry.toArray();
-        if (f.size() != 6 || !f.at(0).isString()) {
-            continue;
+        ItemFigures f;
+        if (rowFromJson(kItemStatsTable, entry.toArray(), &f)) {
+            run->drill.items.push_back(std::move(f));
         }
-        drill.items.push_back({f.at(0).toString().toStdString(), f.at(1).toInteger(),
-                               f.at(2).toInteger(), f.at(3).toInteger(), f.at(4).toInteger(),
-                               f.at(5).toInteger()});
     }
     const QJsonValue textValue = object.value(QStringLiteral("text"));
-    if (textValue.isObject()) {
-        const QJsonObject t = textValue.toObject();
-        TextRunFigures figures;
-        figures.speed = optionalFrom(t.value(QStringLiteral("speed")));
-        figures.accuracy = optionalFrom(t.value(QStringLiteral("accuracy")));
-        figures.keysPerSecond = optionalFrom(t.value(QStringLiteral("keys_per_second")));
-        figures.keysPerCharacter = optionalFrom(t.value(QStringLiteral("keys_per_character")));
-        figures.corrections = t.value(QStringLiteral("corrections")).toInteger();
-        figures.typed = t.value(QStringLiteral("typed")).toInteger();
-        figures.right = t.value(QStringLiteral("right")).toInteger();
-        for (const QJsonValue& entry : t.value(QStringLiteral("wrong_characters")).toArray()) {
-            const QJsonArray w = entry.toArray();
-            if (w.size() == 3 && w.at(0).isString() && w.at(1).isString()) {
-                figures.wrongCharacters.push_back({w.at(0).toString().toStdString(),
-                                                   w.at(1).toString().toStdString(),
-                                                   w.at(2).toInteger()});
-            }
-        }
-        drill.text = std::move(figures);
+    if (!textValue.isObject()) {
+        return;
     }
-    return drill;
+    const QJsonObject t = textValue.toObject();
+    run->drill.text.emplace();
+    for (const RunColumn& column : kTextRunColumns) {
+        if (column.stored() && column.set != nullptr) {
+            column.set(*run, valueOfJson(t.value(nameOf(column.name)), column.kind));
+        }
+    }
+    for (const QJsonValue& entry : t.value(QStringLiteral("wrong_characters")).toArray()) {
+        WrongCharacterCount w;
+        if (rowFromJson(kWrongCharactersTable, entry.toArray(), &w)) {
+            run->drill.text->wrongCharacters.push_back(std::move(w));
+        }
+    }
 }
 
 } // namespace kelvane

@@ -359,8 +359,11 @@ void HistoryWriter::openFile()
     }
     QSqlDatabase db = database();
     exec(db, QStringLiteral("PRAGMA journal_mode = WAL"));
-    exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
+    // Off while a step builds a table anew: dropping the old one must not
+    // take the rows that refer to it along.
+    exec(db, QStringLiteral("PRAGMA foreign_keys = OFF"));
     m_writable = migrate(db, version.toInt());
+    exec(db, QStringLiteral("PRAGMA foreign_keys = ON"));
 }
 
 bool HistoryWriter::migrate(QSqlDatabase& db, int version)

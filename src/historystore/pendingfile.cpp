@@ -1,6 +1,7 @@
 #include "historystore/pendingfile.h"
 
 #include "history/runcolumns.h"
+#include "historystore/columnsql.h"
 #include "historystore/drillstore.h"
 #include "historystore/historyfiles.h"
 #include "platform/files.h"
@@ -13,29 +14,6 @@ namespace {
 
 // The pending file is read up to this size; a few thousand runs.
 constexpr qint64 kMaxPendingBytes = 64 * 1024 * 1024;
-
-QJsonValue jsonOf(const ColumnValue& value)
-{
-    if (const auto* whole = std::get_if<long long>(&value)) {
-        return static_cast<double>(*whole);
-    }
-    if (const auto* real = std::get_if<double>(&value)) {
-        return *real;
-    }
-    return QString::fromStdString(std::get<std::string>(value));
-}
-
-ColumnValue valueOf(const QJsonValue& value, ColumnKind kind)
-{
-    switch (kind) {
-    case ColumnKind::Text:
-        return value.toString().toStdString();
-    case ColumnKind::Number:
-        return value.toDouble();
-    default:
-        return static_cast<long long>(value.toInteger());
-    }
-}
 
 } // namespace
 
@@ -59,11 +37,11 @@ QJsonObject runToJson(const RunRecord& run)
     }
     QJsonObject object{{QStringLiteral("targets"), targets}};
     for (const RunColumn& column : kRunColumns) {
-        if (column.get != nullptr) {
-            object.insert(QLatin1String(column.name), jsonOf(column.get(run)));
+        if (column.stored() && column.get != nullptr) {
+            object.insert(nameOf(column.name), jsonOf(column.get(run)));
         }
     }
-    object.insert(QStringLiteral("drill"), drillToJson(run.drill));
+    object.insert(QStringLiteral("drill"), drillToJson(run));
     return object;
 }
 
@@ -81,10 +59,10 @@ std::optional<RunRecord> runFromJson(const QJsonValue& value)
     }
     RunRecord run;
     for (const RunColumn& column : kRunColumns) {
-        const QJsonValue field = object.value(QLatin1String(column.name));
+        const QJsonValue field = object.value(nameOf(column.name));
         if (column.set != nullptr &&
             !field.isUndefined()) { // an older file's run lacks the later ones
-            column.set(run, valueOf(field, column.kind));
+            column.set(run, valueOfJson(field, column.kind));
         }
     }
     for (const QJsonValue& item : object.value(QStringLiteral("targets")).toArray()) {
@@ -102,7 +80,7 @@ std::optional<RunRecord> runFromJson(const QJsonValue& value)
         }
         run.targets.push_back(std::move(target));
     }
-    run.drill = drillFromJson(object.value(QStringLiteral("drill")));
+    drillFromJson(object.value(QStringLiteral("drill")), &run);
     return run;
 }
 

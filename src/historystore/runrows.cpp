@@ -1,6 +1,7 @@
 // The INSERTs of one run: its row of runs, with every declared column
 // (runcolumns.h), its rows of key_stats and wrong_keys, and its drill's.
 #include "history/runcolumns.h"
+#include "historystore/columnsql.h"
 #include "historystore/drillstore.h"
 #include "historystore/historystore.h"
 
@@ -11,39 +12,12 @@
 #include <QVariant>
 
 namespace kelvane {
-namespace {
-
-// The value bound for SQLite: whole numbers as integers, so the sqlite3
-// shell shows 50, not 50.0.
-QVariant sqlOf(const ColumnValue& value)
-{
-    if (const auto* whole = std::get_if<long long>(&value)) {
-        return QVariant(*whole);
-    }
-    if (const auto* real = std::get_if<double>(&value)) {
-        const auto whole = static_cast<long long>(*real);
-        return static_cast<double>(whole) == *real ? QVariant(whole) : QVariant(*real);
-    }
-    return QString::fromStdString(std::get<std::string>(value));
-}
-
-} // namespace
-
 bool insertRunRows(QSqlDatabase& db, const RunRecord& run, QSqlError* error)
 {
-    QStringList names;
-    QStringList marks;
-    for (const RunColumn& column : kRunColumns) {
-        if (column.get != nullptr) {
-            names << QLatin1String(column.name);
-            marks << QStringLiteral("?");
-        }
-    }
     QSqlQuery query(db);
-    query.prepare(QStringLiteral("INSERT INTO runs (%1) VALUES (%2)")
-                      .arg(names.join(QStringLiteral(", ")), marks.join(QStringLiteral(", "))));
+    query.prepare(insertStatement(kRunsTable, false));
     for (const RunColumn& column : kRunColumns) {
-        if (column.get != nullptr) {
+        if (column.stored() && column.get != nullptr) {
             query.addBindValue(sqlOf(column.get(run)));
         }
     }
@@ -80,7 +54,7 @@ bool insertRunRows(QSqlDatabase& db, const RunRecord& run, QSqlError* error)
             }
         }
     }
-    return insertDrillFigures(db, id, run.drill, error);
+    return insertDrillFigures(db, id, run, error);
 }
 
 QString runRefusal(const RunRecord& run)

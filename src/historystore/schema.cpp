@@ -9,19 +9,18 @@
 
 namespace kelvane {
 
-// The runs table's own statements come from its declared columns
-// (runcolumns.h).
+// The declared tables' statements come from their columns (runcolumns.h):
+// runs, item_stats, text_runs and wrong_characters.
 std::vector<QString> migrationStep(int step)
 {
     std::vector<QString> statements;
-    for (const std::string& statement : runsTableStep(step)) {
+    for (const std::string& statement : declaredTablesStep(step)) {
         statements.push_back(QString::fromStdString(statement));
     }
     switch (step) {
     case 0: // the first schema
         statements.insert(statements.end(),
                           {
-                              QStringLiteral("CREATE INDEX runs_by_start ON runs (started_at)"),
                               QStringLiteral("CREATE TABLE key_stats ("
                                              " run_id INTEGER NOT NULL REFERENCES runs (id)"
                                              " ON DELETE CASCADE,"
@@ -54,43 +53,15 @@ std::vector<QString> migrationStep(int step)
                                              " (target, pressed, times)"),
                           });
         break;
-    case 2:
-        // The Chinese drills' own figures (historystore/drillstore.h).
-        statements.insert(
-            statements.end(),
-            {
-                QStringLiteral("CREATE TABLE item_stats ("
-                               " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
-                               " item TEXT NOT NULL,"
-                               " shown INTEGER NOT NULL,"
-                               " right INTEGER NOT NULL,"
-                               " wrong INTEGER NOT NULL,"
-                               " answer_ms_sum INTEGER NOT NULL,"
-                               " answer_count INTEGER NOT NULL,"
-                               " PRIMARY KEY (run_id, item))"),
-                QStringLiteral("CREATE TABLE text_runs ("
-                               " run_id INTEGER PRIMARY KEY REFERENCES runs (id) ON DELETE CASCADE,"
-                               " speed NUMERIC,"
-                               " accuracy NUMERIC,"
-                               " keys_per_second NUMERIC,"
-                               " keys_per_character NUMERIC,"
-                               " corrections INTEGER NOT NULL,"
-                               " typed INTEGER NOT NULL,"
-                               " right INTEGER NOT NULL)"),
-                QStringLiteral("CREATE TABLE wrong_characters ("
-                               " run_id INTEGER NOT NULL REFERENCES runs (id) ON DELETE CASCADE,"
-                               " expected TEXT NOT NULL,"
-                               " typed TEXT NOT NULL,"
-                               " times INTEGER NOT NULL,"
-                               " PRIMARY KEY (run_id, expected, typed))"),
-            });
+    case 2: // the Chinese drills' own figures (historystore/drillstore.h): declared tables
+    case 3: // a text's title; a text typed to its end ("passage"): declared columns
         break;
     default:
         break;
     }
     return statements;
 }
-static_assert(kHistorySchemaVersion == 3);
+static_assert(kHistorySchemaVersion == 4);
 
 namespace {
 

@@ -11,7 +11,7 @@ class QSqlDatabase;
 namespace kelvane {
 
 // The schema version this program writes (PRAGMA user_version).
-inline constexpr int kHistorySchemaVersion = 3;
+inline constexpr int kHistorySchemaVersion = 4;
 
 // The statements of step `step`, the declared tables' own first.
 std::vector<QString> migrationStep(int step);

@@ -1,11 +1,12 @@
 // The 成绩记录 window's reading of the Chinese drills' tables (version 3 of
 // the file). A file of an older version has none of them: it reads as no
 // drill figures, and says nothing (the store adds them when it opens it).
+#include "history/runkinds.h"
 #include "historywindow/historyreader.h"
-#include "window/displaystyles.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <map>
 
 namespace kelvane {
 namespace {
@@ -39,19 +40,29 @@ bool HistoryReader::hasTable(const char* name) const
            query.next();
 }
 
-std::vector<ItemFigures> HistoryReader::itemFigures(const RunFilter& filter, int style) const
+const DrillSummary::Items* DrillSummary::itemsOf(RunKind kind) const
+{
+    for (const Items& kindItems : items) {
+        if (kindItems.kind == kind) {
+            return &kindItems;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<ItemFigures> HistoryReader::itemFigures(const RunFilter& filter, RunKind kind) const
 {
     std::vector<ItemFigures> items;
     if (gaveUp() || !hasTable("item_stats")) {
         return items;
     }
-    RunFilter ofStyle = filter;
-    if (ofStyle.style >= 0 && ofStyle.style != style) {
-        return items; // another style chosen: none of these
+    if (filter.kind && *filter.kind != kind) {
+        return items; // another kind chosen: none of these
     }
-    ofStyle.style = style;
+    RunFilter ofKind = filter;
+    ofKind.kind = kind;
     QVariantList values;
-    const QString where = whereClause(ofStyle, &values);
+    const QString where = whereClause(ofKind, &values);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!run(query,
              QStringLiteral("SELECT i.item, SUM(i.shown), SUM(i.right), SUM(i.wrong),"
@@ -78,22 +89,24 @@ DrillSummary HistoryReader::drillSummary(const RunFilter& filter) const
     QVariantList values;
     const QString where = whereClause(filter, &values);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    // The runs of each style, then of each kind.
+    std::map<RunKind, qint64> runs;
     if (run(query,
-            QStringLiteral("SELECT COALESCE(SUM(r.style = ?), 0), COALESCE(SUM(r.style = ?), 0),"
-                           " COALESCE(SUM(r.style = ?), 0) FROM runs r") +
-                where,
-            QVariantList{kRadicalStyle, kCharacterStyle, kTextStyle} + values) &&
-        query.next()) {
-        summary.radicalRuns = query.value(0).toLongLong();
-        summary.characterRuns = query.value(1).toLongLong();
-        summary.textRuns = query.value(2).toLongLong();
+            QStringLiteral("SELECT r.style, COUNT(*) FROM runs r") + where +
+                QStringLiteral(" GROUP BY r.style"),
+            values)) {
+        while (query.next()) {
+            runs[runKindOf(query.value(0).toInt())] += query.value(1).toLongLong();
+        }
     }
-    const std::vector<ItemFigures> radicals = itemFigures(filter, kRadicalStyle);
-    const std::vector<ItemFigures> characters = itemFigures(filter, kCharacterStyle);
-    summary.radicals = together(radicals);
-    summary.characters = together(characters);
-    summary.weakestRadicals = weakestItems(radicals, 5);
-    summary.weakestCharacters = weakestItems(characters, 5);
+    for (const RunKindRow& row : kRunKinds) {
+        if (row.items) {
+            const std::vector<ItemFigures> items = itemFigures(filter, row.kind);
+            summary.items.push_back(
+                {row.kind, runs[row.kind], together(items), weakestItems(items, 5)});
+        }
+    }
+    summary.textRuns = runs[RunKind::Text];
     if (summary.textRuns == 0 || !hasTable("text_runs")) {
         return summary;
     }

@@ -1,6 +1,7 @@
 #include "historywindow/drillview.h"
 
 #include "chinese/textjudge.h"
+#include "history/runkinds.h"
 
 #include <QStringList>
 #include <cmath>
@@ -33,10 +34,10 @@ QString meanMs(const ItemFigures& f)
            QStringLiteral(" 毫秒");
 }
 
-QString itemsLine(const char* name, qint64 runs, const ItemFigures& f)
+QString itemsLine(std::string_view name, qint64 runs, const ItemFigures& f)
 {
     return QStringLiteral("%1：练习 %2 次，出现 %3 个，答对 %4，答错 %5，正确率 %6，平均用时 %7")
-        .arg(QString::fromUtf8(name))
+        .arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())))
         .arg(runs)
         .arg(f.shown)
         .arg(f.right)
@@ -70,11 +71,10 @@ QString drillFiguresText(const DrillSummary& drill, std::optional<RunKind> kind)
 {
     const auto wanted = [&](RunKind k, qint64 runs) { return kind ? *kind == k : runs > 0; };
     QStringList lines;
-    if (wanted(RunKind::Radicals, drill.radicalRuns)) {
-        lines << itemsLine("字根", drill.radicalRuns, drill.radicals);
-    }
-    if (wanted(RunKind::Characters, drill.characterRuns)) {
-        lines << itemsLine("单字", drill.characterRuns, drill.characters);
+    for (const DrillSummary::Items& items : drill.items) {
+        if (wanted(items.kind, items.runs)) {
+            lines << itemsLine(runKindRow(items.kind).name, items.runs, items.together);
+        }
     }
     if (wanted(RunKind::Text, drill.textRuns)) {
         lines << textLine(drill);

@@ -2,17 +2,19 @@
 
 #include "history/historytable.h"
 #include "history/runcolumns.h"
+#include "historystore/columnsql.h"
 #include "historystore/historystore.h"
 #include "window/displaystyles.h"
 
 #include <QFileInfo>
-#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QUuid>
 #include <QVariant>
+#include <map>
+#include <set>
 
 namespace kelvane {
 namespace {
@@ -77,24 +79,23 @@ Where whereOf(const RunFilter& filter)
         where.values << filter.style;
     }
     if (filter.kind) {
-        // The drills are one style each; the keys are every other style.
-        switch (*filter.kind) {
-        case RunKind::Keys:
-            terms << QStringLiteral("r.style NOT IN (?, ?, ?)");
-            where.values << kRadicalStyle << kCharacterStyle << kTextStyle;
-            break;
-        case RunKind::Radicals:
-            terms << QStringLiteral("r.style = ?");
-            where.values << kRadicalStyle;
-            break;
-        case RunKind::Characters:
-            terms << QStringLiteral("r.style = ?");
-            where.values << kCharacterStyle;
-            break;
-        case RunKind::Text:
-            terms << QStringLiteral("r.style = ?");
-            where.values << kTextStyle;
-            break;
+        // A kind's runs are those of the styles of that kind (runKindOf);
+        // the keys' are those of every style that is no drill's.
+        const bool keys = *filter.kind == RunKind::Keys;
+        QStringList marks;
+        for (int style = 0; style < kStyleItems; ++style) {
+            const RunKind kind = runKindOf(style);
+            if (keys ? kind != RunKind::Keys : kind == *filter.kind) {
+                marks << QStringLiteral("?");
+                where.values << style;
+            }
+        }
+        if (marks.isEmpty()) {
+            terms << (keys ? QStringLiteral("1") : QStringLiteral("0"));
+        } else {
+            terms << QStringLiteral("r.style %1 (%2)")
+                         .arg(keys ? QStringLiteral("NOT IN") : QStringLiteral("IN"),
+                              marks.join(QStringLiteral(", ")));
         }
     }
     if (!terms.isEmpty()) {
@@ -248,17 +249,31 @@ HistorySummary HistoryReader::summary(const QDateTime& now) const
     const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     QSqlQuery query(db);
     const QString speed = column("speed");
-    if (run(query, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0), MAX(%2) FROM runs r")
-                       .arg(column("run_ms"), speed)) &&
+    if (run(query, QStringLiteral("SELECT COUNT(*), COALESCE(SUM(%1), 0) FROM runs r")
+                       .arg(column("run_ms"))) &&
         query.next()) {
         summary.runs = query.value(0).toLongLong();
         summary.totalMs = query.value(1).toLongLong();
-        summary.bestSpeed = optionalReal(query.value(2));
     }
+    // The fastest of each style, then of each kind.
+    std::map<RunKind, double> best;
+    if (run(query,
+            QStringLiteral("SELECT r.style, MAX(%1) FROM runs r GROUP BY r.style").arg(speed))) {
+        while (query.next()) {
+            if (const std::optional<double> fastest = optionalReal(query.value(1))) {
+                const RunKind kind = runKindOf(query.value(0).toInt());
+                const auto [at, fresh] = best.emplace(kind, *fastest);
+                at->second = fresh ? *fastest : std::max(at->second, *fastest);
+            }
+        }
+    }
+    summary.bestSpeeds.assign(best.begin(), best.end());
     // The run recorded last, whatever the clock said when it began.
-    if (run(query, QStringLiteral("SELECT %1 FROM runs r ORDER BY r.id DESC LIMIT 1").arg(speed)) &&
+    if (run(query, QStringLiteral("SELECT %1, r.style FROM runs r ORDER BY r.id DESC LIMIT 1")
+                       .arg(speed)) &&
         query.next()) {
         summary.latestSpeed = optionalReal(query.value(0));
+        summary.latestKind = runKindOf(query.value(1).toInt());
     }
     if (run(query,
             QStringLiteral("SELECT AVG(%1) FROM runs r WHERE julianday(r.started_at) >= ?")
@@ -270,71 +285,58 @@ HistorySummary HistoryReader::summary(const QDateTime& now) const
     return summary;
 }
 
-std::vector<RunRow> HistoryReader::runs(const RunFilter& filter) const
+std::vector<StoredRun> HistoryReader::runs(const RunFilter& filter) const
 {
-    std::vector<RunRow> rows;
+    std::vector<StoredRun> rows;
     if (gaveUp()) {
         return rows;
     }
     const Where where = whereOf(filter);
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    const QString text = hasTable("text_runs")
+                             ? QStringLiteral(" LEFT JOIN text_runs t ON t.run_id = r.id")
+                             : QString();
     if (!run(query,
-             QStringLiteral("SELECT %1 FROM runs r").arg(allColumns()) + where.clause +
+             QStringLiteral("SELECT %1 FROM runs r").arg(allColumns()) + text + where.clause +
                  QStringLiteral(" ORDER BY r.id"),
              where.values)) {
         return rows;
     }
+    // Each declared column by its name in the answer; NULL where the file
+    // has it not.
     const QSqlRecord record = query.record();
-    const auto at = [&record](std::string_view name) {
-        return record.indexOf(QLatin1String(name.data(), static_cast<qsizetype>(name.size())));
-    };
-    const int id = at(runColumnName("id"));
-    const int started = at(runColumnName("started_at"));
-    const int style = at(runColumnName("style"));
-    const int styleCaption = at(runColumnName("style_caption"));
-    const int level = at(runColumnName("level"));
-    const int total = at(runColumnName("total"));
-    const int count = at(runColumnName("count"));
-    const int hits = at(runColumnName("hits"));
-    const int accuracy = at(runColumnName("accuracy"));
-    const int speed = at(runColumnName("speed"));
-    const int runMs = at(runColumnName("run_ms"));
-    const int endedBy = at(runColumnName("ended_by"));
-    const int weakKeys = at(runColumnName("weak_keys"));
-    // The texts that repeat from row to row (captions, levels, the panel's
-    // values, ways of ending) are held once and shared by the rows: 100,000
-    // runs hold a few thousand distinct ones, not half a million strings.
-    QHash<QString, QString> captions;
-    QHash<QString, QString> texts;
-    const auto shared = [&texts](const QString& text) {
-        const auto found = texts.constFind(text);
-        return found != texts.constEnd() ? *found : *texts.insert(text, text);
-    };
+    std::vector<int> runs;
+    for (const RunColumn& column : kRunColumns) {
+        runs.push_back(record.indexOf(QStringLiteral("r_") + nameOf(column.name)));
+    }
+    std::vector<int> texts;
+    for (const RunColumn& column : kTextRunColumns) {
+        texts.push_back(record.indexOf(QStringLiteral("t_") + nameOf(column.name)));
+    }
+    // The captions repeat from row to row: held once and shared by the rows
+    // (100,000 runs hold a few distinct ones, not 100,000 strings).
+    std::set<std::string> captions;
     while (query.next()) {
-        RunRow row;
-        row.id = query.value(id).toLongLong();
-        row.started = QDateTime::fromString(query.value(started).toString(), Qt::ISODateWithMs);
-        row.style = query.value(style).toInt();
-        const QString caption = query.value(styleCaption).toString();
-        auto plain = captions.constFind(caption);
-        if (plain == captions.constEnd()) {
-            plain = captions.insert(caption, plainCaption(caption));
+        StoredRun row;
+        for (std::size_t i = 0; i < kRunColumns.size(); ++i) {
+            const RunColumn& column = kRunColumns[i];
+            const QVariant value = runs[i] >= 0 ? query.value(runs[i]) : QVariant();
+            if (column.kind == ColumnKind::Key) {
+                row.id = value.toLongLong();
+            } else if (value.isNull()) {
+                row.missing |= 1U << i;
+            } else if (column.set != nullptr) {
+                column.set(row.run, valueOfSql(value, column.kind));
+            }
         }
-        row.styleCaption = *plain;
-        row.level = shared(query.value(level).toString());
-        row.levelValue = query.value(level).toDouble();
-        row.total = query.value(total).toDouble();
-        row.hits = query.value(hits).toLongLong();
-        // Numbers in the file, as the run handed them over; NULL (a missing
-        // column) reads as nothing shown.
-        row.accuracy = shared(query.value(accuracy).toString());
-        row.speed = shared(query.value(speed).toString());
-        row.accuracyValue = query.value(accuracy).toDouble();
-        row.speedValue = query.value(speed).toDouble();
-        row.runMs = query.value(runMs).toLongLong();
-        row.typed = query.value(count).toDouble();
-        row.endedBy = shared(query.value(endedBy).toString());
-        row.weakKeys = query.value(weakKeys).toInt() != 0;
+        for (std::size_t i = 0; i < kTextRunColumns.size(); ++i) {
+            const RunColumn& column = kTextRunColumns[i];
+            if (column.set != nullptr && texts[i] >= 0) {
+                column.set(row.run, valueOfSql(query.value(texts[i]), column.kind));
+            }
+        }
+        std::string& caption = row.run.panel.styleCaption;
+        caption = *captions.insert(std::move(caption)).first;
         rows.push_back(std::move(row));
     }
     return rows;
@@ -401,16 +403,6 @@ HistoryReader::pressedInstead(const RunFilter& filter) const
     return pressed;
 }
 
-QStringList HistoryReader::exportColumns()
-{
-    QStringList headers;
-    for (const RunColumn& column : kRunColumns) {
-        headers << QString::fromUtf8(column.csvHeader.data(),
-                                     static_cast<qsizetype>(column.csvHeader.size()));
-    }
-    return headers;
-}
-
 QString HistoryReader::allColumns() const
 {
     QStringList columns;
@@ -424,34 +416,31 @@ QString HistoryReader::allColumns() const
         } else {
             value = this->column(name.c_str());
         }
-        columns << value + QStringLiteral(" AS ") + QString::fromStdString(name);
+        columns << value + QStringLiteral(" AS r_") + QString::fromStdString(name);
+    }
+    if (hasTable("text_runs")) {
+        for (const RunColumn& column : kTextRunColumns) {
+            if (column.stored() && column.kind != ColumnKind::Key &&
+                textColumns().contains(nameOf(column.name))) {
+                columns << QStringLiteral("t.%1 AS t_%1").arg(nameOf(column.name));
+            }
+        }
     }
     return columns.join(QStringLiteral(", "));
 }
 
-std::vector<QStringList> HistoryReader::exportedRuns() const
+const QStringList& HistoryReader::textColumns() const
 {
-    std::vector<QStringList> rows;
-    if (gaveUp()) {
-        return rows;
-    }
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!run(query, QStringLiteral("SELECT %1 FROM runs r ORDER BY r.id").arg(allColumns()))) {
-        return rows;
-    }
-    while (query.next()) {
-        QStringList row;
-        for (std::size_t i = 0; i < kRunColumns.size(); ++i) {
-            const QVariant value = query.value(static_cast<int>(i));
-            if (kRunColumns[i].kind == ColumnKind::Flag) {
-                row << (value.toInt() != 0 ? QStringLiteral("是") : QString());
-            } else {
-                row << value.toString().trimmed();
+    if (!m_textColumns) {
+        m_textColumns.emplace();
+        QSqlQuery query(QSqlDatabase::database(m_connection, false));
+        if (run(query, QStringLiteral("SELECT name FROM pragma_table_info('text_runs')"))) {
+            while (query.next()) {
+                m_textColumns->append(query.value(0).toString());
             }
         }
-        rows.push_back(std::move(row));
     }
-    return rows;
+    return *m_textColumns;
 }
 
 std::vector<std::pair<int, QString>> HistoryReader::styles() const

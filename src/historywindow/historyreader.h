@@ -7,6 +7,7 @@
 
 #include "history/drillfigures.h"
 #include "history/figures.h"
+#include "history/runtable.h"
 
 #include <QDateTime>
 #include <QString>
@@ -20,34 +21,14 @@ class QSqlQuery;
 
 namespace kelvane {
 
-// One row of the runs table, as the window lists it.
-struct RunRow {
-    qint64 id = 0;
-    // With the UTC offset it was recorded with: shown as the time of day
-    // the run was typed at (converting every row to the zone would look
-    // the zone up once per row).
-    QDateTime started;
-    int style = 0;
-    QString styleCaption;
-    QString level;
-    double levelValue = 0;
-    double total = 0; // a custom total may have a fraction
-    double typed = 0; // how many of them were typed (the panel's count)
-    qint64 hits = 0;
-    QString accuracy; // as stored; empty when the file has no such column
-    QString speed;
-    double accuracyValue = 0;
-    double speedValue = 0;
-    qint64 runMs = 0;
-    QString endedBy;       // as the history writes it: "total", "stop", "exit", "close"
-    bool weakKeys = false; // drawn with 按薄弱键出题
-};
-
 struct HistorySummary {
     qint64 runs = 0;
     qint64 totalMs = 0;
-    std::optional<double> bestSpeed;
-    std::optional<double> latestSpeed;  // of the run recorded last
+    // The fastest run of each kind that has runs, the kinds in their order:
+    // a key run's speed and a text's are not the same measure.
+    std::vector<std::pair<RunKind, double>> bestSpeeds;
+    std::optional<double> latestSpeed; // of the run recorded last
+    std::optional<RunKind> latestKind;
     std::optional<double> weekAccuracy; // mean over the runs of the last 7 days
 };
 
@@ -63,18 +44,23 @@ struct RunFilter {
 // The Chinese drills' figures over the runs of a filter (history/
 // drillreader.cpp).
 struct DrillSummary {
-    qint64 radicalRuns = 0;
-    qint64 characterRuns = 0;
+    // A kind that keeps its items (runKindRow(kind).items), a row each in
+    // the order of kRunKinds.
+    struct Items {
+        RunKind kind = RunKind::Radicals;
+        qint64 runs = 0;
+        ItemFigures together;             // every item's figures together
+        std::vector<ItemFigures> weakest; // weakestItems, up to five
+    };
+    std::vector<Items> items;
     qint64 textRuns = 0;
-    ItemFigures radicals;                     // every radical's figures together
-    ItemFigures characters;                   // every character's
-    std::vector<ItemFigures> weakestRadicals; // weakestItems, up to five
-    std::vector<ItemFigures> weakestCharacters;
     // The text runs' means (击键 and 码长 over the runs that counted them)
     // and their 回改 together.
     std::optional<double> textSpeed, textAccuracy, textKeysPerSecond, textKeysPerCharacter;
     qint64 textCorrections = 0;
     std::vector<WrongCharacterCount> wrongCharacters; // the most often first, up to five
+
+    const Items* itemsOf(RunKind kind) const;
 };
 
 struct PressedInstead {
@@ -111,21 +97,19 @@ public:
     QString problemText() const;
 
     HistorySummary summary(const QDateTime& now) const;
-    // In the order they were recorded (by id), whatever their clock said.
-    std::vector<RunRow> runs(const RunFilter& filter) const;
+    // In the order they were recorded (by id), whatever their clock said,
+    // every declared column of runs and text_runs read (a column the file
+    // has not is missing, said once by problem()).
+    std::vector<StoredRun> runs(const RunFilter& filter) const;
     // Summed per target over the runs of `filter`, by target code.
     std::vector<KeyFigures> keyFigures(const RunFilter& filter) const;
     // The keys pressed instead of each target, most often first.
     std::map<TargetCode, std::vector<PressedInstead>> pressedInstead(const RunFilter& filter) const;
-    // Every run in the order recorded, every column as text: the runs part of the
-    // CSV export, in the order of `exportColumns`, the declared columns' order.
-    std::vector<QStringList> exportedRuns() const;
-    static QStringList exportColumns();
     // The display styles that runs were recorded in: index and caption.
     std::vector<std::pair<int, QString>> styles() const;
-    // The radicals' (style 13) or characters' (style 14) figures summed per
-    // item over the runs of `filter`, in item order.
-    std::vector<ItemFigures> itemFigures(const RunFilter& filter, int style) const;
+    // The items' figures of the runs of `kind` (the radicals, the
+    // characters) summed per item over the runs of `filter`, in item order.
+    std::vector<ItemFigures> itemFigures(const RunFilter& filter, RunKind kind) const;
     DrillSummary drillSummary(const RunFilter& filter) const;
 
 private:
@@ -134,12 +118,14 @@ private:
     // column is noted as missing).
     QString column(const char* name) const;
     const QStringList& runColumns() const;
-    // Every declared column of runs (runcolumns.h) for a SELECT, each under
-    // its own name.
+    // Every declared column of runs and text_runs (runcolumns.h) for a
+    // SELECT, in declared order; a column a later version added reads as its
+    // default when the file is older, said nowhere (the store adds it when it
+    // opens the file).
     QString allColumns() const;
-    // The same for a column a later version added: `fallback` when the file
-    // is older, said nowhere (the store adds it when it opens the file).
     QString laterColumn(const char* name, const char* fallback) const;
+    // The columns text_runs has in the file.
+    const QStringList& textColumns() const;
     void note(ReadProblem problem, const QString& detail = {}) const;
     bool gaveUp() const { return !m_open || m_problem == ReadProblem::Locked; }
     // The filter's " WHERE ..." over runs r (or "") and its values.
@@ -152,6 +138,7 @@ private:
     mutable ReadProblem m_problem = ReadProblem::None;
     mutable QString m_detail;
     mutable std::optional<QStringList> m_runColumns;
+    mutable std::optional<QStringList> m_textColumns;
     mutable QStringList m_missing;
 };
 

@@ -2,13 +2,14 @@
 
 #include "engine/numbers.h"
 #include "history/historytable.h"
-#include "history/runcolumns.h"
+#include "history/runkinds.h"
 #include "historystore/historystore.h"
 #include "historywindow/drillview.h"
 #include "historywindow/heatmap.h"
+#include "historywindow/historycsv.h"
+#include "historywindow/runtablemodel.h"
 #include "platform/services.h"
 
-#include <QAbstractTableModel>
 #include <QAction>
 #include <QAreaSeries>
 #include <QButtonGroup>
@@ -45,31 +46,6 @@
 namespace kelvane {
 namespace {
 
-QString duration(qint64 ms, bool withTenths)
-{
-    ms = std::max<qint64>(ms, 0);
-    const qint64 hours = ms / 3600000;
-    const qint64 minutes = ms / 60000 % 60;
-    const qint64 seconds = ms / 1000 % 60;
-    if (hours > 0 && !withTenths) {
-        return QStringLiteral("%1小时%2分").arg(hours).arg(minutes, 2, 10, QLatin1Char('0'));
-    }
-    if (hours > 0) {
-        return QStringLiteral("%1小时%2分%3.%4秒")
-            .arg(hours)
-            .arg(minutes, 2, 10, QLatin1Char('0'))
-            .arg(seconds, 2, 10, QLatin1Char('0'))
-            .arg(ms / 100 % 10);
-    }
-    if (withTenths) {
-        return QStringLiteral("%1分%2.%3秒")
-            .arg(minutes)
-            .arg(seconds, 2, 10, QLatin1Char('0'))
-            .arg(ms / 100 % 10);
-    }
-    return QStringLiteral("%1分%2秒").arg(minutes).arg(seconds, 2, 10, QLatin1Char('0'));
-}
-
 QString number(double value)
 {
     // Whole numbers as they are, others with one decimal.
@@ -82,34 +58,23 @@ QString optionalNumber(const std::optional<double>& value, const QString& unit)
     return value ? number(*value) + unit : QStringLiteral("—");
 }
 
-QString endedByText(const QString& endedBy)
-{
-    static const std::pair<const char*, const char*> kNames[] = {
-        {"total", "到达总数"}, {"stop", "停止"}, {"exit", "退出"}, {"close", "关闭窗口"}};
-    for (const auto& [word, name] : kNames) {
-        if (endedBy == QLatin1String(word)) {
-            return QString::fromUtf8(name);
-        }
-    }
-    return endedBy;
-}
-
-// Where a way of ending sorts: as endedByText lists them, unknown last.
-int endedByRank(const QString& endedBy)
-{
-    static const char* const kWords[] = {"total", "stop", "exit", "close"};
-    for (int i = 0; i < 4; ++i) {
-        if (endedBy == QLatin1String(kWords[i])) {
-            return i;
-        }
-    }
-    return 4;
-}
-
 // The labels whose text changes carry a caption (总结, 提示, …); screen
 // readers get both in the accessible name, "总结：共练习 3 次…", as the
 // caption alone would hide what the label says.
 const char* const kCaption = "kelvaneCaption";
+
+QString kindName(RunKind kind)
+{
+    const std::string_view name = runKindRow(kind).name;
+    return QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()));
+}
+
+// " 个/分" or " 字/分".
+QString speedUnitOf(RunKind kind)
+{
+    const std::string_view unit = runKindRow(kind).speedUnit;
+    return QLatin1Char(' ') + QString::fromUtf8(unit.data(), static_cast<qsizetype>(unit.size()));
+}
 
 void caption(QLabel* label, const QString& text)
 {
@@ -126,15 +91,34 @@ void say(QLabel* label, const QString& text)
     label->setAccessibleName(spoken.isEmpty() ? name : name + QStringLiteral("：") + spoken);
 }
 
-std::string utf8(const QString& text)
+QString duration(qint64 ms, bool withTenths)
 {
-    return text.toUtf8().toStdString();
+    return QString::fromStdString(durationText(ms, withTenths));
 }
 
-QByteArray csvOf(const QString& databasePath);
+QList<QPointF> points(const std::vector<ChartPoint>& from)
+{
+    QList<QPointF> list;
+    list.reserve(static_cast<qsizetype>(from.size()));
+    for (const ChartPoint& p : from) {
+        list.append({p.x, p.y});
+    }
+    return list;
+}
 
-// What the table's 出题 column says of a run drawn with 按薄弱键出题.
-const QString kWeakKeysDraw = QStringLiteral("薄弱键");
+// The chart's runs: those whose start reads as a moment.
+std::vector<ChartRun> chartRuns(const std::vector<StoredRun>& rows)
+{
+    std::vector<ChartRun> runs;
+    runs.reserve(rows.size());
+    for (const StoredRun& row : rows) {
+        if (const std::optional<Moment> start = parseMoment(row.run.startedAt)) {
+            runs.push_back({static_cast<double>(start->msSinceEpoch), start->localDay,
+                            row.run.panel.speed, row.run.panel.accuracy, row.run.panel.weakKeys});
+        }
+    }
+    return runs;
+}
 
 // Draws a frame round the focused cell of a table that selects whole rows:
 // the style's own focus mark is lost in the row's highlight.
@@ -161,187 +145,6 @@ public:
 
 } // namespace
 
-// The runs as the table lists them; sorting reorders the rows in place.
-class RunTableModel final : public QAbstractTableModel {
-public:
-    // The places of the declared columns (runcolumns.h) the code below
-    // shows or sorts in a way of its own.
-    enum Column {
-        Started = runColumn("started_at").tableAt,
-        Style = runColumn("style_caption").tableAt,
-        Level = runColumn("level").tableAt,
-        Total = runColumn("total").tableAt,
-        Typed = runColumn("count").tableAt,
-        Hits = runColumn("hits").tableAt,
-        Accuracy = runColumn("accuracy").tableAt,
-        Time = runColumn("run_ms").tableAt,
-        Speed = runColumn("speed").tableAt,
-        EndedBy = runColumn("ended_by").tableAt,
-        Draw = runColumn("weak_keys").tableAt,
-        ColumnCount = kRunTableColumns
-    };
-
-    using QAbstractTableModel::QAbstractTableModel;
-
-    // `localOffset`: the UTC offset here, in seconds; a run typed in
-    // another says its own.
-    void setRows(std::vector<RunRow> rows, int localOffset)
-    {
-        beginResetModel();
-        m_rows = std::move(rows);
-        m_localOffset = localOffset;
-        sortRows();
-        endResetModel();
-    }
-    bool showsOffsets() const
-    {
-        return std::any_of(m_rows.begin(), m_rows.end(),
-                           [this](const RunRow& row) { return showsOffset(row); });
-    }
-    const std::vector<RunRow>& rows() const { return m_rows; }
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : ColumnCount;
-    }
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override
-    {
-        if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
-            return {};
-        }
-        const RunColumn* column = runTableColumn(section);
-        return column != nullptr
-                   ? QString::fromUtf8(column->tableHeader.data(),
-                                       static_cast<qsizetype>(column->tableHeader.size()))
-                   : QVariant();
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid() || index.row() >= rowCount()) {
-            return {};
-        }
-        const RunRow& row = m_rows[static_cast<std::size_t>(index.row())];
-        if (role == Qt::TextAlignmentRole) {
-            return index.column() <= Style || index.column() >= EndedBy
-                       ? QVariant(Qt::AlignLeft | Qt::AlignVCenter)
-                       : QVariant(Qt::AlignRight | Qt::AlignVCenter);
-        }
-        if (role != Qt::DisplayRole) {
-            return {};
-        }
-        switch (index.column()) {
-        case Started: {
-            QString text = row.started.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-            if (showsOffset(row)) {
-                text += QLatin1Char(' ') + row.started.timeZoneAbbreviation();
-            }
-            return text;
-        }
-        case Style:
-            return row.styleCaption;
-        case Level:
-            return row.level;
-        case Total: // as the panel shows it, a fraction too
-            return QString::fromStdString(withSignBlank(row.total)).trimmed();
-        case Typed: // short of the total when the run was stopped
-            return number(row.typed);
-        case Hits:
-            return row.hits;
-        case Accuracy:
-            return row.accuracy.isEmpty() ? QString()
-                                          : number(row.accuracyValue) + QLatin1Char('%');
-        case Time:
-            return duration(row.runMs, true);
-        case Speed:
-            return row.speed.isEmpty() ? QString() : number(row.speedValue);
-        case EndedBy:
-            return endedByText(row.endedBy);
-        case Draw:
-            return row.weakKeys ? kWeakKeysDraw : QString();
-        default:
-            return {};
-        }
-    }
-    void sort(int column, Qt::SortOrder order) override
-    {
-        m_column = column;
-        m_order = order;
-        Q_EMIT layoutAboutToBeChanged();
-        sortRows();
-        Q_EMIT layoutChanged();
-    }
-
-private:
-    void sortRows()
-    {
-        const auto key = [this](const RunRow& row) -> double {
-            switch (m_column) {
-            case Style:
-                return static_cast<double>(row.style);
-            case Level:
-                return row.levelValue;
-            case Total:
-                return row.total;
-            case Typed:
-                return row.typed;
-            case EndedBy: // in the order of endedByText's names
-                return static_cast<double>(endedByRank(row.endedBy));
-            case Draw:
-                return row.weakKeys ? 1.0 : 0.0;
-            case Hits:
-                return static_cast<double>(row.hits);
-            case Accuracy:
-                return row.accuracyValue;
-            case Time:
-                return static_cast<double>(row.runMs);
-            case Speed:
-                return row.speedValue;
-            default: // in the order recorded: a clock set back does not reorder
-                return static_cast<double>(row.id);
-            }
-        };
-        // Each row's key worked out once, not at every comparison (100,000
-        // rows take 1.7 million), and the rows moved once, in the end.
-        struct Keyed {
-            double key;
-            qint64 id;
-            std::size_t at;
-        };
-        std::vector<Keyed> keyed;
-        keyed.reserve(m_rows.size());
-        for (std::size_t i = 0; i < m_rows.size(); ++i) {
-            keyed.push_back({key(m_rows[i]), m_rows[i].id, i});
-        }
-        // Equal keys keep the latest recorded first, whatever the direction.
-        const bool ascending = m_order == Qt::AscendingOrder;
-        std::sort(keyed.begin(), keyed.end(), [ascending](const Keyed& a, const Keyed& b) {
-            if (a.key != b.key) {
-                return ascending ? a.key < b.key : b.key < a.key;
-            }
-            return a.id > b.id;
-        });
-        std::vector<RunRow> sorted;
-        sorted.reserve(m_rows.size());
-        for (const Keyed& k : keyed) {
-            sorted.push_back(std::move(m_rows[k.at]));
-        }
-        m_rows.swap(sorted);
-    }
-    bool showsOffset(const RunRow& row) const
-    {
-        return row.started.isValid() && row.started.offsetFromUtc() != m_localOffset;
-    }
-
-    std::vector<RunRow> m_rows;
-    int m_localOffset = 0;
-    int m_column = Started;
-    Qt::SortOrder m_order = Qt::DescendingOrder;
-};
-
 // What one job read for the window: the runs of a filter, and with a
 // whole reading the summary and the styles.
 struct HistoryWindow::RunsRead {
@@ -349,7 +152,7 @@ struct HistoryWindow::RunsRead {
     bool whole = false;
     HistorySummary summary;
     std::vector<std::pair<int, QString>> styles;
-    std::vector<RunRow> runs;
+    std::vector<StoredRun> runs;
     ChartSeries chart; // drawn from `runs` there too
     QString problem;
 };
@@ -437,7 +240,25 @@ QString HistoryWindow::databasePath() const
 void HistoryWindow::build()
 {
     auto* layout = new QVBoxLayout(this);
+    buildHeading(layout);
+    layout->addLayout(buildControls());
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(buildChart(), 1);
+    middle->addLayout(buildSide());
+    layout->addLayout(middle, 3);
+    layout->addWidget(buildTable(), 2);
 
+    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(close, &QShortcut::activated, this, &QWidget::close);
+
+    setHeatMeasureReaction(false);
+    resize(1100, 700);
+}
+
+// The lines over the controls: what could not be read or written, the
+// summary, the drills' figures, and whether 按薄弱键出题 is on.
+void HistoryWindow::buildHeading(QVBoxLayout* layout)
+{
     m_notice = new QLabel(this);
     caption(m_notice, QStringLiteral("提示"));
     m_notice->setStyleSheet(QStringLiteral("color: #b00000;"));
@@ -467,7 +288,12 @@ void HistoryWindow::build()
     if (m_context.weakKeysItem != nullptr) {
         connect(m_context.weakKeysItem, &QAction::toggled, m_weakKeysMode, &QLabel::setVisible);
     }
+}
 
+// The range, the style and the kind chosen, the reading line, 导出CSV… and
+// 清除记录….
+QHBoxLayout* HistoryWindow::buildControls()
+{
     auto* controls = new QHBoxLayout;
     m_ranges = new QButtonGroup(this);
     const std::pair<Range, const char*> ranges[] = {
@@ -497,12 +323,8 @@ void HistoryWindow::build()
     m_kindBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     kindCaption->setBuddy(m_kindBox);
     m_kindBox->addItem(QStringLiteral("全部种类"), -1);
-    const std::pair<RunKind, const char*> kinds[] = {{RunKind::Keys, "按键"},
-                                                     {RunKind::Radicals, "字根"},
-                                                     {RunKind::Characters, "单字"},
-                                                     {RunKind::Text, "文章"}};
-    for (const auto& [kind, name] : kinds) {
-        m_kindBox->addItem(QString::fromUtf8(name), static_cast<int>(kind));
+    for (const RunKindRow& kind : kRunKinds) {
+        m_kindBox->addItem(kindName(kind.kind), static_cast<int>(kind.kind));
     }
     connect(m_kindBox, &QComboBox::activated, this, [this](int index) {
         const int kind = m_kindBox->itemData(index).toInt();
@@ -523,9 +345,12 @@ void HistoryWindow::build()
     m_clearButton = new QPushButton(QStringLiteral("清除记录…"), this);
     connect(m_clearButton, &QPushButton::clicked, this, &HistoryWindow::clearHistory);
     controls->addWidget(m_clearButton);
-    layout->addLayout(controls);
+    return controls;
+}
 
-    auto* middle = new QHBoxLayout;
+// Speed and accuracy over time, the runs drawn by the weak keys marked.
+QChartView* HistoryWindow::buildChart()
+{
     auto* chart = new QChart;
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignBottom);
@@ -590,8 +415,13 @@ void HistoryWindow::build()
     m_chartView->setAccessibleName(QStringLiteral("速度和正确率图表"));
     m_chartView->setRenderHint(QPainter::Antialiasing);
     m_chartView->setMinimumSize(360, 260);
-    middle->addWidget(m_chartView, 1);
+    return m_chartView;
+}
 
+// Beside the chart: the heat map, the weakest keys, and the drills' weakest
+// items.
+QVBoxLayout* HistoryWindow::buildSide()
+{
     auto* right = new QVBoxLayout;
     auto* heatBox = new QGroupBox(QStringLiteral("按键热力图"), this);
     auto* heatLayout = new QVBoxLayout(heatBox);
@@ -626,23 +456,30 @@ void HistoryWindow::build()
     // The Chinese drills' weakest items, ranked as the keys are, side by
     // side; shown where the runs read hold such a drill.
     auto* drillLists = new QHBoxLayout;
-    const std::pair<QLabel**, const char*> lists[] = {{&m_weakestRadicals, "最需练习的字根"},
-                                                      {&m_weakestCharacters, "最需练习的单字"}};
-    for (const auto& [label, name] : lists) {
-        auto* box = new QGroupBox(QString::fromUtf8(name), this);
+    for (const RunKindRow& kind : kRunKinds) {
+        if (kind.weakestTitle.empty()) {
+            continue;
+        }
+        const QString title = QString::fromUtf8(kind.weakestTitle.data(),
+                                                static_cast<qsizetype>(kind.weakestTitle.size()));
+        auto* box = new QGroupBox(title, this);
         auto* boxLayout = new QVBoxLayout(box);
-        *label = new QLabel(box);
-        caption(*label, QString::fromUtf8(name));
-        (*label)->setWordWrap(true);
-        boxLayout->addWidget(*label);
+        auto* label = new QLabel(box);
+        caption(label, title);
+        label->setWordWrap(true);
+        boxLayout->addWidget(label);
         drillLists->addWidget(box, 1);
         box->hide();
+        m_weakestItems.emplace_back(kind.kind, label);
     }
     right->addLayout(drillLists);
     right->addStretch(1);
-    middle->addLayout(right);
-    layout->addLayout(middle, 3);
+    return right;
+}
 
+// The runs, a row each, their columns as declared.
+QTableView* HistoryWindow::buildTable()
+{
     m_model = new RunTableModel(this);
     m_table = new QTableView(this);
     m_table->setAccessibleName(QStringLiteral("练习记录"));
@@ -652,7 +489,8 @@ void HistoryWindow::build()
     m_table->setAlternatingRowColors(true);
     m_table->verticalHeader()->hide();
     m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    m_table->horizontalHeader()->setSortIndicator(RunTableModel::Started, Qt::DescendingOrder);
+    m_table->horizontalHeader()->setSortIndicator(RunTableModel::placeOf("started_at"),
+                                                  Qt::DescendingOrder);
     m_table->setWordWrap(false);
     // Tab leaves the table (the arrows move between its cells); Enter sorts
     // by the focused cell's column, again the other way.
@@ -663,29 +501,19 @@ void HistoryWindow::build()
     // Widths from the texts the columns hold: fitting them to the contents
     // would measure every one of thousands of rows.
     const QFontMetrics metrics(m_table->font());
-    const auto widthOf = [&](const QString& text) { return metrics.horizontalAdvance(text) + 24; };
     QHeaderView* header = m_table->horizontalHeader();
-    header->setSectionResizeMode(RunTableModel::Style, QHeaderView::Stretch);
-    const std::pair<int, const char*> samples[] = {
-        {RunTableModel::Started, "0000-00-00 00:00"}, {RunTableModel::Level, "级别00"},
-        {RunTableModel::Total, "总数0000"},           {RunTableModel::Hits, "击中0000"},
-        {RunTableModel::Accuracy, "正确率000"},       {RunTableModel::Time, "0小时00分00.0秒"},
-        {RunTableModel::Speed, "速度（个/分）"},      {RunTableModel::Typed, "已打0000"},
-        {RunTableModel::EndedBy, "结束方式0"},        {RunTableModel::Draw, "薄弱键0"}};
-    for (const auto& [column, sample] : samples) {
-        header->resizeSection(column, widthOf(QString::fromUtf8(sample)));
+    for (int place = 0; place < kRunTableColumns; ++place) {
+        if (RunTableModel::stretches(place)) {
+            header->setSectionResizeMode(place, QHeaderView::Stretch);
+        } else {
+            header->resizeSection(place,
+                                  metrics.horizontalAdvance(RunTableModel::sampleOf(place)) + 24);
+        }
     }
     m_table->setSortingEnabled(true);
-    layout->addWidget(m_table, 2);
-
     connect(header, &QHeaderView::sortIndicatorChanged, this, [this] { describeSort(); });
     describeSort();
-
-    auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(close, &QShortcut::activated, this, &QWidget::close);
-
-    setHeatMeasureReaction(false);
-    resize(1100, 700);
+    return m_table;
 }
 
 bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
@@ -704,7 +532,7 @@ bool HistoryWindow::eventFilter(QObject* watched, QEvent* event)
 void HistoryWindow::sortByFocusedColumn()
 {
     const QModelIndex current = m_table->currentIndex();
-    const int column = current.isValid() ? current.column() : RunTableModel::Started;
+    const int column = current.isValid() ? current.column() : RunTableModel::placeOf("started_at");
     const QHeaderView* header = m_table->horizontalHeader();
     // A new column starts from the top: the latest, the most, the fastest.
     Qt::SortOrder order = Qt::DescendingOrder;
@@ -765,8 +593,9 @@ void HistoryWindow::ask(bool whole)
     }
     m_heatMap->setCalculating(true);
     say(m_weakest, QStringLiteral("计算中…"));
-    say(m_weakestRadicals, QStringLiteral("计算中…"));
-    say(m_weakestCharacters, QStringLiteral("计算中…"));
+    for (const auto& [kind, label] : m_weakestItems) {
+        say(label, QStringLiteral("计算中…"));
+    }
     showStatus();
     if (m_context.store == nullptr) {
         deliver([this, asked] { applyRuns({asked, true, {}, {}, {}, {}, {}}); });
@@ -798,7 +627,7 @@ void HistoryWindow::ask(bool whole)
             read.styles = reader.styles();
         }
         read.runs = reader.runs(runs);
-        read.chart = chartSeries(read.runs);
+        read.chart = chartSeries(chartRuns(read.runs));
         read.problem = reader.problemText();
         deliver([this, read = std::move(read)]() mutable { applyRuns(std::move(read)); });
     });
@@ -906,14 +735,22 @@ void HistoryWindow::showDrill(const DrillSummary& drill)
     m_drillFigures->setVisible(!figures.isEmpty());
     const QString none = m_keysProblem.isEmpty() ? QStringLiteral("所选记录中没有打错过的。")
                                                  : QStringLiteral("没有读出练习数据。");
-    const QString radicals = weakestItemsText(drill.weakestRadicals);
-    const QString characters = weakestItemsText(drill.weakestCharacters);
-    say(m_weakestRadicals, radicals.isEmpty() ? none : radicals);
-    say(m_weakestCharacters, characters.isEmpty() ? none : characters);
-    m_weakestRadicals->parentWidget()->setVisible(drill.radicalRuns > 0 ||
-                                                  m_kind == RunKind::Radicals);
-    m_weakestCharacters->parentWidget()->setVisible(drill.characterRuns > 0 ||
-                                                    m_kind == RunKind::Characters);
+    for (const auto& [kind, label] : m_weakestItems) {
+        const DrillSummary::Items* items = drill.itemsOf(kind);
+        const QString weakest = items != nullptr ? weakestItemsText(items->weakest) : QString();
+        say(label, weakest.isEmpty() ? none : weakest);
+        label->parentWidget()->setVisible((items != nullptr && items->runs > 0) || m_kind == kind);
+    }
+}
+
+QLabel* HistoryWindow::weakestItemsLabel(RunKind kind) const
+{
+    for (const auto& [listed, label] : m_weakestItems) {
+        if (listed == kind) {
+            return label;
+        }
+    }
+    return nullptr;
 }
 
 void HistoryWindow::setHeatMeasureReaction(bool reaction)
@@ -960,13 +797,21 @@ void HistoryWindow::showSummary(const HistorySummary& s)
                            : QStringLiteral("没有读出练习记录。"));
         return;
     }
-    say(m_summary, QStringLiteral("共练习 %1 次，练习时间 %2；最好速度 %3，最近一次 %4；"
-                                  "最近7天平均正确率 %5")
-                       .arg(s.runs)
-                       .arg(duration(s.totalMs, false))
-                       .arg(optionalNumber(s.bestSpeed, QStringLiteral(" 个/分")))
-                       .arg(optionalNumber(s.latestSpeed, QStringLiteral(" 个/分")))
-                       .arg(optionalNumber(s.weekAccuracy, QStringLiteral("%"))));
+    // 最好速度 a kind each: the keys' 个/分 and the text's 字/分 are not
+    // one measure; the kind is named where runs of more than one are there.
+    QStringList best;
+    for (const auto& [kind, speed] : s.bestSpeeds) {
+        const QString figure = number(speed) + speedUnitOf(kind);
+        best << (s.bestSpeeds.size() > 1 ? kindName(kind) + QLatin1Char(' ') + figure : figure);
+    }
+    say(m_summary,
+        QStringLiteral("共练习 %1 次，练习时间 %2；最好速度 %3，最近一次 %4；"
+                       "最近7天平均正确率 %5")
+            .arg(s.runs)
+            .arg(duration(s.totalMs, false))
+            .arg(best.isEmpty() ? QStringLiteral("—") : best.join(QStringLiteral("、")))
+            .arg(optionalNumber(s.latestSpeed, speedUnitOf(s.latestKind.value_or(RunKind::Keys))))
+            .arg(optionalNumber(s.weekAccuracy, QStringLiteral("%"))));
 }
 
 void HistoryWindow::showStyles(const std::vector<std::pair<int, QString>>& styles)
@@ -983,111 +828,16 @@ void HistoryWindow::showStyles(const std::vector<std::pair<int, QString>>& style
     m_styleBox->setCurrentIndex(std::max(index, 0));
 }
 
-ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit,
-                        std::size_t daysLimit)
+void HistoryWindow::showRuns(std::vector<StoredRun> rows, const ChartSeries& chart)
 {
-    ChartSeries chart;
-    for (const RunRow& row : rows) {
-        if (row.started.isValid()) {
-            chart.first = chart.first.isValid() ? std::min(chart.first, row.started) : row.started;
-            chart.last = chart.last.isValid() ? std::max(chart.last, row.started) : row.started;
-        }
-    }
-    if (rows.size() <= runsLimit) {
-        for (const RunRow& row : rows) {
-            const auto time = static_cast<double>(row.started.toMSecsSinceEpoch());
-            chart.speed.append({time, row.speedValue});
-            chart.accuracy.append({time, row.accuracyValue});
-            chart.fastest = std::max(chart.fastest, row.speedValue);
-            if (row.weakKeys) {
-                chart.weakKeys.append({time, row.speedValue});
-            }
-        }
-        return chart;
-    }
-    // By the day the run was typed on, where it was typed.
-    struct Bucket {
-        double time = 0, speed = 0, accuracy = 0;
-        double slowest = 0, fastest = 0, leastAccurate = 0, mostAccurate = 0;
-        qint64 runs = 0;
-        bool weakKeys = false;
-    };
-    const auto group = [&](bool weeks) {
-        std::map<qint64, Bucket> buckets;
-        for (const RunRow& row : rows) {
-            if (!row.started.isValid()) {
-                continue;
-            }
-            const QDate day = row.started.date();
-            const qint64 key =
-                weeks ? day.toJulianDay() - (day.dayOfWeek() - 1) : day.toJulianDay();
-            Bucket& b = buckets[key];
-            if (b.runs == 0) {
-                b.slowest = b.fastest = row.speedValue;
-                b.leastAccurate = b.mostAccurate = row.accuracyValue;
-            }
-            ++b.runs;
-            b.time += static_cast<double>(row.started.toMSecsSinceEpoch());
-            b.speed += row.speedValue;
-            b.accuracy += row.accuracyValue;
-            b.slowest = std::min(b.slowest, row.speedValue);
-            b.fastest = std::max(b.fastest, row.speedValue);
-            b.leastAccurate = std::min(b.leastAccurate, row.accuracyValue);
-            b.mostAccurate = std::max(b.mostAccurate, row.accuracyValue);
-            b.weakKeys = b.weakKeys || row.weakKeys;
-        }
-        return buckets;
-    };
-    chart.span = ChartSeries::Span::Day;
-    std::map<qint64, Bucket> buckets = group(false);
-    if (buckets.size() > daysLimit) {
-        chart.span = ChartSeries::Span::Week;
-        buckets = group(true);
-    }
-    for (const auto& [key, b] : buckets) {
-        const auto n = static_cast<double>(b.runs);
-        const double time = b.time / n;
-        chart.speed.append({time, b.speed / n});
-        chart.accuracy.append({time, b.accuracy / n});
-        chart.speedLow.append({time, b.slowest});
-        chart.speedHigh.append({time, b.fastest});
-        chart.accuracyLow.append({time, b.leastAccurate});
-        chart.accuracyHigh.append({time, b.mostAccurate});
-        chart.fastest = std::max(chart.fastest, b.fastest);
-        if (b.weakKeys) {
-            chart.weakKeys.append({time, b.speed / n});
-        }
-    }
-    return chart;
-}
-
-AxisScale speedAxisScale(double fastest)
-{
-    // Steps of 1, 2 or 5 times a power of ten, six at most.
-    const double wanted = std::max(10.0, fastest * 1.1);
-    const double rough = wanted / 6;
-    const double power = std::pow(10.0, std::floor(std::log10(rough)));
-    double step = 10 * power;
-    for (const double m : {1.0, 2.0, 5.0}) {
-        if (m * power >= rough) {
-            step = m * power;
-            break;
-        }
-    }
-    const int steps = static_cast<int>(std::ceil(wanted / step - 1e-9));
-    return {step * steps, steps + 1};
-}
-
-void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
-{
-    m_speed->replace(chart.speed);
-    m_accuracy->replace(chart.accuracy);
-    m_speedBand->upperSeries()->replace(chart.speedHigh);
-    m_speedBand->lowerSeries()->replace(chart.speedLow);
-    m_accuracyBand->upperSeries()->replace(chart.accuracyHigh);
-    m_accuracyBand->lowerSeries()->replace(chart.accuracyLow);
-    m_weakKeyRuns->replace(chart.weakKeys);
-    m_weakKeyRuns->setVisible(!chart.weakKeys.isEmpty());
+    m_speed->replace(points(chart.speed));
+    m_accuracy->replace(points(chart.accuracy));
+    m_speedBand->upperSeries()->replace(points(chart.speedHigh));
+    m_speedBand->lowerSeries()->replace(points(chart.speedLow));
+    m_accuracyBand->upperSeries()->replace(points(chart.accuracyHigh));
+    m_accuracyBand->lowerSeries()->replace(points(chart.accuracyLow));
+    m_weakKeyRuns->replace(points(chart.weakKeys));
+    m_weakKeyRuns->setVisible(!chart.weakKeys.empty());
     // Few points are drawn as dots too, so that a single run shows.
     m_speed->setPointsVisible(chart.speed.size() <= 60);
     m_accuracy->setPointsVisible(chart.accuracy.size() <= 60);
@@ -1097,8 +847,12 @@ void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
     m_speed->setName(QStringLiteral("打字速度 (个/分%1)").arg(mean));
     m_accuracy->setName(QStringLiteral("正确率 (%%1)").arg(mean));
 
-    QDateTime first = chart.first;
-    QDateTime last = chart.last;
+    const QTimeZone here = m_context.now().timeZone();
+    const auto moment = [&here](const std::optional<double>& ms) {
+        return ms ? QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*ms), here) : QDateTime();
+    };
+    QDateTime first = moment(chart.first);
+    QDateTime last = moment(chart.last);
     if (!first.isValid()) {
         first = m_context.now().addDays(-1);
         last = m_context.now();
@@ -1118,7 +872,7 @@ void HistoryWindow::showRuns(std::vector<RunRow> rows, const ChartSeries& chart)
     if (m_model->showsOffsets()) {
         const QFontMetrics metrics(m_table->font());
         m_table->horizontalHeader()->resizeSection(
-            RunTableModel::Started,
+            RunTableModel::placeOf("started_at"),
             metrics.horizontalAdvance(QStringLiteral("0000-00-00 00:00 UTC+00:00")) + 24);
     }
 }
@@ -1156,7 +910,7 @@ void HistoryWindow::describeChart(const ChartSeries& chart)
 {
     // The chart as text, for screen readers: what it spans, then the
     // latest points, a line each.
-    if (chart.speed.isEmpty()) {
+    if (chart.speed.empty()) {
         m_chartView->setAccessibleDescription(QStringLiteral("所选记录中没有练习。"));
         return;
     }
@@ -1170,25 +924,27 @@ void HistoryWindow::describeChart(const ChartSeries& chart)
             .toString(format);
     };
     constexpr qsizetype kSaid = 30;
-    const qsizetype from = std::max<qsizetype>(0, chart.speed.size() - kSaid);
+    const auto said = static_cast<qsizetype>(chart.speed.size());
+    const qsizetype from = std::max<qsizetype>(0, said - kSaid);
     QStringList lines;
     lines << QStringLiteral("%1，共 %2 个点，从 %3 到 %4。")
                  .arg(what)
-                 .arg(chart.speed.size())
-                 .arg(when(chart.speed.first().x()), when(chart.speed.last().x()));
+                 .arg(said)
+                 .arg(when(chart.speed.front().x), when(chart.speed.back().x));
     if (from > 0) {
         lines << QStringLiteral("最近 %1 个点：").arg(kSaid);
     }
     const auto weak = [&](double x) {
         return std::any_of(chart.weakKeys.begin(), chart.weakKeys.end(),
-                           [x](const QPointF& p) { return p.x() == x; });
+                           [x](const ChartPoint& p) { return p.x == x; });
     };
-    for (qsizetype i = from; i < chart.speed.size(); ++i) {
+    for (qsizetype i = from; i < said; ++i) {
+        const auto at = static_cast<std::size_t>(i);
         QString line = QStringLiteral("%1：速度 %2 个/分，正确率 %3%")
-                           .arg(when(chart.speed[i].x()))
-                           .arg(number(std::round(chart.speed[i].y() * 10) / 10))
-                           .arg(number(std::round(chart.accuracy[i].y() * 10) / 10));
-        if (weak(chart.speed[i].x())) {
+                           .arg(when(chart.speed[at].x))
+                           .arg(number(std::round(chart.speed[at].y * 10) / 10))
+                           .arg(number(std::round(chart.accuracy[at].y * 10) / 10));
+        if (weak(chart.speed[at].x)) {
             line += QStringLiteral("，按薄弱键出题");
         }
         lines << line;
@@ -1198,63 +954,8 @@ void HistoryWindow::describeChart(const ChartSeries& chart)
 
 QByteArray HistoryWindow::csv() const
 {
-    return csvOf(databasePath());
+    return historyCsv(databasePath());
 }
-
-namespace {
-
-QByteArray csvOf(const QString& databasePath)
-{
-    const HistoryReader reader(databasePath);
-    const QStringList runColumns = HistoryReader::exportColumns();
-    const QStringList keyColumns = {QStringLiteral("目标"),
-                                    QStringLiteral("目标代码"),
-                                    QStringLiteral("出现"),
-                                    QStringLiteral("击中"),
-                                    QStringLiteral("失误"),
-                                    QStringLiteral("失误率（%）"),
-                                    QStringLiteral("平均反应（毫秒）"),
-                                    QStringLiteral("常误按")};
-    // Every record of the file has the same number of fields, the shorter
-    // table's padded with empty ones.
-    const auto width = static_cast<std::size_t>(std::max(runColumns.size(), keyColumns.size()));
-    std::string text = "\xEF\xBB\xBF";
-    const auto line = [&](const QStringList& fields) {
-        std::vector<std::string> row;
-        for (const QString& field : fields) {
-            row.push_back(utf8(field));
-        }
-        row.resize(width);
-        text += csvLine(row);
-    };
-    line(runColumns);
-    const auto endedBy = static_cast<int>(&runColumn("ended_by") - kRunColumns.data());
-    for (QStringList row : reader.exportedRuns()) {
-        row[endedBy] = endedByText(row[endedBy]);
-        line(row);
-    }
-    line({});
-    line(keyColumns);
-    const auto pressed = reader.pressedInstead({});
-    for (const KeyFigures& f : reader.keyFigures({})) {
-        QStringList instead;
-        if (const auto found = pressed.find(f.target); found != pressed.end()) {
-            for (const PressedInstead& p : found->second) {
-                instead << QStringLiteral("%1×%2")
-                               .arg(QString::fromStdString(keyName(p.pressed)))
-                               .arg(p.times);
-            }
-        }
-        const auto mean = meanReactionMs(f);
-        line({QString::fromStdString(targetName(f.target)), QString::number(number(f.target)),
-              QString::number(f.shown), QString::number(f.hits), QString::number(f.misses),
-              QString::number(missRate(f) * 100, 'f', 1),
-              mean ? QString::number(qRound(*mean)) : QString(), instead.join(QLatin1Char(' '))});
-    }
-    return QByteArray::fromStdString(text);
-}
-
-} // namespace
 
 void HistoryWindow::exportCsv()
 {
@@ -1276,7 +977,7 @@ void HistoryWindow::exportCsv()
     // Read where every read is; written here, by the program's safe save.
     m_exportButton->setEnabled(false);
     post([this, source = databasePath(), path = *path, title] {
-        QByteArray bytes = csvOf(source);
+        QByteArray bytes = historyCsv(source);
         deliver([this, bytes = std::move(bytes), path, title] {
             m_exportButton->setEnabled(true);
             if (!m_context.saveFile || !m_context.saveFile(path, bytes)) {

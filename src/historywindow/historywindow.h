@@ -6,6 +6,7 @@
 // its own, on threads of its own, and reads it again whenever the store
 // has recorded a run; the window's thread never waits on the file.
 
+#include "history/chartseries.h"
 #include "historywindow/historyreader.h"
 
 #include <QDateTime>
@@ -24,6 +25,8 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDateTimeAxis;
+class QHBoxLayout;
+class QVBoxLayout;
 class QAreaSeries;
 class QLabel;
 class QLineSeries;
@@ -59,38 +62,6 @@ struct HistoryWindowContext {
     // window's thread, the runs first.
     bool readInBackground = false;
 };
-
-// What the chart draws of runs in the order recorded: a point a run up to
-// `runsLimit` runs; beyond, a point a day, the mean (time, speed, accuracy)
-// of the day's runs, with the slowest and the fastest of them as a band
-// (and a point a week when the days would be more than `daysLimit`): ten
-// thousand runs read as a trend, not a solid block of zigzags.
-struct ChartSeries {
-    enum class Span { Run, Day, Week };
-    Span span = Span::Run;
-    QList<QPointF> speed;
-    QList<QPointF> accuracy;
-    // With days or weeks: the lowest and the highest run of each point.
-    QList<QPointF> speedLow, speedHigh, accuracyLow, accuracyHigh;
-    // The speed points of the runs drawn with 按薄弱键出题 (of the days or
-    // weeks with such runs).
-    QList<QPointF> weakKeys;
-    double fastest = 0;    // the highest speed drawn, band included
-    QDateTime first, last; // the earliest and the latest start
-};
-inline constexpr std::size_t kChartRuns = 100;
-inline constexpr std::size_t kChartDays = 400;
-ChartSeries chartSeries(const std::vector<RunRow>& rows, std::size_t runsLimit = kChartRuns,
-                        std::size_t daysLimit = kChartDays);
-
-// The speed axis for runs up to `fastest`: from 0 to a round top a tenth
-// or more above it, in round steps. The same runs give the same axis
-// whatever was shown before.
-struct AxisScale {
-    double top = 0;
-    int ticks = 0;
-};
-AxisScale speedAxisScale(double fastest);
 
 class HistoryWindow final : public QWidget {
 public:
@@ -141,8 +112,10 @@ public:
     // The Chinese drills' figures under the summary, and their weakest
     // radicals and characters beside the weakest keys.
     QLabel* drillFiguresLabel() const { return m_drillFigures; }
-    QLabel* weakestRadicalsLabel() const { return m_weakestRadicals; }
-    QLabel* weakestCharactersLabel() const { return m_weakestCharacters; }
+    // The weakest items of a kind that keeps them (runKindRow(kind).items).
+    QLabel* weakestItemsLabel(RunKind kind) const;
+    QLabel* weakestRadicalsLabel() const { return weakestItemsLabel(RunKind::Radicals); }
+    QLabel* weakestCharactersLabel() const { return weakestItemsLabel(RunKind::Characters); }
     QChartView* chartView() const { return m_chartView; }
 
 protected:
@@ -153,6 +126,11 @@ private:
     struct KeysRead;
 
     void build();
+    void buildHeading(QVBoxLayout* layout);
+    QHBoxLayout* buildControls();
+    QChartView* buildChart();
+    QVBoxLayout* buildSide();
+    QTableView* buildTable();
     // Enter in the table: sorts by the focused cell's column, from the top
     // down, or the other way when it is sorted so already.
     void sortByFocusedColumn();
@@ -172,7 +150,7 @@ private:
     void applyRuns(RunsRead read);
     void showSummary(const HistorySummary& s);
     void showStyles(const std::vector<std::pair<int, QString>>& styles);
-    void showRuns(std::vector<RunRow> rows, const ChartSeries& chart);
+    void showRuns(std::vector<StoredRun> rows, const ChartSeries& chart);
     // The chart's text form, its accessible description.
     void describeChart(const ChartSeries& chart);
     void applyKeys(const std::vector<KeyFigures>& figures,
@@ -213,8 +191,7 @@ private:
     QComboBox* m_styleBox = nullptr;
     QComboBox* m_kindBox = nullptr;
     QLabel* m_drillFigures = nullptr;
-    QLabel* m_weakestRadicals = nullptr;
-    QLabel* m_weakestCharacters = nullptr;
+    std::vector<std::pair<RunKind, QLabel*>> m_weakestItems; // a list a kind, in kRunKinds' order
     QChartView* m_chartView = nullptr;
     QLineSeries* m_speed = nullptr;
     QLineSeries* m_accuracy = nullptr;

@@ -30,6 +30,29 @@ int nearestPixel(int twips)
     return (twips + kTwipsPerPixel / 2) / kTwipsPerPixel;
 }
 
+// The box of `legend`'s ink in `font`, from its baseline's left end. Its
+// rows come from each glyph's own box: the toolkit's tight box of a string
+// reaches to the baseline, so a mark drawn above it (` ~ ^ ") would count as
+// many rows taller than it is (the grave accent's 5 rows at 21 pixels as 19).
+QRectF inkBox(const QFont& font, const QString& legend)
+{
+    const QFontMetricsF metrics(font);
+    const QRectF tight = metrics.tightBoundingRect(legend);
+    qreal top = 0;
+    qreal bottom = 0;
+    bool first = true;
+    for (const QChar c : legend) {
+        const QRectF glyph = metrics.boundingRect(c);
+        if (glyph.isEmpty()) {
+            continue;
+        }
+        top = first ? glyph.top() : std::min(top, glyph.top());
+        bottom = first ? glyph.bottom() : std::max(bottom, glyph.bottom());
+        first = false;
+    }
+    return first ? tight : QRectF(tight.left(), top, tight.width(), bottom - top);
+}
+
 // A key label draws its caption as the Song face lays it out: the baseline
 // 220/256 of an em below the top, and a leading blank half an em wide. The
 // faces that stand in for it here have a taller ascent and a narrower blank,
@@ -37,7 +60,10 @@ int nearestPixel(int twips)
 // of the digit keys. Their glyphs are larger too (a bold W, the brackets, the
 // arrow of Backspace): where the label would cut a legend's ink, the legend
 // is moved up or down just enough, drawn smaller where it is taller than the
-// label and narrowed where it is wider than the room after its blanks.
+// label and narrowed where it is wider than the room after its blanks. It is
+// never drawn below kSmallestLegend of its size: a legend still taller than
+// its label then is cut by it, as the layout gives it (the grave accent's,
+// 21 pixels in a label 5 pixels high, shows its upper rows).
 class KeyCapLabel final : public Label {
 public:
     explicit KeyCapLabel(QWidget* panel) : Label(panel) {}
@@ -98,13 +124,15 @@ private:
 
         // Rows: the largest size whose ink fits with a row to spare above
         // and below, where the Song face puts its baseline unless the
-        // border would cut the ink. The metrics are those of the hinted
-        // glyphs at scale 1: twice as large, or narrowed, a glyph is drawn
-        // from its outline and may reach up to a pixel further.
+        // border would cut the ink; no smaller than the floor. The metrics
+        // are those of the hinted glyphs at scale 1: twice as large, or
+        // narrowed, a glyph is drawn from its outline and may reach up to a
+        // pixel further.
+        const int smallest = std::max(1, qRound(em * kSmallestLegend));
         QRect ink;
-        for (int pixels = em; pixels > 1; --pixels) {
+        for (int pixels = em; pixels >= smallest; --pixels) {
             f.font.setPixelSize(pixels);
-            const QRectF exact = QFontMetricsF(f.font).tightBoundingRect(f.legend);
+            const QRectF exact = inkBox(f.font, f.legend);
             ink = QRect(QPoint(qFloor(exact.left()), qFloor(exact.top())),
                         QPoint(qCeil(exact.right()) - 1, qCeil(exact.bottom()) - 1));
             if (ink.height() + 2 <= inside.height()) {

@@ -15,6 +15,10 @@ inline constexpr VbColor kKeyNormalColor = 0x00C0FFFF;    // light yellow
 inline constexpr VbColor kHighlightColor = 0x0080FF80;    // light green
 inline constexpr VbColor kFingerNormalColor = 0x00008080; // olive
 
+// A legend is drawn smaller where its label would cut its ink, but never
+// below this share of its size: below it the small symbols no longer read.
+inline constexpr double kSmallestLegend = 0.75;
+
 // The keyboard panel Frame2, in twips.
 inline constexpr int kKeyPanelWidth = 7275;
 inline constexpr int kKeyPanelHeight = 5785;

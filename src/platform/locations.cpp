@@ -25,6 +25,7 @@ Locations Locations::portable(const QString& programFolder)
     locations.dataFolder = withSeparator(programFolder);
     locations.userFolder = locations.dataFolder;
     locations.historyPath = inFolder(locations.userFolder, QStringLiteral("数据库/history.sqlite"));
+    locations.textsFolder = inFolder(locations.userFolder, QStringLiteral("数据库/"));
     return locations;
 }
 
@@ -73,6 +74,7 @@ Locations findLocations(const QString& programFolder, const QString& installedDa
     locations.makesFolders = true;
     if (!dataFolder.isEmpty()) {
         locations.historyPath = inFolder(dataFolder, QStringLiteral("history.sqlite"));
+        locations.textsFolder = withSeparator(dataFolder);
     }
     return locations;
 }

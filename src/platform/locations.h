@@ -26,6 +26,11 @@ struct Locations {
     // when portable, history.sqlite in the user's data folder when
     // installed. Empty when nothing can be written.
     QString historyPath;
+    // Where the texts the learner pasted or imported are kept for the next
+    // start: 数据库/ beside the settings file when portable, the user's data
+    // folder when installed (made by the first text kept); ends with a
+    // separator, empty when nothing can be written.
+    QString textsFolder;
 
     // Everything in `programFolder`, as the build lays it out.
     static Locations portable(const QString& programFolder);

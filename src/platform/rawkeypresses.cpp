@@ -1,3 +1,4 @@
+#include "platform/keyboardfocus.h"
 #include "platform/keypresses.h"
 
 #include <QAbstractNativeEventFilter>
@@ -6,9 +7,12 @@
 #include <QLibrary>
 #include <QPointer>
 #include <QWidget>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -64,7 +68,9 @@ const XInputCalls* xinput()
 // version 2.1 or later (the toolkit asks for more), whatever grabs are
 // active: an input method grabbing the keyboard hides none. They come
 // through the toolkit's event queue; this filter counts the key presses and
-// keeps them from the toolkit, which did not ask for them.
+// keeps them from the toolkit, which did not ask for them. The window's own
+// focus events come through the same queue, in the server's order, and say
+// which presses were the window's (KeyboardFocus).
 class XInputKeyPresses final : public KeyPresses, public QAbstractNativeEventFilter {
 public:
     explicit XInputKeyPresses(const QWidget& window) : m_window(&window) {}
@@ -96,6 +102,15 @@ public:
         m_connection = connection;
         m_opcode = extension->major_opcode;
         m_root = screens.data->root;
+        // Without a window manager's active window the focus follows the
+        // pointer or whoever sets it, and which presses were the window's
+        // cannot be told.
+        if (m_window == nullptr || !hasActiveWindow()) {
+            m_connection = nullptr;
+            return false;
+        }
+        m_windowId = static_cast<xcb_window_t>(m_window->window()->winId());
+        m_focus = KeyboardFocus(focusNow() == m_windowId);
         if (!select(true)) {
             m_connection = nullptr;
             return false;
@@ -129,7 +144,21 @@ public:
             return false;
         }
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
-        if ((event->response_type & 0x7f) != XCB_GE_GENERIC) {
+        const std::uint8_t type = event->response_type & 0x7f;
+        if (type == XCB_FOCUS_IN || type == XCB_FOCUS_OUT) {
+            const auto* focus = static_cast<const xcb_focus_in_event_t*>(message);
+            if (focus->event == m_windowId) {
+                const auto detail = static_cast<FocusDetail>(focus->detail);
+                const auto mode = static_cast<FocusMode>(focus->mode);
+                if (type == XCB_FOCUS_IN) {
+                    m_focus.focusIn(detail, mode);
+                } else {
+                    m_focus.focusOut(detail, mode);
+                }
+            }
+            return false; // the toolkit's as well
+        }
+        if (type != XCB_GE_GENERIC) {
             return false;
         }
         const auto* generic = static_cast<const xcb_ge_generic_event_t*>(message);
@@ -140,7 +169,7 @@ public:
         // A key held down repeats: one press. Keys typed into another window
         // are not this drill's.
         const bool repeat = (raw->flags & XCB_INPUT_KEY_EVENT_FLAGS_KEY_REPEAT) != 0;
-        if (!repeat && m_window != nullptr && m_window->isActiveWindow()) {
+        if (!repeat && m_focus.isFocused()) {
             ++m_presses;
         }
         return !m_selectedBefore;
@@ -153,6 +182,61 @@ private:
                         ? nullptr
                         : qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         return x11 == nullptr ? nullptr : x11->connection();
+    }
+
+    xcb_atom_t atom(const char* name) const
+    {
+        const auto cookie =
+            xcb_intern_atom(m_connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
+        const xcb_atom_t found = reply == nullptr ? XCB_ATOM_NONE : reply->atom;
+        std::free(reply);
+        return found;
+    }
+
+    // The 32-bit values of `property` on `window`, at most `most` of them.
+    std::vector<std::uint32_t> property(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                        std::uint32_t most) const
+    {
+        std::vector<std::uint32_t> values;
+        if (property == XCB_ATOM_NONE) {
+            return values;
+        }
+        const auto cookie = xcb_get_property(m_connection, 0, window, property, type, 0, most);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
+        if (reply != nullptr && reply->format == 32) {
+            const auto* data = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+        return values;
+    }
+
+    // A window manager that keeps an active window: its check window names
+    // itself, and it lists _NET_ACTIVE_WINDOW among what it supports.
+    bool hasActiveWindow() const
+    {
+        const xcb_atom_t check = atom("_NET_SUPPORTING_WM_CHECK");
+        const std::vector<std::uint32_t> wm = property(m_root, check, XCB_ATOM_WINDOW, 1);
+        if (wm.empty() || property(wm[0], check, XCB_ATOM_WINDOW, 1) != wm) {
+            return false;
+        }
+        const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+        const std::vector<std::uint32_t> supported =
+            property(m_root, atom("_NET_SUPPORTED"), XCB_ATOM_ATOM, 4096);
+        return active != XCB_ATOM_NONE &&
+               std::find(supported.begin(), supported.end(), active) != supported.end();
+    }
+
+    // The window that has the keyboard's focus now. Focus events still in
+    // the queue, sent before the answer, replay the changes up to it.
+    xcb_window_t focusNow() const
+    {
+        xcb_get_input_focus_reply_t* reply =
+            xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr);
+        const xcb_window_t focus = reply == nullptr ? XCB_WINDOW_NONE : reply->focus;
+        std::free(reply);
+        return focus;
     }
 
     // The master keyboards' events chosen on the root window so far: the
@@ -207,6 +291,8 @@ private:
     xcb_connection_t* m_connection = nullptr;
     std::uint8_t m_opcode = 0;
     xcb_window_t m_root = 0;
+    xcb_window_t m_windowId = 0; // the main window's, where the focus goes
+    KeyboardFocus m_focus;
     int m_presses = 0;
     // The raw presses were chosen before counting began: they are left
     // chosen, and passed on to whoever chose them.

@@ -47,12 +47,13 @@ std::optional<int> wholeNumber(std::string_view text)
     return static_cast<int>(negative ? -value : value);
 }
 
-// The first eight lines; a line that is not there stays nullopt. CR LF, a
+// The first `N` lines; a line that is not there stays nullopt. CR LF, a
 // lone LF and a lone CR each end a line (the file may have been through an
 // editor that writes either).
-std::array<std::optional<std::string_view>, 8> splitLines(std::string_view bytes)
+template <std::size_t N = 8>
+std::array<std::optional<std::string_view>, N> splitLines(std::string_view bytes)
 {
-    std::array<std::optional<std::string_view>, 8> lines;
+    std::array<std::optional<std::string_view>, N> lines;
     for (auto& line : lines) {
         if (bytes.empty()) {
             break;
@@ -110,6 +111,29 @@ SettingsValues decode(std::string_view bytes)
             }
         } else if (*number == -1 || *number == 0) {
             values.*line.tick = *number == -1;
+        }
+    }
+    return values;
+}
+
+std::string encodeMore(const MoreSettingsValues& values)
+{
+    std::string text;
+    for (const MoreSettingsLine& line : kMoreSettingsLines) {
+        text += values.*line.tick ? "-1" : "0";
+        text += "\r\n";
+    }
+    return text;
+}
+
+MoreSettingsValues decodeMore(std::string_view bytes)
+{
+    MoreSettingsValues values;
+    const auto lines = splitLines<kMoreSettingsLines.size()>(bytes);
+    for (std::size_t i = 0; i < kMoreSettingsLines.size(); ++i) {
+        const std::optional<int> number = lines[i] ? wholeNumber(*lines[i]) : std::nullopt;
+        if (number == -1 || number == 0) {
+            values.*kMoreSettingsLines[i].tick = *number == -1;
         }
     }
     return values;

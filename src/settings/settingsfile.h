@@ -85,6 +85,31 @@ constexpr bool defaultsAgree()
 }
 static_assert(defaultsAgree(), "SettingsValues{} must hold the defaults of kSettingsLines");
 
+// The choices made since the eight lines were laid down, kept in a file of
+// their own beside them, "数据库/Kelvane.more", so that the eight stay
+// exactly as they are and any reader of them reads them as ever. Its lines
+// are written as the eight's tick lines ("-1" ticked, "0" not), CR LF
+// ended, one per row of kMoreSettingsLines; a later row is added at the
+// end, and a file without it reads that row's default.
+struct MoreSettingsValues {
+    bool codeHints = kDesignedCodeHints; // bianmatishi
+
+    friend bool operator==(const MoreSettingsValues&, const MoreSettingsValues&) = default;
+};
+
+struct MoreSettingsLine {
+    std::string_view holds;
+    bool MoreSettingsValues::*tick = nullptr;
+};
+
+inline constexpr std::array<MoreSettingsLine, 1> kMoreSettingsLines{{
+    {.holds = "code hints, bianmatishi", .tick = &MoreSettingsValues::codeHints},
+}};
+
+std::string encodeMore(const MoreSettingsValues& values);
+// As decode: a line missing or damaged takes its default.
+MoreSettingsValues decodeMore(std::string_view bytes);
+
 // Whether `value` is a valid index for the index line `line`.
 bool isValidIndex(const SettingsLine& line, int value);
 

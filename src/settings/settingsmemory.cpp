@@ -16,6 +16,7 @@ SettingsMemory::SettingsMemory(Context context) : m_context(std::move(context)) 
 
 namespace {
 const QString kSettingsFile = QStringLiteral("数据库/Kelvane");
+const QString kMoreSettingsFile = QStringLiteral("数据库/Kelvane.more");
 } // namespace
 
 void SettingsMemory::jiyicaidan()
@@ -34,8 +35,11 @@ void SettingsMemory::jiyicaidan()
             }
         }
         m_early = values;
+        m_moreChosenEarly = m_moreChosenEarly || shownMore() != m_moreEarly;
+        m_moreEarly = shownMore();
         return;
     }
+    saveMore();
     const std::string text = encode(values);
 
     // Written beside the old file and renamed over it, so a failed write
@@ -60,7 +64,16 @@ void SettingsMemory::shujukucaidan()
         remembered.value_or(SettingsValues{}); // the defaults, for a missing file
 
     const bool chosenEarly = putEarlyChoicesOver(values);
-    apply(values);
+    const std::optional<QByteArray> moreBytes = readRegularFile(
+        m_context.locations.readPath(kMoreSettingsFile), kMaxSettingsBytes, ReadTrace::Noted);
+    m_moreKept = moreBytes
+                     ? decodeMore(std::string_view(moreBytes->constData(),
+                                                   static_cast<std::size_t>(moreBytes->size())))
+                     : MoreSettingsValues{};
+    apply(values, m_moreChosenEarly ? m_moreEarly : m_moreKept);
+    if (m_moreChosenEarly) {
+        saveMore();
+    }
     if (!hasFile || chosenEarly) {
         jiyicaidan(); // the first start writes the defaults; early choices go on them
     }
@@ -79,6 +92,28 @@ SettingsValues SettingsMemory::shown() const
     values.music = c.beijingyinyue->isChecked();
     values.edition86 = c.banci1[kEdition86]->isChecked();
     return values;
+}
+
+MoreSettingsValues SettingsMemory::shownMore() const
+{
+    MoreSettingsValues values;
+    if (m_context.controls.bianmatishi != nullptr) {
+        values.codeHints = m_context.controls.bianmatishi->isChecked();
+    }
+    return values;
+}
+
+void SettingsMemory::saveMore()
+{
+    const MoreSettingsValues values = shownMore();
+    if (values == m_moreKept) {
+        return;
+    }
+    const std::string text = encodeMore(values);
+    if (saveFile(m_context.locations.savePath(kMoreSettingsFile),
+                 QByteArray(text.data(), static_cast<qsizetype>(text.size())))) {
+        m_moreKept = values;
+    }
 }
 
 bool SettingsMemory::putEarlyChoicesOver(SettingsValues& values) const
@@ -116,7 +151,7 @@ bool SettingsMemory::isMusicRemembered() const
     return readRemembered(ReadTrace::Unnoted).value_or(SettingsValues{}).music;
 }
 
-void SettingsMemory::apply(const SettingsValues& values)
+void SettingsMemory::apply(const SettingsValues& values, const MoreSettingsValues& more)
 {
     const SettingsControls& c = m_context.controls;
     const bool held = m_holdSaves;
@@ -134,6 +169,9 @@ void SettingsMemory::apply(const SettingsValues& values)
     c.zhifa->setChecked(values.fingerHints);
     c.cuowushengyin->setChecked(values.errorSound);
     c.beijingyinyue->setChecked(values.music);
+    if (c.bianmatishi != nullptr) {
+        c.bianmatishi->setChecked(more.codeHints);
+    }
     m_holdSaves = held;
 }
 
@@ -145,8 +183,12 @@ void SettingsMemory::huifu_Click()
     }
     // One save at the end: the file never holds a half-restored set.
     m_holdSaves = true;
-    apply(SettingsValues{});           // the defaults
-    c.beijingyinyue->setEnabled(true); // a recital greys it
+    if (!m_restored) {
+        m_moreChosenEarly = true;
+        m_moreEarly = MoreSettingsValues{};
+    }
+    apply(SettingsValues{}, MoreSettingsValues{}); // the defaults
+    c.beijingyinyue->setEnabled(true);             // a recital greys it
     c.bofangwubi->setText(QStringLiteral("播放五笔口诀(&W)"));
     for (Mp3Play* player : m_context.players) {
         if (player != nullptr) {

@@ -26,6 +26,7 @@ struct SettingsControls {
     QAction* beijingyinyue = nullptr;                 // "background music"
     QAction* bofangwubi = nullptr;                    // "play Wubi": the recital on/off
     std::array<QAction*, kEditionItems> banci1{};     // "edition": 86 or 98
+    QAction* bianmatishi = nullptr;                   // "code hint": 编码提示
 };
 
 class SettingsMemory {
@@ -57,9 +58,14 @@ private:
     std::optional<SettingsValues> readRemembered(ReadTrace trace = ReadTrace::Noted) const;
     // Sets every remembered choice through its menu handler, without saving:
     // the one path of both the start-up restore and the restore of defaults.
-    void apply(const SettingsValues& values);
+    void apply(const SettingsValues& values, const MoreSettingsValues& more);
     // Every remembered choice as the menus show it.
     SettingsValues shown() const;
+    MoreSettingsValues shownMore() const;
+    // The file of the later choices, written only once one differs from
+    // what it holds (its defaults while there is none): most learners never
+    // have one.
+    void saveMore();
     // Puts the choices made before the start-up restore over `values`;
     // whether there were any.
     bool putEarlyChoicesOver(SettingsValues& values) const;
@@ -72,7 +78,10 @@ private:
     // menus' defaults over every remembered choice: the lines chosen until
     // then are noted instead, and put over the restored ones.
     std::array<bool, kSettingsLines.size()> m_chosenEarly{};
-    SettingsValues m_early; // the menus as last seen before the restore
+    SettingsValues m_early;        // the menus as last seen before the restore
+    MoreSettingsValues m_moreKept; // what the file of the later choices holds
+    bool m_moreChosenEarly = false;
+    MoreSettingsValues m_moreEarly;
 };
 
 } // namespace kelvane

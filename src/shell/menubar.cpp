@@ -34,6 +34,12 @@ QRect MenuBar::highlightGeometry(int index) const
             twipsToPixels(pixelsToTwips(r.height()) + 55)};
 }
 
+bool MenuBar::isInBox(int index, QPoint at) const
+{
+    const Label* label = m_c.Lab_caidan[static_cast<std::size_t>(index)];
+    return m_boxes[static_cast<std::size_t>(index)].contains(label->mapToParent(at));
+}
+
 void MenuBar::placeHighlight(int index, VbColor color)
 {
     m_c.Shape1->setGeometry(highlightGeometry(index));
@@ -41,10 +47,10 @@ void MenuBar::placeHighlight(int index, VbColor color)
     m_c.Shape1->show();
 }
 
-void MenuBar::Lab_caidan_MouseMove(int index)
+void MenuBar::Lab_caidan_MouseMove(int index, QPoint at)
 {
-    if (index < 0 || index > 2) {
-        return;
+    if (index < 0 || index > 2 || !isInBox(index, at)) {
+        return; // the window background has no handler of its own
     }
     if (!m_c.Shape1->isHidden() && m_c.Shape1->x() == highlightGeometry(index).x()) {
         return; // already this label's highlight; keeps its colour
@@ -52,9 +58,16 @@ void MenuBar::Lab_caidan_MouseMove(int index)
     placeHighlight(index, kHoverColor);
 }
 
-void MenuBar::Lab_caidan_MouseUp(int index, int button)
+void MenuBar::Lab_caidan_MouseUp(int index, int button, QPoint at)
 {
-    if (index < 0 || index > 2 || button != 1) {
+    if (index < 0 || index > 2) {
+        return;
+    }
+    if (!isInBox(index, at)) {
+        shortcutMenu(button); // Form_MouseUp
+        return;
+    }
+    if (button != 1) {
         return;
     }
     placeHighlight(index, kPressedColor);

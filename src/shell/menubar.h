@@ -24,9 +24,12 @@ public:
 
     MenuBar(MenuBarControls controls, Dialogs& dialogs);
 
-    // "menu" label `index` (0 File, 1 Options, 2 Help) under the pointer.
-    void Lab_caidan_MouseMove(int index);
-    void Lab_caidan_MouseUp(int index, int button);
+    // "menu" label `index` (0 File, 1 Options, 2 Help) under the pointer,
+    // at `at` in the label's own pixels. A label takes the pointer only in
+    // its box as the window is laid out: on the rows it reaches over for its
+    // caption's ink the pointer is on the window background.
+    void Lab_caidan_MouseMove(int index, QPoint at);
+    void Lab_caidan_MouseUp(int index, int button, QPoint at);
     // Pointer over the title, the statistics panel or the keyboard panel.
     void hideHighlight();
     // Right-button release over the window and most of its controls.
@@ -36,12 +39,13 @@ public:
 
 private:
     QRect highlightGeometry(int index) const;
+    bool isInBox(int index, QPoint at) const;
     void placeHighlight(int index, VbColor color);
 
     MenuBarControls m_c;
     // The labels' boxes as the window is laid out, which place the
-    // highlight and the menus; the labels themselves reach over the
-    // highlight's rows, so that their captions' ink fits.
+    // highlight and the menus and take the pointer; the labels themselves
+    // reach over the highlight's rows, so that their captions' ink fits.
     std::array<QRect, 3> m_boxes{};
     Dialogs& m_dialogs;
 };

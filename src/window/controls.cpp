@@ -187,6 +187,7 @@ void Controls::buildMenus()
     cuowushengyin = action("cuowushengyin");
     beijingyinyue = action("beijingyinyue");
     boruojian = action("boruojian");
+    bianmatishi = action("bianmatishi");
     bofangwubi = action("bofangwubi");
     huifu = action("huifu");
     collect(fengge1, m_actions, "fengge1");
@@ -201,7 +202,7 @@ void Controls::buildMenus()
     // exactly one tick (checkOnly); the group itself moves no tick, so a
     // choice the handler refuses (Cancel of the custom total) keeps the old.
     for (QAction* item :
-         {zhifa, cuowushengyin, beijingyinyue, boruojian, bangzhu1[kHelpNewsSwitch]}) {
+         {zhifa, cuowushengyin, beijingyinyue, boruojian, bianmatishi, bangzhu1[kHelpNewsSwitch]}) {
         item->setCheckable(true);
     }
     auto makeRadio = [this](auto& items) {

@@ -79,20 +79,21 @@ struct Controls {
 
     // Menus: the four top-level menus are never shown as a menu bar, only
     // as pop-ups.
-    QMenu* wenjian = nullptr;                         // "file"
-    QMenu* xuanxiang = nullptr;                       // "options"
-    QMenu* bangzhu = nullptr;                         // "help"
-    QMenu* qel_tuopan = nullptr;                      // "tray": the tray icon's menu, hidden
-    QAction* jijiankaishi = nullptr;                  // "typing start": Start
-    QAction* jijiantingzhi = nullptr;                 // "typing stop": Stop
-    QAction* chengjijilu = nullptr;                   // "score record": the 成绩记录 window
-    QAction* tuichu = nullptr;                        // "exit"
-    QAction* zhifa = nullptr;                         // "fingering": show the finger hints
-    QAction* cuowushengyin = nullptr;                 // "error sound"
-    QAction* beijingyinyue = nullptr;                 // "background music"
-    QAction* boruojian = nullptr;                     // "weak keys": the weak-key practice on/off
-    QAction* bofangwubi = nullptr;                    // "play Wubi": the mnemonic recital on/off
-    QAction* huifu = nullptr;                         // "restore": the menus' defaults
+    QMenu* wenjian = nullptr;         // "file"
+    QMenu* xuanxiang = nullptr;       // "options"
+    QMenu* bangzhu = nullptr;         // "help"
+    QMenu* qel_tuopan = nullptr;      // "tray": the tray icon's menu, hidden
+    QAction* jijiankaishi = nullptr;  // "typing start": Start
+    QAction* jijiantingzhi = nullptr; // "typing stop": Stop
+    QAction* chengjijilu = nullptr;   // "score record": the 成绩记录 window
+    QAction* tuichu = nullptr;        // "exit"
+    QAction* zhifa = nullptr;         // "fingering": show the finger hints
+    QAction* cuowushengyin = nullptr; // "error sound"
+    QAction* beijingyinyue = nullptr; // "background music"
+    QAction* boruojian = nullptr;     // "weak keys": the weak-key practice on/off
+    QAction* bianmatishi = nullptr;   // "code hint": 编码提示, the Wubi codes in the text drill
+    QAction* bofangwubi = nullptr;    // "play Wubi": the mnemonic recital on/off
+    QAction* huifu = nullptr;         // "restore": the menus' defaults
     std::array<QAction*, kStyleItems> fengge1{};      // "style": the display styles
     std::array<QAction*, kKeySoundItems> shengyin1{}; // "sound": the keystroke sound
     std::array<QAction*, kLevelItems> jibie{};        // "level": 1..20

@@ -1,6 +1,7 @@
 #include "window/textpractice.h"
 
 #include "chinese/textlayout.h"
+#include "chinese/utf8.h"
 
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -17,6 +18,8 @@ constexpr int kLineHeight = 30;
 constexpr int kTypingHeight = 34;
 constexpr int kFiguresHeight = 22;
 constexpr int kCountdownSpace = 64; // the falling styles' countdown lies below
+constexpr double kFiguresPoints = 10.5;
+constexpr int kHintHeight = 22;
 
 QString characterText(char32_t character)
 {
@@ -48,11 +51,127 @@ TextPractice::TextPractice(QWidget* parent)
     m_message->setWordWrap(true);
     m_message->hide();
     m_import->setFocusPolicy(Qt::NoFocus);
+    m_import->setFixedWidth(84);
     connect(m_import, &QPushButton::clicked, this, [this] {
         if (onImport) {
             onImport();
         }
     });
+    m_sources = TextSourceButtons::make(this, small);
+    connect(m_sources.paste, &QPushButton::clicked, this, [this] {
+        if (onPaste) {
+            onPaste();
+        }
+    });
+    m_hint = new QLabel(this);
+    m_hint->setFont(small);
+    m_hint->hide();
+    m_picker = new PoemPicker(this);
+    describeTextArea(this);
+    judgeChanged(true);
+}
+
+void TextPractice::placeParts()
+{
+    const int w = width();
+    const int buttonsLeft = m_sources.place(m_import, w - kMargin, kHeadingTop);
+    m_heading->setGeometry(kMargin, kHeadingTop, std::max(0, buttonsLeft - 4 - kMargin), 44);
+    // One line above the passage; a message that wraps (a long path in
+    // it) reaches down over the passage's first rows rather than losing
+    // its second line.
+    const int messageWidth = std::max(0, buttonsLeft - 4 - kMargin);
+    m_message->setGeometry(kMargin, kPassageTop - 20, messageWidth,
+                           std::max(20, m_message->heightForWidth(messageWidth)));
+    const QRect line = lineArea();
+    m_hint->setGeometry(kMargin, line.top() - 4 - kHintHeight, w - 2 * kMargin, kHintHeight);
+    const QRect figures(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
+    if (m_figures->geometry() != figures) {
+        m_figures->setGeometry(figures);
+        fitFigures();
+    }
+    m_picker->setGeometry(passageArea().adjusted(0, -20, 0, 0));
+}
+
+bool TextPractice::pasteKey(const QKeyEvent& event)
+{
+    if (m_typing || isHidden() || !event.matches(QKeySequence::Paste)) {
+        return false;
+    }
+    if (onPaste) {
+        onPaste();
+    }
+    return true;
+}
+
+void TextPractice::showCodeHints(std::shared_ptr<const CodeIndex> codes, const QString& note)
+{
+    m_codes = std::move(codes);
+    m_hintNote = note;
+    m_hint->setVisible(m_codes != nullptr || !note.isEmpty());
+    placeParts();
+    judgeChanged(false);
+    showFigures(m_figuresLine);
+    update();
+}
+
+void TextPractice::judgeChanged(bool passageToo)
+{
+    if (!m_hint->isHidden()) {
+        QString hint = m_hintNote;
+        if (m_codes != nullptr && m_judge != nullptr) {
+            const std::u32string& passage = m_judge->passage();
+            const std::size_t at = std::min(m_judge->position(), passage.size());
+            hint = QStringLiteral("编码提示：") +
+                   QString::fromStdString(
+                       codeHintText(*m_codes, std::u32string_view(passage).substr(at)));
+        }
+        if (m_hint->text() != hint) {
+            m_hint->setText(hint);
+        }
+    }
+    m_sources.setEnabled(!m_typing);
+    if (passageToo) {
+        passageChanged(this);
+    }
+    typedLineChanged(this);
+}
+
+QString TextPractice::theoreticalFigure() const
+{
+    if (m_hint->isHidden() || m_figuresLine.isEmpty()) {
+        return {};
+    }
+    std::optional<double> keys;
+    if (m_codes != nullptr && m_judge != nullptr) {
+        const std::u32string_view passage = m_judge->passage();
+        keys = theoreticalKeysPerCharacter(
+            *m_codes, passage.substr(0, std::min(m_judge->position(), passage.size())));
+    }
+    return QStringLiteral("   理论码长 ") + QString::fromStdString(figureText(keys, 2));
+}
+
+QString TextPractice::passageText() const
+{
+    if (m_judge == nullptr) {
+        return {};
+    }
+    const std::u32string& passage = m_judge->passage();
+    return QString::fromUcs4(passage.data(), static_cast<qsizetype>(passage.size()));
+}
+
+int TextPractice::passageCaret() const
+{
+    return m_judge == nullptr ? 0 : static_cast<int>(m_judge->position());
+}
+
+QString TextPractice::typedLineText() const
+{
+    if (m_judge == nullptr) {
+        return {};
+    }
+    // The line as drawn: the typed characters it shows, then the preedit.
+    const std::u32string_view row = m_judge->typed().substr(typedLineStart());
+    return QString::fromUcs4(row.data(), static_cast<qsizetype>(row.size())) + m_preedit;
 }
 
 int TextPractice::cellWidth() const
@@ -107,9 +226,25 @@ std::size_t TextPractice::typedLineStart() const
     return std::max(from, fit);
 }
 
+void TextPractice::fitFigures()
+{
+    // The figures stay on their one line, drawn smaller where they would
+    // not fit (long figures of a long run).
+    QFont font = m_figures->font();
+    font.setPointSizeF(kFiguresPoints);
+    const int wide = QFontMetrics(font).horizontalAdvance(m_figures->text());
+    if (wide > m_figures->width() && m_figures->width() > 0) {
+        font.setPointSizeF(std::max(6.0, kFiguresPoints * m_figures->width() / (wide + 4)));
+    }
+    if (font != m_figures->font()) {
+        m_figures->setFont(font);
+    }
+}
+
 QRect TextPractice::passageArea() const
 {
-    const int bottom = height() - kCountdownSpace - kFiguresHeight - kTypingHeight - 4;
+    const int bottom = height() - kCountdownSpace - kFiguresHeight - kTypingHeight - 4 -
+                       (m_hint->isHidden() ? 0 : kHintHeight + 4);
     return {kMargin, kPassageTop, width() - 2 * kMargin, std::max(0, bottom - kPassageTop)};
 }
 
@@ -128,6 +263,7 @@ void TextPractice::showPassage(const QString& heading, const TextJudge* judge,
     m_rowsWidth = -1;
     m_preedit.clear();
     m_heading->setText(heading);
+    judgeChanged(true);
     update();
 }
 
@@ -139,8 +275,11 @@ void TextPractice::showMessage(const QString& line)
 
 void TextPractice::showFigures(const QString& line)
 {
-    if (m_figures->text() != line) {
-        m_figures->setText(line);
+    m_figuresLine = line;
+    const QString shown = line + theoreticalFigure();
+    if (m_figures->text() != shown) {
+        m_figures->setText(shown);
+        fitFigures();
     }
 }
 
@@ -149,7 +288,9 @@ void TextPractice::setTyping(bool typing)
     m_typing = typing;
     if (!typing) {
         m_preedit.clear();
+        m_picker->hide();
     }
+    judgeChanged(false);
     update();
 }
 
@@ -170,16 +311,8 @@ QRect TextPractice::caretRect() const
 void TextPractice::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const int w = width();
-    m_heading->setGeometry(kMargin, kHeadingTop, w - 2 * kMargin - 90, 44);
-    m_import->setGeometry(w - kMargin - 84, kHeadingTop, 84, 24);
-    // One line above the passage; a message that wraps (a long path in
-    // it) reaches down over the passage's first rows rather than losing
-    // its second line.
-    m_message->setGeometry(kMargin, kPassageTop - 20, w - 2 * kMargin,
-                           std::max(20, m_message->heightForWidth(w - 2 * kMargin)));
+    placeParts();
     const QRect line = lineArea();
-    m_figures->setGeometry(kMargin, line.bottom() + 2, w - 2 * kMargin, kFiguresHeight);
 
     // The passage, its rows around the one being typed.
     const QRect area = passageArea();
@@ -273,6 +406,7 @@ void TextPractice::inputMethodEvent(QInputMethodEvent* event)
         onInputMethod(event->commitString(), m_preedit);
     }
     event->accept();
+    judgeChanged(false);
     update();
 }
 
@@ -300,10 +434,14 @@ QVariant TextPractice::inputMethodQuery(Qt::InputMethodQuery query) const
 
 void TextPractice::keyPressEvent(QKeyEvent* event)
 {
+    if (pasteKey(*event)) {
+        return;
+    }
     if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
         if (m_typing && onBackspace) {
             onBackspace();
         }
+        judgeChanged(false);
         update();
         return;
     }
@@ -315,6 +453,7 @@ void TextPractice::keyPressEvent(QKeyEvent* event)
         if (onInputMethod) {
             onInputMethod(text, QString());
         }
+        judgeChanged(false);
         update();
         return;
     }

@@ -6,18 +6,22 @@
 // practice gets raw keys); it reports what the input method commits and
 // Backspace, and draws what it is told.
 
+#include "chinese/codehints.h"
 #include "chinese/textjudge.h"
+#include "window/textaccess.h"
+#include "window/textsources.h"
 
 #include <QLabel>
 #include <QPushButton>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 namespace kelvane {
 
-class TextPractice final : public QWidget {
+class TextPractice final : public QWidget, public TextAccessSource {
 public:
     explicit TextPractice(QWidget* parent);
 
@@ -27,6 +31,30 @@ public:
     std::function<void()> onBackspace;
     // 导入文章… was clicked.
     std::function<void()> onImport;
+    // Ctrl+V outside a run, or 载文: the clipboard's text.
+    std::function<void()> onPaste;
+
+    // The buttons that choose the text (textsources.h); they work outside a
+    // run.
+    const TextSourceButtons& sourceButtons() const { return m_sources; }
+    PoemPicker* poemPicker() const { return m_picker; }
+
+    // 编码提示: the Wubi codes of the next character under the passage, from
+    // `codes`, and 理论码长 beside 码长; `note` instead where there are no
+    // codes (edition 98, the table missing). Null codes and an empty note:
+    // no hint.
+    void showCodeHints(std::shared_ptr<const CodeIndex> codes, const QString& note);
+    QString codeHint() const { return m_hint->isHidden() ? QString() : m_hint->text(); }
+    // Ctrl+V outside a run takes the clipboard's text (onPaste), wherever the
+    // focus is in the window; false for any other key.
+    bool pasteKey(const QKeyEvent& event);
+
+    // TextAccessSource: what screen readers are told.
+    QString passageText() const override;
+    int passageCaret() const override;
+    QRect passageRect() const override { return passageArea(); }
+    QString typedLineText() const override;
+    QRect typedLineRect() const override { return lineArea(); }
 
     // The passage to show, judged by `judge` (kept by the caller; null: none);
     // `lineStarts`: where the text's own lines (a poem's verse lines) begin.
@@ -67,7 +95,13 @@ private:
     QRect passageArea() const;
     QRect lineArea() const;
     int cellWidth() const;
+    // The title, the buttons, the message line and the hint in their places.
+    void placeParts();
+    // What follows the judge: the hint, the buttons, the screen readers.
+    void judgeChanged(bool passageToo);
+    QString theoreticalFigure() const;
     int characterWidth(char32_t character) const;
+    void fitFigures();
     // The committed characters the typing line shows, from this one on.
     std::size_t typedLineStart() const;
 
@@ -75,6 +109,12 @@ private:
     QLabel* m_message;
     QLabel* m_figures;
     QPushButton* m_import;
+    TextSourceButtons m_sources;
+    PoemPicker* m_picker;
+    QLabel* m_hint;
+    std::shared_ptr<const CodeIndex> m_codes;
+    QString m_hintNote;
+    QString m_figuresLine; // as the run shows it, before 理论码长
     const TextJudge* m_judge = nullptr;
     std::vector<std::size_t> m_lineStarts;
     mutable std::vector<std::size_t> m_rows;

@@ -494,6 +494,7 @@ constexpr auto kMenusAfterStyles = std::to_array<MenuItemDescription>({
     {.name = "cuowushengyin",  .index = -1, .parent = "xuanxiang",      .caption = "打开错误警示音效(&C)"},
     {.name = "beijingyinyue",  .index = -1, .parent = "xuanxiang",      .caption = "打开背景音乐(&B)"},
     {.name = "boruojian",      .index = -1, .parent = "xuanxiang",      .caption = "按薄弱键出题(&R)"},
+    {.name = "bianmatishi",    .index = -1, .parent = "xuanxiang",      .caption = "编码提示(&T)"},
     {.name = "xian11",         .index = -1, .parent = "xuanxiang",      .caption = "-"},
     {.name = "bofangwubi",     .index = -1, .parent = "xuanxiang",      .caption = "播放五笔口诀(&W)"},
     {.name = "banci",          .index = -1, .parent = "xuanxiang",      .caption = "选择口诀版次(&X)"},

@@ -77,6 +77,7 @@ inline constexpr bool kDesignedFingerHints = true;
 inline constexpr bool kDesignedErrorSound = true;
 inline constexpr bool kDesignedMusic = false;
 inline constexpr bool kDesignedEdition86 = false; // edition 98
+inline constexpr bool kDesignedCodeHints = false;   // 编码提示
 
 std::span<const ControlDescription> mainWindowControls();
 std::span<const MenuItemDescription> mainWindowMenus();

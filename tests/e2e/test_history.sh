@@ -65,5 +65,5 @@ exit_program
 runs_written 2 || fail "the run ended by Exit is not in the file: $(query 'SELECT id, ended_by FROM runs')"
 [ "$(query 'SELECT ended_by FROM runs WHERE id = 2')" = exit ] || fail "ended_by: $(query 'SELECT ended_by FROM runs WHERE id = 2')"
 [ "$(query 'PRAGMA integrity_check')" = ok ] || fail "integrity_check: $(query 'PRAGMA integrity_check')"
-[ "$(query 'PRAGMA user_version')" = 3 ] || fail "user_version: $(query 'PRAGMA user_version')"
+[ "$(query 'PRAGMA user_version')" = 4 ] || fail "user_version: $(query 'PRAGMA user_version')"
 e2e_log "two runs written: $(query "SELECT group_concat(ended_by || ' ' || hits || '/' || count, ', ') FROM runs")"

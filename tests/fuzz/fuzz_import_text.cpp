@@ -1,9 +1,11 @@
 // The decoder of imported texts: whatever the bytes, it gives text and its
 // encoding or one problem, never both; the text holds no replacement
-// character (nothing was guessed), and the text of valid UTF-8 comes back
-// unchanged.
+// character (nothing was guessed) and nothing no input method commits (it
+// is clean: cleaning it again takes nothing out), and the text of valid
+// UTF-8 with nothing to take out comes back unchanged.
 
 #include "check.h"
+#include "chinese/cleantext.h"
 #include "chinese/importtext.h"
 
 #include <cstddef>
@@ -20,16 +22,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(!imported.text.isEmpty());
         FUZZ_CHECK(imported.encoding == QLatin1String("UTF-8") ||
-                   imported.encoding == QLatin1String("GB18030"));
-        FUZZ_CHECK(!imported.text.contains(QChar::ReplacementCharacter) ||
-                   bytes.contains("\xEF\xBF\xBD"));
+                   imported.encoding == QLatin1String("UTF-16") ||
+                   imported.encoding == QLatin1String("GB18030") ||
+                   imported.encoding == QLatin1String("Big5"));
+        FUZZ_CHECK(imported.encoding != QLatin1String("GB18030") &&
+                       imported.encoding != QLatin1String("Big5") ||
+                   !imported.text.contains(QChar::ReplacementCharacter));
         FUZZ_CHECK(imported.cut == more);
-        if (!more && imported.encoding == QLatin1String("UTF-8")) {
+        const kelvane::CleanedText again = kelvane::cleanText(imported.text);
+        FUZZ_CHECK(again.removed == 0 && again.text == imported.text);
+        if (!more && imported.encoding == QLatin1String("UTF-8") && imported.removed == 0) {
             QByteArray expected = bytes;
             if (expected.startsWith("\xEF\xBB\xBF")) {
                 expected.remove(0, 3);
             }
-            FUZZ_CHECK(imported.text.toUtf8() == expected);
+            const QString decoded = QString::fromUtf8(expected);
+            if (decoded.normalized(QString::NormalizationForm_C) == decoded &&
+                !decoded.contains(QChar(0x2028)) && !decoded.contains(QChar(0x2029))) {
+                FUZZ_CHECK(imported.text.toUtf8() == expected);
+            }
         }
     }
     return 0;

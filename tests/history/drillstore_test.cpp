@@ -74,7 +74,8 @@ const DrillFigures kText = {
                            .corrections = 2,
                            .typed = 10,
                            .right = 9,
-                           .wrongCharacters = {{"霜", "雪", 1}}},
+                           .wrongCharacters = {{"霜", "雪", 1}},
+                           .title = "静夜思 · 李白"},
 };
 
 class Connection {
@@ -159,7 +160,8 @@ TEST_F(DrillStoreTest, TheStepToVersion3AddsTheDrillTablesAndKeepsTheRuns)
             EXPECT_EQ(store.health(), c.health);
         }
         Connection file(path());
-        EXPECT_EQ(file.rows(QStringLiteral("PRAGMA user_version")), QStringLiteral("3"));
+        EXPECT_EQ(file.rows(QStringLiteral("PRAGMA user_version")),
+                  QString::number(HistoryStore::kSchemaVersion));
         EXPECT_EQ(file.rows(QStringLiteral("SELECT id, style, weak_keys FROM runs ORDER BY id")),
                   c.runsAfter);
         EXPECT_EQ(file.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'"
@@ -167,6 +169,72 @@ TEST_F(DrillStoreTest, TheStepToVersion3AddsTheDrillTablesAndKeepsTheRuns)
                                            " 'wrong_characters') ORDER BY name")),
                   QStringLiteral("item_stats; text_runs; wrong_characters"));
     }
+}
+
+// Version 4 lets a run end with its passage ("passage"), which the check
+// of version 1 refused: runs is built anew, and every row of every table,
+// those that refer to a run included, is kept; text_runs gains the title.
+TEST_F(DrillStoreTest, TheStepToVersion4BuildsRunsAnewAndKeepsEveryRow)
+{
+    QStringList version3 = kVersion2;
+    version3.removeLast(); // its version
+    version3 << QStringLiteral("CREATE TABLE item_stats (run_id INTEGER NOT NULL REFERENCES runs"
+                               " (id) ON DELETE CASCADE, item TEXT NOT NULL, shown INTEGER NOT"
+                               " NULL, right INTEGER NOT NULL, wrong INTEGER NOT NULL,"
+                               " answer_ms_sum INTEGER NOT NULL, answer_count INTEGER NOT NULL,"
+                               " PRIMARY KEY (run_id, item))")
+             << QStringLiteral("CREATE TABLE text_runs (run_id INTEGER PRIMARY KEY REFERENCES runs"
+                               " (id) ON DELETE CASCADE, speed NUMERIC, accuracy NUMERIC,"
+                               " keys_per_second NUMERIC, keys_per_character NUMERIC, corrections"
+                               " INTEGER NOT NULL, typed INTEGER NOT NULL, right INTEGER NOT"
+                               " NULL)")
+             << QStringLiteral("CREATE TABLE wrong_characters (run_id INTEGER NOT NULL REFERENCES"
+                               " runs (id) ON DELETE CASCADE, expected TEXT NOT NULL, typed TEXT"
+                               " NOT NULL, times INTEGER NOT NULL, PRIMARY KEY (run_id, expected,"
+                               " typed))")
+             << QStringLiteral("INSERT INTO runs VALUES (2, '2026-12-02T09:00:00+08:00',"
+                               " '2026-12-02T09:01:00+08:00', 'stop', 15, '中文文章练习', 1, 10, 8,"
+                               " 7, 87.5, 7, 60000, 0)")
+             << QStringLiteral("INSERT INTO key_stats VALUES (1, 65, 4, 3, 1, 900, 3)")
+             << QStringLiteral("INSERT INTO wrong_keys VALUES (1, 65, 83, 1)")
+             << QStringLiteral("INSERT INTO item_stats VALUES (1, '土', 4, 3, 1, 900, 3)")
+             << QStringLiteral("INSERT INTO text_runs VALUES (2, 7, 87.5, NULL, NULL, 1, 8, 7)")
+             << QStringLiteral("INSERT INTO wrong_characters VALUES (2, '霜', '雪', 1)")
+             << QStringLiteral("PRAGMA user_version = 3");
+    {
+        Connection before(path());
+        for (const QString& sql : version3) {
+            before.exec(sql);
+        }
+    }
+    RunRecord ended = drillRun(15, kText);
+    ended.endedBy = RunEnd::PassageEnd;
+    {
+        HistoryStore store(path());
+        store.record(ended);
+        store.flush();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(store.health(), HistoryStore::Health::Ok);
+    }
+    Connection file(path());
+    EXPECT_EQ(file.rows(QStringLiteral("PRAGMA user_version")), QStringLiteral("4"));
+    EXPECT_EQ(file.rows(QStringLiteral("SELECT id, ended_by, weak_keys FROM runs ORDER BY id")),
+              QStringLiteral("1 total 1; 2 stop 0; 3 passage 0"));
+    EXPECT_EQ(file.rows(QStringLiteral("SELECT (SELECT COUNT(*) FROM key_stats),"
+                                       " (SELECT COUNT(*) FROM wrong_keys),"
+                                       " (SELECT COUNT(*) FROM item_stats),"
+                                       " (SELECT COUNT(*) FROM wrong_characters)")),
+              QStringLiteral("1 1 1 2"));
+    EXPECT_EQ(file.rows(QStringLiteral("SELECT run_id, title FROM text_runs ORDER BY run_id")),
+              QStringLiteral("2 -; 3 静夜思 · 李白"));
+    EXPECT_EQ(file.rows(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'"
+                                       " AND name = 'runs_by_start'")),
+              QStringLiteral("runs_by_start"));
+    EXPECT_EQ(file.rows(QStringLiteral("PRAGMA foreign_key_check")), QString());
+    // The rows still follow their run.
+    file.exec(QStringLiteral("PRAGMA foreign_keys = ON"));
+    file.exec(QStringLiteral("DELETE FROM runs WHERE id = 1"));
+    EXPECT_EQ(file.rows(QStringLiteral("SELECT COUNT(*) FROM key_stats")), QStringLiteral("0"));
 }
 
 TEST_F(DrillStoreTest, EachRunsItemsAndTextFiguresAreWrittenAndReadBack)
@@ -191,9 +259,9 @@ TEST_F(DrillStoreTest, EachRunsItemsAndTextFiguresAreWrittenAndReadBack)
                                        " answer_count FROM item_stats ORDER BY run_id, item")),
               QStringLiteral("1 土 4 3 2 2400 3; 1 王 6 6 0 3000 6; 3 土 2 0 3 0 0"));
     EXPECT_EQ(file.rows(QStringLiteral("SELECT run_id, speed, accuracy, keys_per_second,"
-                                       " keys_per_character, corrections, typed, right"
+                                       " keys_per_character, corrections, typed, right, title"
                                        " FROM text_runs")),
-              QStringLiteral("2 42.5 90 - - 2 10 9"));
+              QStringLiteral("2 42.5 90 - - 2 10 9 静夜思 · 李白"));
     EXPECT_EQ(file.rows(QStringLiteral("SELECT run_id, expected, typed, times"
                                        " FROM wrong_characters")),
               QStringLiteral("2 霜 雪 1"));
@@ -218,14 +286,21 @@ TEST(DrillPending, TheFiguresSurviveThePendingFile)
                                                                      .corrections = 0,
                                                                      .typed = 0,
                                                                      .right = 0,
-                                                                     .wrongCharacters = {}}}};
+                                                                     .wrongCharacters = {},
+                                                                     .title = {}}}};
+    const auto read = [](const QJsonValue& value) {
+        RunRecord run;
+        drillFromJson(value, &run);
+        return run.drill;
+    };
     for (const DrillFigures& drill : cases) {
-        EXPECT_EQ(drillFromJson(drillToJson(drill)), drill);
+        RunRecord run;
+        run.drill = drill;
+        EXPECT_EQ(read(drillToJson(run)), drill);
     }
     // A pending file of an older program, or a damaged member: no figures.
-    EXPECT_EQ(drillFromJson(QJsonValue()), DrillFigures{});
-    EXPECT_EQ(drillFromJson(QJsonObject{{QStringLiteral("items"), QJsonArray{1, 2}}}),
-              DrillFigures{});
+    EXPECT_EQ(read(QJsonValue()), DrillFigures{});
+    EXPECT_EQ(read(QJsonObject{{QStringLiteral("items"), QJsonArray{1, 2}}}), DrillFigures{});
 }
 
 } // namespace

@@ -45,5 +45,5 @@ while [ "$rounds" -lt "$ROUNDS" ] && [ "$SECONDS" -lt "$deadline" ]; do
 done
 minimum=$((ROUNDS < 100 ? ROUNDS : 100))
 [ "$rounds" -ge "$minimum" ] || fail "only $rounds rounds in the time given"
-[ "$(query 'PRAGMA user_version')" = 3 ] || fail "user_version $(query 'PRAGMA user_version')"
+[ "$(query 'PRAGMA user_version')" = 4 ] || fail "user_version $(query 'PRAGMA user_version')"
 echo "$rounds kills, $(query 'SELECT COUNT(*) FROM runs') runs in the file; $mid kills came between a commit and its report"

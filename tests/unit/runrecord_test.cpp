@@ -114,7 +114,8 @@ TEST(RunAccumulator, ANewRunStartsFromNothing)
 
 TEST(RunAccumulator, EndNamesRoundTrip)
 {
-    for (RunEnd how : {RunEnd::Total, RunEnd::Stop, RunEnd::Exit, RunEnd::Close}) {
+    for (RunEnd how :
+         {RunEnd::Total, RunEnd::Stop, RunEnd::Exit, RunEnd::Close, RunEnd::PassageEnd}) {
         EXPECT_EQ(runEndFromName(runEndName(how)), how);
     }
     EXPECT_EQ(runEndName(RunEnd::Close), "close");

@@ -115,3 +115,29 @@ TEST(SettingsFile, ADamagedFileIsWrittenWholeAgain)
 
 } // namespace
 } // namespace kelvane
+
+namespace kelvane {
+namespace {
+
+// The later choices' file: tick lines as the eight's; anything else, and a
+// line not there, reads the default.
+TEST(MoreSettingsFile, TickLinesEachDamagedOneItsDefault)
+{
+    EXPECT_EQ(encodeMore(MoreSettingsValues{}), "0\r\n");
+    EXPECT_EQ(encodeMore(MoreSettingsValues{.codeHints = true}), "-1\r\n");
+    const struct {
+        std::string_view bytes;
+        bool codeHints;
+    } cases[] = {
+        {"-1\r\n", true}, {"0\r\n", false}, {" -1 \n", true},   {"-1", true},
+        {"", false},      {"1\r\n", false}, {"yes\r\n", false}, {"\r\n-1\r\n", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(decodeMore(c.bytes).codeHints, c.codeHints) << c.bytes;
+    }
+    EXPECT_EQ(decodeMore(encodeMore(MoreSettingsValues{.codeHints = true})),
+              MoreSettingsValues{.codeHints = true});
+}
+
+} // namespace
+} // namespace kelvane

@@ -8,6 +8,7 @@
 #include "chinese/radicals.h"
 #include "engine/stylesets.h"
 #include "fakes.h"
+#include "keyboard/keytable.h"
 #include "window/controls.h"
 #include "window/displaystyles.h"
 #include "window/textpractice.h"
@@ -16,24 +17,53 @@
 #include <QImage>
 #include <QLabel>
 #include <QPainter>
+#include <QtMath>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace kelvane::test {
 namespace {
 
+// Adds to `found` the columns where row `y` of `a` differs from `b`. A row
+// alike is passed over whole: most of a caption's paper is blank.
+void addDiffering(const QRgb* a, const QRgb* b, int width, int y, QRect& found)
+{
+    if (std::memcmp(a, b, static_cast<std::size_t>(width) * sizeof(QRgb)) == 0) {
+        return;
+    }
+    int first = 0;
+    while (a[first] == b[first]) {
+        ++first;
+    }
+    int last = width - 1;
+    while (a[last] == b[last]) {
+        --last;
+    }
+    found |= QRect(first, y, last - first + 1, 1);
+}
+
+// The rows and columns where `a` and `b` (of one size) differ, in device
+// pixels; empty where they are alike.
+QRect differing(const QImage& a, const QImage& b)
+{
+    QRect found;
+    for (int y = 0; y < a.height(); ++y) {
+        addDiffering(reinterpret_cast<const QRgb*>(a.constScanLine(y)),
+                     reinterpret_cast<const QRgb*>(b.constScanLine(y)), a.width(), y, found);
+    }
+    return found;
+}
+
 // The rows and columns of `image` that hold ink (any pixel not white), in
 // device pixels; empty where there is none.
 QRect inkOf(const QImage& image)
 {
+    const std::vector<QRgb> white(static_cast<std::size_t>(image.width()), qRgb(255, 255, 255));
     QRect ink;
     for (int y = 0; y < image.height(); ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if (row[x] != qRgb(255, 255, 255)) {
-                ink |= QRect(x, y, 1, 1);
-            }
-        }
+        addDiffering(reinterpret_cast<const QRgb*>(image.constScanLine(y)), white.data(),
+                     image.width(), y, ink);
     }
     return ink;
 }
@@ -74,38 +104,38 @@ Drawn draw(QLabel* label, qreal scale)
     label->setText(text);
     label->setPalette(palette);
     label->setAutoFillBackground(filled);
-    QRect inBox;
-    for (int y = 0; y < boxed.height(); ++y) {
-        const auto* with = reinterpret_cast<const QRgb*>(boxed.constScanLine(y));
-        const auto* without = reinterpret_cast<const QRgb*>(bare.constScanLine(y));
-        for (int x = 0; x < boxed.width(); ++x) {
-            if (with[x] != without[x]) {
-                inBox |= QRect(x, y, 1, 1);
-            }
-        }
-    }
+    const QRect inBox = differing(boxed, bare);
 
     // Drawn alone, at the size and narrowing the label draws it, on one
     // line unless the label breaks its lines. Leading blanks only move the
     // ink, by a fraction of a pixel that may widen it by a column: a caption
     // on one line is drawn from its first character.
+    // The paper is the caption's line box with a font size of room on every
+    // side, where the ink of any glyph ends.
     const auto* own = dynamic_cast<const Label*>(label);
-    const int room = 4 * label->height() + 40;
-    QImage free = whitePaper(label->size() + QSize(2 * room, 2 * room), scale);
+    const QFont font = own != nullptr ? own->captionFont() : label->font();
+    const qreal narrowing = own != nullptr ? own->captionNarrowing() : 1.0;
+    const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip |
+                      (label->wordWrap() ? Qt::TextWordWrap : 0) |
+                      (text.contains(QLatin1Char('&')) ? Qt::TextShowMnemonic : 0);
+    const QString caption = label->wordWrap() ? text : QString(text).trimmed();
+    const int width = label->wordWrap() ? label->contentsRect().width() : 100000;
+    const QRect lines = QFontMetrics(font).boundingRect(QRect(0, 0, width, 100000), flags, caption);
+    const int room = QFontInfo(font).pixelSize() + 4;
+    QImage free = whitePaper(
+        QSize(qCeil(lines.right() * narrowing) + 2 * room, lines.bottom() + 2 * room), scale);
     {
         QPainter painter(&free);
-        painter.setFont(own != nullptr ? own->captionFont() : label->font());
+        painter.setFont(font);
         painter.setPen(Qt::black);
         painter.translate(room, room);
-        painter.scale(own != nullptr ? own->captionNarrowing() : 1.0, 1.0);
-        const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip |
-                          (label->wordWrap() ? Qt::TextWordWrap : 0) |
-                          (text.contains(QLatin1Char('&')) ? Qt::TextShowMnemonic : 0);
-        const int width = label->wordWrap() ? label->contentsRect().width() : 2 * room;
-        painter.drawText(QRect(0, 0, width, 2 * room), flags,
-                         label->wordWrap() ? text : QString(text).trimmed());
+        painter.scale(narrowing, 1.0);
+        painter.drawText(QRect(0, 0, width, lines.bottom() + 1), flags, caption);
     }
-    return {inBox, inkOf(free)};
+    const QRect ink = inkOf(free);
+    EXPECT_TRUE(free.rect().adjusted(1, 1, -1, -1).contains(ink))
+        << label->text().toStdString() << ": the paper cut the ink drawn alone";
+    return {inBox, ink};
 }
 
 QString nameOf(const QLabel* label)
@@ -115,24 +145,46 @@ QString nameOf(const QLabel* label)
            QLatin1Char('"');
 }
 
+bool isKeyLegend(const QLabel* label)
+{
+    const QString name = label->property("vbName").toString();
+    return name == QLatin1String("Label4") || name == QLatin1String("Label5") ||
+           name == QLatin1String("Label6");
+}
+
 class CaptionInk : public WindowTest, public ::testing::WithParamInterface<qreal> {
 protected:
     // Every label showing a caption keeps all of it: as many rows and
-    // columns of ink as the caption drawn with room to spare.
+    // columns of ink as the caption drawn with room to spare. A key's
+    // legend is drawn no smaller than kSmallestLegend of its size; one
+    // taller than its label even so is cut by it, and then fills its rows.
     void expectEveryCaptionWhole(const QList<QLabel*>& labels)
     {
         for (QLabel* label : labels) {
             if (label->text().trimmed().isEmpty()) {
                 continue;
             }
+            const std::string name = nameOf(label).toStdString() + " in " +
+                                     std::to_string(label->width()) + "x" +
+                                     std::to_string(label->height());
             const Drawn ink = draw(label, GetParam());
-            EXPECT_FALSE(ink.free.isEmpty()) << nameOf(label).toStdString();
-            EXPECT_GE(ink.inBox.height(), ink.free.height())
-                << nameOf(label).toStdString() << " in " << label->width() << "x" << label->height()
-                << ": rows of ink";
-            EXPECT_GE(ink.inBox.width(), ink.free.width())
-                << nameOf(label).toStdString() << " in " << label->width() << "x" << label->height()
-                << ": columns of ink";
+            EXPECT_FALSE(ink.free.isEmpty()) << name;
+            bool cut = false;
+            if (isKeyLegend(label)) {
+                const auto* own = dynamic_cast<const Label*>(label);
+                ASSERT_NE(own, nullptr) << name;
+                const int designed = QFontInfo(label->font()).pixelSize();
+                const int drawn = QFontInfo(own->captionFont()).pixelSize();
+                EXPECT_GE(drawn, qRound(designed * kSmallestLegend)) << name << ": drawn smaller";
+                cut = drawn == qRound(designed * kSmallestLegend);
+            }
+            if (cut && ink.inBox.height() < ink.free.height()) {
+                EXPECT_GE(ink.inBox.height(), qFloor(label->contentsRect().height() * GetParam()))
+                    << name << ": cut, yet rows left empty";
+            } else {
+                EXPECT_GE(ink.inBox.height(), ink.free.height()) << name << ": rows of ink";
+            }
+            EXPECT_GE(ink.inBox.width(), ink.free.width()) << name << ": columns of ink";
         }
     }
 };
@@ -141,6 +193,40 @@ TEST_P(CaptionInk, EveryLabelAsDesigned)
 {
     window().show();
     expectEveryCaptionWhole(window().findChildren<QLabel*>());
+}
+
+// The grave accent's legend (21 pixels in a label 5 pixels high) is a
+// stroke a learner reads, running down to the right, never a grey dot.
+TEST_P(CaptionInk, TheGraveAccentIsAStroke)
+{
+    window().show();
+    Label* grave = window().keyboard().Label5(192);
+    ASSERT_NE(grave, nullptr);
+    const qreal scale = GetParam();
+    QPalette blackOnWhite = grave->palette();
+    blackOnWhite.setColor(QPalette::Window, Qt::white);
+    blackOnWhite.setColor(QPalette::WindowText, Qt::black);
+    grave->setPalette(blackOnWhite);
+    QImage drawn = whitePaper(grave->size(), scale);
+    grave->render(&drawn);
+    // The first dark pixel of each row that has one.
+    std::vector<int> leftmost;
+    int dark = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        int first = -1;
+        for (int x = drawn.width() - 1; x >= 0; --x) {
+            if (qGray(drawn.pixel(x, y)) < 128) {
+                first = x;
+                ++dark;
+            }
+        }
+        if (first >= 0) {
+            leftmost.push_back(first);
+        }
+    }
+    ASSERT_GE(leftmost.size(), static_cast<std::size_t>(qRound(3 * scale))) << "rows of dark ink";
+    EXPECT_GE(dark, qRound(4 * scale * scale)) << "dark pixels";
+    EXPECT_GT(leftmost.back(), leftmost.front()) << "its lowest row lies right of its highest";
 }
 
 // The captions a run writes: the panel's widest numbers, every title, every

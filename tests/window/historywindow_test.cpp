@@ -73,11 +73,12 @@ RunRecord run(const char* started, int style, const char* caption, const char* a
     return record;
 }
 
-// Stopped after 25 of its 40.
+// Stopped after 25 of its 40, 22 of them hit.
 RunRecord stopped(RunRecord record)
 {
     record.endedBy = RunEnd::Stop;
     record.panel.count = 25;
+    record.panel.hits = 22;
     return record;
 }
 
@@ -176,19 +177,20 @@ TEST_F(HistoryWindowTest, ListsTheRunsNewestFirstAndSortsByAnyColumn)
                                QStringLiteral("36"),
                                QStringLiteral("90%"),
                                QStringLiteral("2分00.0秒"),
-                               QStringLiteral("42"),
+                               QStringLiteral("42 个/分"),
                                QStringLiteral("到达总数")};
     QStringList headers;
     for (int c = 0; c < window().table()->model()->columnCount(); ++c) {
         headers << window().table()->model()->headerData(c, Qt::Horizontal).toString();
     }
-    EXPECT_EQ(headers, (QStringList{"日期和时间", "风格", "级别", "总数", "已打", "击中", "正确率",
-                                    "用时", "速度（个/分）", "结束方式", "出题"}));
+    EXPECT_EQ(headers,
+              (QStringList{"日期和时间", "风格", "级别", "总数", "已打", "击中", "正确率", "用时",
+                           "速度", "结束方式", "出题", "击键", "码长", "回改", "错字", "标题"}));
     for (int c = 0; c < first.size(); ++c) {
         SCOPED_TRACE(c);
         EXPECT_EQ(cell(0, c), first[c]);
     }
-    EXPECT_EQ(column(8), (QStringList{"42", "30", "20"}));
+    EXPECT_EQ(column(8), (QStringList{"42 个/分", "30 个/分", "20 个/分"}));
     EXPECT_EQ(column(7), (QStringList{"2分00.0秒", "1分01.5秒", "1分30.0秒"}));
     // The stopped run says so, and how much of it was typed.
     EXPECT_EQ(column(4), (QStringList{"40", "25", "40"}));
@@ -199,9 +201,9 @@ TEST_F(HistoryWindowTest, ListsTheRunsNewestFirstAndSortsByAnyColumn)
     window().table()->sortByColumn(6, Qt::DescendingOrder); // 正确率
     EXPECT_EQ(column(6), (QStringList{"90%", "80%", "50%"}));
     window().table()->sortByColumn(4, Qt::AscendingOrder); // 已打
-    EXPECT_EQ(column(8), (QStringList{"30", "42", "20"}));
+    EXPECT_EQ(column(8), (QStringList{"30 个/分", "42 个/分", "20 个/分"}));
     window().table()->sortByColumn(0, Qt::AscendingOrder);
-    EXPECT_EQ(column(8), (QStringList{"20", "30", "42"}));
+    EXPECT_EQ(column(8), (QStringList{"20 个/分", "30 个/分", "42 个/分"}));
 }
 
 TEST_F(HistoryWindowTest, SummarisesEveryRunAndTheLastSevenDays)
@@ -310,8 +312,8 @@ TEST_F(HistoryWindowTest, MarksTheRunsDrawnByWeakKeysAndSaysWhileTheModeIsOn)
     EXPECT_TRUE(window().findChild<QChartView*>()->accessibleDescription().contains(
         QStringLiteral("2026-12-13 19:40：速度 38 个/分，正确率 85%，按薄弱键出题")));
     const QList<QByteArray> lines = window().csv().split('\n');
-    EXPECT_TRUE(lines[4].endsWith(",是\r")) << lines[4].toStdString();
-    EXPECT_TRUE(lines[3].endsWith(",120000,\r")) << lines[3].toStdString();
+    EXPECT_TRUE(lines[4].endsWith(",是,,,,,\r")) << lines[4].toStdString();
+    EXPECT_TRUE(lines[3].endsWith(",120000,,,,,,\r")) << lines[3].toStdString();
 
     window().show();
     EXPECT_FALSE(window().weakKeysModeLabel()->isVisible());
@@ -338,14 +340,16 @@ void recordDrillRuns(HistoryStore& store)
         run("2026-12-13T19:30:00+08:00", 14, "五笔单字练习", " 90", " 12", 60000, {});
     characters.drill.items = {{"的", 9, 9, 1, 9 * 1500, 9}, {"您", 1, 0, 1, 0, 0}};
     RunRecord text = run("2026-12-13T19:40:00+08:00", 15, "中文文章练习", " 90", " 30", 60000, {});
+    text.endedBy = RunEnd::PassageEnd;
     text.drill.text = TextRunFigures{.speed = 30,
                                      .accuracy = 90,
-                                     .keysPerSecond = std::nullopt,
-                                     .keysPerCharacter = std::nullopt,
+                                     .keysPerSecond = 4.5,
+                                     .keysPerCharacter = 2.25,
                                      .corrections = 3,
                                      .typed = 10,
                                      .right = 9,
-                                     .wrongCharacters = {{"霜", "雪", 1}}};
+                                     .wrongCharacters = {{"霜", "雪", 1}},
+                                     .title = "静夜思 · 李白"};
     for (const RunRecord& record : {radicals, characters, text}) {
         store.record(record);
     }
@@ -372,8 +376,8 @@ TEST_F(HistoryWindowTest, TheKindFilterShowsEachDrillsRunsFiguresAndWeakestItems
     const QString charactersLine = QStringLiteral(
         "单字：练习 1 次，出现 10 个，答对 9，答错 2，正确率 81.8%，平均用时 1500 毫秒");
     const QString textLine =
-        QStringLiteral("文章：练习 1 次，速度 30.0 字/分，正确率 90.0%，击键 — "
-                       "键/秒，码长 —，回改 3 次；常打错：霜→雪×1");
+        QStringLiteral("文章：练习 1 次，速度 30.0 字/分，正确率 90.0%，击键 4.50 "
+                       "键/秒，码长 2.25，回改 3 次；常打错：霜→雪×1");
     const QString weakRadicals = QStringLiteral("土　失误率 50%，平均用时 900 毫秒");
     const QString weakCharacters =
         QStringLiteral("您　失误率 100%\n的　失误率 10%，平均用时 1500 毫秒");
@@ -423,6 +427,32 @@ TEST_F(HistoryWindowTest, TheKindFilterShowsEachDrillsRunsFiguresAndWeakestItems
     QTest::keyClick(window().kindBox(), Qt::Key_Down);
     EXPECT_EQ(window().kindBox()->currentText(), QStringLiteral("单字"));
     EXPECT_EQ(column(1), QStringList{"五笔单字练习"}) << "chosen from the keyboard";
+}
+
+// A text run shows its own figures in the table and the CSV, its speed in
+// 字/分, its title, and an end by the passage as such; 最好速度 is given a
+// kind each, as a key's 个/分 and a text's 字/分 are not one measure.
+TEST_F(HistoryWindowTest, ATextRunShowsItsOwnFiguresAndTheBestSpeedIsGivenPerKind)
+{
+    recordDrillRuns(*store);
+    window().setKindFilter(RunKind::Text);
+    ASSERT_EQ(window().table()->model()->rowCount(), 1);
+    QStringList row;
+    for (int c = 0; c < window().table()->model()->columnCount(); ++c) {
+        row << cell(0, c);
+    }
+    EXPECT_EQ(row, (QStringList{"2026-12-13 19:40", "中文文章练习", "3", "40", "40", "36", "90%",
+                                "1分00.0秒", "30 字/分", "打完全文", "", "4.50", "2.25", "3", "1",
+                                "静夜思 · 李白"}));
+    const QString summary = window().summaryLabel()->text();
+    EXPECT_TRUE(summary.contains(
+        QStringLiteral("最好速度 按键 42 个/分、字根 25 个/分、单字 12 个/分、文章 30 字/分")))
+        << summary.toStdString();
+    EXPECT_TRUE(summary.contains(QStringLiteral("最近一次 30 字/分"))) << summary.toStdString();
+    const QByteArray csv = window().csv();
+    EXPECT_TRUE(csv.contains(QStringLiteral(",打完全文,15,中文文章练习,").toUtf8()));
+    EXPECT_TRUE(csv.contains(QStringLiteral(",4.5,2.25,3,1,静夜思 · 李白\r\n").toUtf8()))
+        << csv.toStdString();
 }
 
 // What a screen reader is told: the labels' texts under their captions, the
@@ -492,13 +522,12 @@ TEST_F(HistoryWindowTest, WorksFromTheKeyboardAlone)
     table->setFocus(Qt::TabFocusReason);
     table->setCurrentIndex(table->model()->index(2, 8));
     QTest::keyClick(table, Qt::Key_Return);
-    EXPECT_EQ(column(8), (QStringList{"42", "30", "20"}));
+    EXPECT_EQ(column(8), (QStringList{"42 个/分", "30 个/分", "20 个/分"}));
     EXPECT_EQ(table->horizontalHeader()->sortIndicatorSection(), 8);
-    EXPECT_TRUE(
-        table->accessibleDescription().startsWith(QStringLiteral("按速度（个/分）从大到小排列")))
+    EXPECT_TRUE(table->accessibleDescription().startsWith(QStringLiteral("按速度从大到小排列")))
         << table->accessibleDescription().toStdString();
     QTest::keyClick(table, Qt::Key_Return);
-    EXPECT_EQ(column(8), (QStringList{"20", "30", "42"}));
+    EXPECT_EQ(column(8), (QStringList{"20 个/分", "30 个/分", "42 个/分"}));
     EXPECT_EQ(table->currentIndex().column(), 8);
     // Enter on 正确率: most accurate first.
     table->setCurrentIndex(table->model()->index(0, 6));
@@ -587,7 +616,7 @@ TEST_F(HistoryWindowTest, ListsRunsAsRecordedWithTheirOffsetsTotalsAndWholeDurat
                                       "2026-12-13 19:15", "2026-12-12 10:30", "2026-12-01 09:00"}));
     EXPECT_EQ(column(3), (QStringList{"40", "10.5", "40", "40", "40"}));
     EXPECT_EQ(cell(0, 7), QStringLiteral("1小时05分13.0秒"));
-    EXPECT_EQ(cell(0, 8), QStringLiteral("0.4"));
+    EXPECT_EQ(cell(0, 8), QStringLiteral("0.4 个/分"));
     const QString summary = window().summaryLabel()->text();
     EXPECT_TRUE(summary.contains(QStringLiteral("最近一次 0.4 个/分"))) << summary.toStdString();
     EXPECT_TRUE(summary.contains(QStringLiteral("最好速度 44 个/分"))) << summary.toStdString();
@@ -616,7 +645,8 @@ TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
     const QList<QByteArray> lines = bytes.mid(3).split('\n');
     // Every record ends in CR LF and has as many fields as the widest table.
     EXPECT_EQ(lines[0], QStringLiteral("编号,开始时间,结束时间,结束方式,风格序号,风格,级别,总数,"
-                                       "已打,击中,正确率,速度,用时（毫秒）,按薄弱键出题\r")
+                                       "已打,击中,正确率,速度（个/分，文章为字/分）,用时（毫秒）,"
+                                       "按薄弱键出题,击键（键/秒）,码长,回改,错字,文章标题\r")
                             .toUtf8());
     // The oldest run first; its caption quoted, the quotes inside doubled.
     EXPECT_TRUE(lines[1].startsWith(QStringLiteral("1,2026-12-01T09:00:00+08:00,"
@@ -624,12 +654,12 @@ TEST_F(HistoryWindowTest, ExportsRunsAndKeysAsCsvWithAByteOrderMark)
                                                    "\"大写, \"\"带引号\"\"\",3,40,")
                                         .toUtf8()))
         << lines[1].toStdString();
-    EXPECT_EQ(lines[4], QByteArray(",,,,,,,,,,,,,\r")); // between the two tables
+    EXPECT_EQ(lines[4], QByteArray(",,,,,,,,,,,,,,,,,,\r")); // between the two tables
     EXPECT_EQ(lines[5], QStringLiteral("目标,目标代码,出现,击中,失误,失误率（%）,平均反应（毫秒）,"
-                                       "常误按,,,,,,\r")
+                                       "常误按,,,,,,,,,,,\r")
                             .toUtf8());
     EXPECT_TRUE(
-        bytes.contains(QStringLiteral("f,102,14,7,7,50.0,1000,G×4 D×2,,,,,,\r\n").toUtf8()));
+        bytes.contains(QStringLiteral("f,102,14,7,7,50.0,1000,G×4 D×2,,,,,,,,,,,\r\n").toUtf8()));
 
     // A file that cannot be written is reported, not passed over.
     dialogs.fileAnswers.push_back(folder.filePath(QStringLiteral("no such folder/x.csv")));
@@ -681,7 +711,7 @@ TEST_F(HistoryWindowTest, ShowsARunRecordedWhileItIsOpen)
     store->record(run("2026-12-13T19:50:00+08:00", 0, "字母数字", " 95", " 50", 30000,
                       {{'q', 3, 1, 2, 900, 1, {{'W', 2}}}}));
     QTRY_COMPARE(window().table()->model()->rowCount(), 4);
-    EXPECT_EQ(cell(0, 8), QStringLiteral("50"));
+    EXPECT_EQ(cell(0, 8), QStringLiteral("50 个/分"));
     EXPECT_NE(window().heatMap()->keyColor(KeyCap{'Q'}), QColor::fromRgb(kHeatNeutralColor));
     EXPECT_TRUE(window().summaryLabel()->text().contains(QStringLiteral("共练习 4 次")));
 
@@ -776,80 +806,6 @@ TEST(HistoryWindowReading, AFileLockedByAnotherProgramIsSaidNotShownAsNoRuns)
     QSqlDatabase::removeDatabase(holder);
 }
 
-// Up to the limit a point a run; beyond, a point a day (a week when the
-// days are too many), the mean of its runs, with its slowest and fastest
-// run as a band; the axis still spans them all.
-TEST(HistoryChart, ManyRunsAreDrawnAsDailyMeansWithTheirRunsAsABand)
-{
-    // Every day from 1 January 2026, local to UTC+8: at 08:00 a run at
-    // speed 30, at 20:00 one at 90 (accuracy 60 and 62).
-    const QDateTime start =
-        QDateTime::fromString(QStringLiteral("2026-01-01T08:00:00+08:00"), Qt::ISODate);
-    const auto rows = [&](int n) {
-        std::vector<RunRow> runs(static_cast<std::size_t>(n));
-        for (int i = 0; i < n; ++i) {
-            RunRow& row = runs[static_cast<std::size_t>(i)];
-            row.id = i + 1;
-            row.started = start.addSecs(12 * 3600LL * i);
-            row.speedValue = i % 2 == 0 ? 30 : 90;
-            row.accuracyValue = 60 + 2 * (i % 2);
-        }
-        return runs;
-    };
-    const auto at = [](const QDateTime& t) { return static_cast<double>(t.toMSecsSinceEpoch()); };
-
-    const ChartSeries few = chartSeries(rows(4), 4, 10);
-    EXPECT_EQ(few.span, ChartSeries::Span::Run);
-    EXPECT_EQ(few.speed, (QList<QPointF>{{at(start), 30},
-                                         {at(start.addSecs(12 * 3600)), 90},
-                                         {at(start.addDays(1)), 30},
-                                         {at(start.addSecs(36 * 3600)), 90}}));
-    EXPECT_TRUE(few.speedHigh.isEmpty());
-    EXPECT_EQ(few.fastest, 90);
-
-    // Two runs a day: the day's mean at 14:00, the band from 30 to 90.
-    const ChartSeries days = chartSeries(rows(20), 4, 10);
-    EXPECT_EQ(days.span, ChartSeries::Span::Day);
-    ASSERT_EQ(days.speed.size(), 10);
-    const double noonish = at(start.addSecs(6 * 3600));
-    EXPECT_EQ(days.speed[0], QPointF(noonish, 60));
-    EXPECT_EQ(days.accuracy[0], QPointF(noonish, 61));
-    EXPECT_EQ(days.speedLow[9], QPointF(at(start.addDays(9).addSecs(6 * 3600)), 30));
-    EXPECT_EQ(days.speedHigh[9], QPointF(at(start.addDays(9).addSecs(6 * 3600)), 90));
-    EXPECT_EQ(days.accuracyLow[0].y(), 60);
-    EXPECT_EQ(days.accuracyHigh[0].y(), 62);
-    EXPECT_EQ(days.fastest, 90); // the band is on the axis
-    EXPECT_EQ(days.first, start);
-    EXPECT_EQ(days.last, start.addSecs(12 * 3600LL * 19));
-
-    // Beyond the days' limit: weeks, Monday to Sunday (1 January 2026 is a
-    // Thursday: the first week holds four days).
-    const ChartSeries weeks = chartSeries(rows(40), 4, 10);
-    EXPECT_EQ(weeks.span, ChartSeries::Span::Week);
-    EXPECT_EQ(weeks.speed.size(), 4); // 1-4, 5-11, 12-18, 19-20 January
-    EXPECT_EQ(weeks.speedHigh[0].y(), 90);
-    EXPECT_EQ(weeks.speed[1].y(), 60);
-}
-
-TEST(HistoryChart, TheSpeedAxisEndsOnARoundNumberATenthAboveTheFastest)
-{
-    struct Case {
-        double fastest;
-        double top;
-        int ticks;
-    };
-    const Case cases[] = {
-        {0, 10, 6},    {5, 10, 6},      {42, 50, 6},    {46, 60, 7},
-        {136, 150, 4}, {1000, 1200, 7}, {98.5, 120, 7},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.fastest);
-        const AxisScale scale = speedAxisScale(c.fastest);
-        EXPECT_EQ(scale.top, c.top);
-        EXPECT_EQ(scale.ticks, c.ticks);
-    }
-}
-
 // What the reader cannot read it says, and it reads the rest; what is not a
 // regular file it never opens (a FIFO would block the open for good).
 TEST(HistoryReaderProblems, SaysWhatItCouldNotReadAndReadsTheRest)
@@ -914,7 +870,7 @@ TEST(HistoryReaderProblems, SaysWhatItCouldNotReadAndReadsTheRest)
         const QString path = folder.filePath(QStringLiteral("history.sqlite"));
         c.make(path);
         const HistoryReader reader(path);
-        const std::vector<RunRow> runs = reader.runs({});
+        const std::vector<StoredRun> runs = reader.runs({});
         const HistorySummary summary = reader.summary(kNow);
         EXPECT_EQ(runs.size(), c.runs);
         EXPECT_EQ(summary.runs, static_cast<qint64>(c.runs));
@@ -923,9 +879,9 @@ TEST(HistoryReaderProblems, SaysWhatItCouldNotReadAndReadsTheRest)
         EXPECT_TRUE(reader.problemText().contains(QString::fromUtf8(c.saying)))
             << reader.problemText().toStdString();
         if (c.runs > 0) {
-            EXPECT_EQ(runs[2].accuracy, QStringLiteral("70"));
-            EXPECT_TRUE(runs[2].speed.isEmpty());
-            EXPECT_EQ(runs[2].runMs, 0);
+            EXPECT_EQ(tableText(runColumn("accuracy"), runs[2], 0), "70%");
+            EXPECT_EQ(tableText(runColumn("speed"), runs[2], 0), "");
+            EXPECT_EQ(tableText(runColumn("run_ms"), runs[2], 0), "");
         }
     }
 }

@@ -78,22 +78,52 @@ TEST_F(Skin, TheWindowIconComesAfterTheFirstFrameAtEverySize)
     EXPECT_EQ(form.windowIcon().pixmap(32).size(), QSize(32, 32));
 }
 
-// The highlight reaches beyond its label; a right click on that edge is a
-// right click on the window background.
-TEST_F(Skin, HighlightEdgeIsWindowBackground)
+// A menu label takes the pointer only in its box as the window lays it
+// out. The highlight's edge and the rows the label reaches over for its
+// caption's ink are the window background: the pointer there lights no
+// label, and a right click there opens the File menu, as on the background.
+TEST_F(Skin, AMenuLabelTakesThePointerOnlyInItsBox)
 {
     Form1& form = window();
     form.show();
-    form.menuBar().Lab_caidan_MouseMove(0);
-    const QRect highlight = controls().Shape1->geometry();
-    const QRect label = controls().Lab_caidan[0]->geometry();
-    ASSERT_TRUE(controls().Shape1->isVisible());
-    const QPoint edge(highlight.left() + 1, label.center().y());
-    ASSERT_FALSE(label.contains(edge));
-    QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, edge);
-    ASSERT_EQ(dialogs.popups.size(), 1u);
-    EXPECT_EQ(dialogs.popups[0].menu, controls().wenjian);
-    EXPECT_TRUE(controls().Shape1->isVisible());
+    Label* label = controls().Lab_caidan[0];
+    const QRect box(180 / 15, 60 / 15, 855 / 15, 195 / 15); // Lab_caidan(0) laid out
+    const QRect highlight(130 / 15, 30 / 15, 855 / 15, 250 / 15);
+    ASSERT_GT(box.top(), label->geometry().top()) << "the label reaches over rows above its box";
+    ASSERT_LT(box.bottom(), label->geometry().bottom()) << "and below it";
+    struct Case {
+        const char* where;
+        QPoint at; // in the window
+        bool onLabel;
+    };
+    const int across = box.center().x();
+    const Case cases[] = {
+        {"the highlight's left edge", {highlight.left(), box.center().y()}, false},
+        {"the label's top row", {across, label->geometry().top()}, false},
+        {"the row above the box", {across, box.top() - 1}, false},
+        {"the label's bottom row, below the box", {across, label->geometry().bottom()}, false},
+        {"the box's top row", {across, box.top()}, true},
+        {"the box's bottom row", {across, box.bottom()}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        dialogs.popups.clear();
+        controls().Shape1->hide();
+        QTest::mouseMove(form.windowHandle(), c.at);
+        EXPECT_EQ(controls().Shape1->isVisible(), c.onLabel) << "the highlight";
+        QTest::mouseClick(form.windowHandle(), Qt::RightButton, {}, c.at);
+        if (c.onLabel) {
+            EXPECT_TRUE(dialogs.popups.empty()) << "a right click on a menu label does nothing";
+            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, c.at);
+            ASSERT_EQ(dialogs.popups.size(), 1u);
+            EXPECT_EQ(dialogs.popups[0].position, form.mapToGlobal(QPoint(120 / 15, 325 / 15)));
+        } else {
+            ASSERT_EQ(dialogs.popups.size(), 1u);
+            QTest::mouseClick(form.windowHandle(), Qt::LeftButton, {}, c.at);
+            EXPECT_EQ(dialogs.popups.size(), 1u) << "a left click on the background does nothing";
+        }
+        EXPECT_EQ(dialogs.popups[0].menu, controls().wenjian);
+    }
 }
 
 // The finger bar's controls are graphical push buttons: the raised edge of a
