@@ -189,7 +189,8 @@ const std::string& WubiCharacter::fullCode() const
                          [&](const std::string& code) { return code.size() == longest; });
 }
 
-WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::size_t keepMost)
+WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::size_t keepMost,
+                        std::vector<TableLine>* phrases)
 {
     WubiTable table;
     const Header header = readHeader(text);
@@ -221,9 +222,14 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
             return true;
         }
         ++table.entries;
-        if (*characters == 1 && parsed->code.find('z') == std::string_view::npos) {
+        if (parsed->code.find('z') != std::string_view::npos) {
+            return true;
+        }
+        if (*characters == 1) {
             entries.push_back(
                 {.character = first, .code = packCode(parsed->code), .weight = parsed->weight});
+        } else if (phrases != nullptr) {
+            phrases->push_back(*parsed);
         }
         return true;
     });
