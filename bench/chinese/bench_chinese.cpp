@@ -2,7 +2,8 @@
 // Wubi table takes from the first choice of the character drill to its
 // characters being ready on the window's thread (read and indexed on a
 // thread of its own), how long a later choice takes, what the process holds
-// while the drill is in use; and the same for the poems.
+// while the drill is in use; the same for the short-code and phrase drills'
+// data, read from the same table; and for the poems.
 //
 //   bench_chinese        Google Benchmark figures (skipped where the
 //                        packages are not installed)
@@ -167,6 +168,68 @@ void BM_WubiTableParse(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_WubiTableParse)->Unit(benchmark::kMillisecond);
+
+// 五笔简码练习 and 五笔词组练习 read the table together, with its phrases:
+// the first choice of either in a fresh process to their data ready on the
+// window's thread, and a later one. Runs after the character drill's read,
+// so its memory figures are what this read adds beside that one.
+constexpr const char* kZoneKeys = "GFDSAHJKLMTREWQYUIOPNBVCX";
+
+void BM_CodeDrillsFirstChoice(benchmark::State& state)
+{
+    if (installedWubiTablePath().isEmpty()) {
+        state.SkipWithError("rime-data-wubi is not installed");
+        return;
+    }
+    std::shared_ptr<const CodeDrills> kept;
+    Resident before;
+    for (auto _ : state) {
+        returnFreedMemory();
+        before = resident();
+        const std::unique_ptr<CodeDrillsOnDemand> drills = installedCodeDrills(kZoneKeys);
+        bool ready = false;
+        drills->request([&](const CodeDrillsResult& result) {
+            kept = result.drills;
+            ready = true;
+        });
+        while (!ready) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+    }
+    if (!kept) {
+        state.SkipWithError("the table did not read");
+        return;
+    }
+    returnFreedMemory();
+    const Resident after = resident();
+    state.counters["second_level"] = static_cast<double>(kept->secondLevel.size());
+    state.counters["phrases"] = static_cast<double>(
+        kept->phrases[0].size() + kept->phrases[1].size() + kept->phrases[2].size());
+    state.counters["held_kB"] = static_cast<double>(after.rss - before.rss);
+}
+BENCHMARK(BM_CodeDrillsFirstChoice)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_CodeDrillsLaterChoice(benchmark::State& state)
+{
+    if (installedWubiTablePath().isEmpty()) {
+        state.SkipWithError("rime-data-wubi is not installed");
+        return;
+    }
+    const std::unique_ptr<CodeDrillsOnDemand> drills = installedCodeDrills(kZoneKeys);
+    bool ready = false;
+    drills->request([&](const CodeDrillsResult&) { ready = true; });
+    while (!ready) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    for (auto _ : state) {
+        std::size_t phrases = 0;
+        drills->request([&](const CodeDrillsResult& result) {
+            phrases = result.drills ? result.drills->phrases[0].size() : 0;
+        });
+        benchmark::DoNotOptimize(phrases);
+    }
+}
+BENCHMARK(BM_CodeDrillsLaterChoice);
 
 void BM_PoemsRead(benchmark::State& state)
 {

@@ -57,36 +57,79 @@ bool isCommonSimplified(char32_t character)
     return lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
 }
 
-WubiTableResult readWubiTableFile(const QString& path)
+namespace {
+
+// The table's bytes, or the line that says why the drill cannot start.
+std::optional<QByteArray> readTableBytes(const QString& path, std::string_view drill,
+                                         QString& message)
 {
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        return {nullptr, fromUtf8(packageMissingMessage(kCharacterDrill, kWubiPackage))};
+        message = fromUtf8(packageMissingMessage(drill, kWubiPackage));
+        return std::nullopt;
     }
-    const std::string shown = path.toStdString();
-    const auto bytes = readRegularFile(path, kTableLimit + 1);
+    auto bytes = readRegularFile(path, kTableLimit + 1);
     if (!bytes || bytes->size() > kTableLimit) {
-        return {nullptr, fromUtf8(tableUnreadableMessage(shown))};
+        message = fromUtf8(tableUnreadableMessage(path.toStdString(), drill));
+        return std::nullopt;
     }
-    auto table = std::make_shared<WubiTable>(
-        readWubiTable(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                      isCommonSimplified, kTopLevelCharacters));
-    if (table->skippedLines > 0) {
+    return bytes;
+}
+
+void logSkippedLines(const QString& path, const WubiTable& table)
+{
+    if (table.skippedLines > 0) {
         QStringList numbers;
-        for (const int number : table->skippedLineNumbers) {
+        for (const int number : table.skippedLineNumbers) {
             numbers.append(QString::number(number));
         }
         qWarning().noquote() << QStringLiteral("%1: %2 lines skipped, not parsed (lines %3%4)")
                                     .arg(path)
-                                    .arg(table->skippedLines)
+                                    .arg(table.skippedLines)
                                     .arg(numbers.join(QLatin1String(", ")))
-                                    .arg(table->skippedLines > static_cast<int>(numbers.size())
+                                    .arg(table.skippedLines > static_cast<int>(numbers.size())
                                              ? QStringLiteral(", …")
                                              : QString());
     }
+}
+
+} // namespace
+
+WubiTableResult readWubiTableFile(const QString& path)
+{
+    QString message;
+    const auto bytes = readTableBytes(path, kCharacterDrill, message);
+    if (!bytes) {
+        return {nullptr, message};
+    }
+    auto table = std::make_shared<WubiTable>(
+        readWubiTable(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                      isCommonSimplified, kTopLevelCharacters));
+    logSkippedLines(path, *table);
     if (table->fault != TableFault::None) {
-        return {nullptr, fromUtf8(tableFaultMessage(table->fault, shown))};
+        return {nullptr, fromUtf8(tableFaultMessage(table->fault, path.toStdString()))};
     }
     return {std::move(table), {}};
+}
+
+CodeDrillsResult readCodeDrillsFile(const QString& path, std::string_view zoneKeys,
+                                    const PhraseRank& rank)
+{
+    QString message;
+    const auto bytes = readTableBytes(path, kCodeDrills, message);
+    if (!bytes) {
+        return {nullptr, message};
+    }
+    // Every common character, for the phrases' full codes; the phrase
+    // entries point into the bytes until the drills are made.
+    std::vector<TableLine> phrases;
+    const WubiTable table =
+        readWubiTable(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
+                      isCommonSimplified, static_cast<std::size_t>(-1), &phrases);
+    logSkippedLines(path, table);
+    if (table.fault != TableFault::None) {
+        return {nullptr, fromUtf8(tableFaultMessage(table.fault, path.toStdString()))};
+    }
+    return {std::make_shared<CodeDrills>(makeCodeDrills(table, phrases, zoneKeys, rank)), {}};
 }
 
 PoemsResult readPoemFiles(const QStringList& paths)
@@ -134,6 +177,13 @@ std::unique_ptr<WubiTableOnDemand> installedWubiTable()
 {
     return std::make_unique<WubiTableOnDemand>(
         [] { return readWubiTableFile(installedWubiTablePath()); });
+}
+
+std::unique_ptr<CodeDrillsOnDemand> installedCodeDrills(std::string zoneKeys)
+{
+    return std::make_unique<CodeDrillsOnDemand>([zoneKeys = std::move(zoneKeys)] {
+        return readCodeDrillsFile(installedWubiTablePath(), zoneKeys);
+    });
 }
 
 std::unique_ptr<PoemsOnDemand> installedPoems()

@@ -5,6 +5,7 @@
 // drill cannot start; the reads run off the window's thread
 // (ReadOnDemand).
 
+#include "chinese/codedrills.h"
 #include "chinese/importtext.h"
 #include "chinese/poems.h"
 #include "chinese/readondemand.h"
@@ -36,6 +37,16 @@ struct WubiTableResult {
 // common simplified characters of the top level. Logs the lines skipped.
 WubiTableResult readWubiTableFile(const QString& path);
 
+struct CodeDrillsResult {
+    std::shared_ptr<const CodeDrills> drills; // null with a message
+    QString message;
+};
+// Reads the table at `path` for 五笔简码练习 and 五笔词组练习: the common
+// simplified characters and the phrases of them, the one-letter codes in
+// the order of `zoneKeys`, the phrases by `rank` where it knows them.
+CodeDrillsResult readCodeDrillsFile(const QString& path, std::string_view zoneKeys,
+                                    const PhraseRank& rank = {});
+
 struct PoemsResult {
     std::shared_ptr<const std::vector<Poem>> poems; // null with a message
     QString message;
@@ -46,6 +57,7 @@ PoemsResult readPoemFiles(const QStringList& paths);
 
 using WubiTableOnDemand = ReadOnDemand<WubiTableResult>;
 using PoemsOnDemand = ReadOnDemand<PoemsResult>;
+using CodeDrillsOnDemand = ReadOnDemand<CodeDrillsResult>;
 
 // A file of the learner's (导入文章…): its first kImportLimit bytes and
 // whether it goes on, decoded; it is only read.
@@ -54,5 +66,6 @@ ImportedText readImport(const QString& path);
 // The program's readers of the installed files.
 std::unique_ptr<WubiTableOnDemand> installedWubiTable();
 std::unique_ptr<PoemsOnDemand> installedPoems();
+std::unique_ptr<CodeDrillsOnDemand> installedCodeDrills(std::string zoneKeys);
 
 } // namespace kelvane

@@ -134,7 +134,9 @@ CodeDrills makeCodeDrills(const WubiTable& characters, std::span<const TableLine
             }
             continue;
         }
-        Candidate candidate{.weight = entry.weight, .line = line, .rank = std::nullopt};
+        Candidate candidate;
+        candidate.weight = entry.weight;
+        candidate.line = line;
         candidate.phrase.text = std::string(entry.text);
         for (const char32_t c : *decoded) {
             candidate.phrase.characters.push_back(encodeUtf8(c));

@@ -13,6 +13,13 @@ namespace kelvane {
 inline constexpr std::string_view kWubiPackage = "rime-data-wubi";
 inline constexpr std::string_view kPoemPackage = "fortunes-zh";
 
+inline constexpr std::string_view kCharacterDrill = "五笔单字练习";
+inline constexpr std::string_view kTextDrill = "中文文章练习";
+inline constexpr std::string_view kShortCodeDrill = "五笔简码练习";
+inline constexpr std::string_view kPhraseDrill = "五笔词组练习";
+// The two drills read the table together.
+inline constexpr std::string_view kCodeDrills = "五笔简码练习和五笔词组练习";
+
 // Not installed: which package to install.
 std::string packageMissingMessage(std::string_view drill, std::string_view package);
 // The character drill with edition 98 chosen: there is no table of 98 codes.
@@ -20,13 +27,10 @@ std::string edition98Message();
 // The run's countdown ended before the table was read (a slow disk).
 std::string tableReadingMessage();
 // The table is there but cannot be read, or `fault` says it cannot serve.
-std::string tableUnreadableMessage(std::string_view path);
+std::string tableUnreadableMessage(std::string_view path, std::string_view drill = kCharacterDrill);
 std::string tableFaultMessage(TableFault fault, std::string_view path);
 std::string poemsUnreadableMessage(std::string_view path);
 std::string poemFaultMessage(PoemFault fault, std::string_view path);
-
-inline constexpr std::string_view kCharacterDrill = "五笔单字练习";
-inline constexpr std::string_view kTextDrill = "中文文章练习";
 
 // What an imported file came to.
 enum class ImportProblem {

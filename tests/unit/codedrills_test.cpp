@@ -113,11 +113,11 @@ TEST(CodeDrills, TheLevelsOfTheShortCodeDrill)
 {
     CodeDrills drills;
     for (const char key : kZones) {
-        drills.firstLevel.push_back({.character = static_cast<char32_t>(key), .shortCode = {key}});
+        drills.firstLevel.push_back({static_cast<char32_t>(key), {key}, {{key}}});
     }
     drills.firstLevelZoneEnds = {5, 10, 15, 20, 25};
     for (int i = 0; i < 604; ++i) {
-        drills.secondLevel.push_back({.character = static_cast<char32_t>(0x4E00 + i)});
+        drills.secondLevel.push_back({static_cast<char32_t>(0x4E00 + i), "aa", {"aa"}});
     }
     struct Case {
         int level;
