@@ -1,7 +1,7 @@
 #include "app/form1.h"
 
 #include "app/windowicon.h"
-#include "audio/mnemonics.h"
+#include "chinese/mnemonics.h"
 #include "platform/files.h"
 #include "platform/keymapping.h"
 #include "window/version.h"

@@ -1,7 +1,7 @@
 #include "audio/mnemonicdisplay.h"
 
-#include "audio/mnemonics.h"
 #include "audio/restartandplay.h"
+#include "chinese/mnemonics.h"
 #include "platform/qtservices.h"
 
 #include <QFontMetrics>

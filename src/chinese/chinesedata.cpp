@@ -33,11 +33,18 @@ QString installedWubiTablePath()
 QStringList installedPoemPaths()
 {
     QStringList paths;
+    // The first data folder holding the name in any form: a FIFO, a folder
+    // or a broken file there is read (and refused) rather than passed by for
+    // a file further on or the other file alone.
+    const QStringList folders =
+        QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     for (const char* name : {"games/fortunes/tang300", "games/fortunes/song100"}) {
-        const QString path =
-            QStandardPaths::locate(QStandardPaths::GenericDataLocation, QLatin1String(name));
-        if (!path.isEmpty()) {
-            paths.append(path);
+        for (const QString& folder : folders) {
+            const QString path = folder + QLatin1Char('/') + QLatin1String(name);
+            if (QFileInfo(path).exists()) {
+                paths.append(path);
+                break;
+            }
         }
     }
     return paths;

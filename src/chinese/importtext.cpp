@@ -1,5 +1,6 @@
 #include "chinese/importtext.h"
 
+#include "chinese/cleantext.h"
 #include "chinese/textjudge.h"
 #include "chinese/utf8.h"
 
@@ -57,11 +58,11 @@ std::optional<QString> asUtf8(const QByteArray& bytes, bool cut)
     return text;
 }
 
-// Strict GB18030; with `cut`, a character begun at the very end is left in
-// the decoder, never decoded.
-std::optional<QString> asGb18030(const QByteArray& bytes, bool cut)
+// Strict GB18030 or Big5; with `cut`, a character begun at the very end is
+// left in the decoder, never decoded.
+std::optional<QString> asDoubleByte(const char* encoding, const QByteArray& bytes, bool cut)
 {
-    QStringDecoder decoder("GB18030",
+    QStringDecoder decoder(encoding,
                            cut ? QStringDecoder::Flag::Default : QStringDecoder::Flag::Stateless);
     if (!decoder.isValid()) {
         return std::nullopt;
@@ -73,7 +74,69 @@ std::optional<QString> asGb18030(const QByteArray& bytes, bool cut)
     return text;
 }
 
+// Strict UTF-16 after its mark.
+std::optional<QString> asUtf16(QByteArray bytes, bool cut)
+{
+    const bool little = bytes.startsWith("\xFF\xFE");
+    bytes.remove(0, 2);
+    if (cut) {
+        bytes.chop(bytes.size() % 2);
+        // A pair begun at the very end is dropped.
+        if (bytes.size() >= 2) {
+            const auto high = static_cast<unsigned char>(bytes[bytes.size() - (little ? 1 : 2)]);
+            if (high >= 0xD8 && high <= 0xDB) {
+                bytes.chop(2);
+            }
+        }
+    }
+    QStringDecoder decoder(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                           QStringDecoder::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError() || bytes.size() % 2 != 0 || text.contains(QChar::ReplacementCharacter)) {
+        return std::nullopt;
+    }
+    return text;
+}
+
+// Below this share of common characters a double-byte reading is no
+// Chinese text (a Latin-1 file that happens to decode, a Big5 file read as
+// GB18030): genuine texts have more than 95 %.
+constexpr double kCommonEnough = 0.75;
+
 } // namespace
+
+double commonCharacterShare(const QByteArray& bytes, const char* encoding)
+{
+    const bool big5 = qstrcmp(encoding, "Big5") == 0;
+    long long characters = 0;
+    long long common = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80 || i + 1 >= bytes.size()) {
+            ++i;
+            continue;
+        }
+        const auto trail = static_cast<unsigned char>(bytes[i + 1]);
+        ++characters;
+        if (!big5 && trail >= 0x30 && trail <= 0x39) {
+            i += 4; // GB18030's four bytes: outside GB2312
+            continue;
+        }
+        i += 2;
+        if (big5) {
+            // A140..A3BF punctuation and symbols, A440..C67E the common
+            // characters.
+            common += (lead >= 0xA1 && lead <= 0xA2) || (lead >= 0xA4 && lead <= 0xC5) ||
+                      (lead == 0xC6 && trail <= 0x7E);
+        } else {
+            // Row 1 punctuation, row 3 full-width forms, rows 16..55 the
+            // first level of characters; A1..FE both.
+            common += (lead == 0xA1 || lead == 0xA3 || (lead >= 0xB0 && lead <= 0xD7)) &&
+                      trail >= 0xA1 && trail <= 0xFE;
+        }
+    }
+    return characters == 0 ? 0.0 : static_cast<double>(common) / static_cast<double>(characters);
+}
 
 ImportedText decodeImport(QByteArray bytes, bool more)
 {
@@ -85,29 +148,53 @@ ImportedText decodeImport(QByteArray bytes, bool more)
     if (bytes.isEmpty()) {
         return problem(ImportProblem::Empty);
     }
-    // UTF-16 and UTF-32, by their marks: another encoding.
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF") ||
-        bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4))) {
-        return problem(ImportProblem::Encoding);
-    }
-    if (holdsBinary(bytes)) {
-        return problem(ImportProblem::Binary);
-    }
     ImportedText imported;
     imported.cut = cut;
-    const bool marked = bytes.startsWith("\xEF\xBB\xBF");
-    if (marked) {
-        bytes.remove(0, 3);
+    if (bytes.startsWith(QByteArray("\x00\x00\xFE\xFF", 4)) ||
+        bytes.startsWith(QByteArray("\xFF\xFE\x00\x00", 4))) {
+        return problem(ImportProblem::Encoding); // UTF-32
     }
-    if (auto text = asUtf8(bytes, cut)) {
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        const auto text = asUtf16(bytes, cut);
+        if (!text) {
+            return problem(ImportProblem::Encoding);
+        }
         imported.text = *text;
-        imported.encoding = QStringLiteral("UTF-8");
-    } else if (auto gb = marked ? std::nullopt : asGb18030(bytes, cut)) {
-        imported.text = *gb;
-        imported.encoding = QStringLiteral("GB18030");
+        imported.encoding = QStringLiteral("UTF-16");
     } else {
-        return problem(ImportProblem::Encoding);
+        if (holdsBinary(bytes)) {
+            return problem(ImportProblem::Binary);
+        }
+        const bool marked = bytes.startsWith("\xEF\xBB\xBF");
+        if (marked) {
+            bytes.remove(0, 3);
+        }
+        if (auto text = asUtf8(bytes, cut)) {
+            imported.text = *text;
+            imported.encoding = QStringLiteral("UTF-8");
+        } else if (marked) {
+            return problem(ImportProblem::Encoding);
+        } else {
+            // GB18030 and Big5 share most of their bytes: the one whose
+            // reading is common Chinese characters; GB18030 where both are.
+            const auto gb = asDoubleByte("GB18030", bytes, cut);
+            const auto big5 = asDoubleByte("Big5", bytes, cut);
+            const double gbShare = gb ? commonCharacterShare(bytes, "GB18030") : -1;
+            const double big5Share = big5 ? commonCharacterShare(bytes, "Big5") : -1;
+            if (gbShare >= kCommonEnough && gbShare >= big5Share) {
+                imported.text = *gb;
+                imported.encoding = QStringLiteral("GB18030");
+            } else if (big5Share >= kCommonEnough) {
+                imported.text = *big5;
+                imported.encoding = QStringLiteral("Big5");
+            } else {
+                return problem(ImportProblem::Encoding);
+            }
+        }
     }
+    CleanedText cleaned = cleanText(imported.text);
+    imported.text = std::move(cleaned.text);
+    imported.removed = cleaned.removed;
     if (typedCharacters(imported.text.toStdU32String()).empty()) {
         return problem(ImportProblem::Empty);
     }

@@ -74,9 +74,16 @@ std::string importMessage(ImportProblem problem, std::string_view fileName)
     case ImportProblem::Binary:
         return file + " 不是文本文件，无法导入。";
     case ImportProblem::Encoding:
-        return file + " 的编码无法识别：只能导入 UTF-8 或 GB18030（GBK）编码的文本。";
+        return file + " 不是可以识别的中文文本：只能导入 UTF-8、带字节顺序标记的 UTF-16、"
+                      "GB18030（GBK）或 Big5 编码的文本。";
     }
     return {};
+}
+
+std::string removedCharactersMessage(int removed)
+{
+    return "已删除 " + std::to_string(removed) +
+           " 个输入法无法输入的字符（控制字符、零宽字符等）。";
 }
 
 std::string importCutMessage(std::size_t limitBytes)

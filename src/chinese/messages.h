@@ -38,9 +38,12 @@ enum class ImportProblem {
     Unreadable, // missing, not a regular file, or not readable
     Empty,      // nothing to type in it
     Binary,     // holds bytes no text holds
-    Encoding,   // neither UTF-8 nor GB18030
+    Encoding,   // not UTF-8, UTF-16 with its mark, GB18030 or Big5 Chinese text
 };
 std::string importMessage(ImportProblem problem, std::string_view fileName);
+// Said beside a text of the learner's: characters no input method commits
+// were taken out.
+std::string removedCharactersMessage(int removed);
 // Said beside the text, not instead of it: only the first part is used.
 std::string importCutMessage(std::size_t limitBytes);
 

@@ -90,12 +90,15 @@ bool readPoem(const std::vector<std::string_view>& entry, Poem& poem)
     for (std::size_t i = first; i < lines.size(); ++i) {
         poem.lines.emplace_back(lines[i]);
         body += lines[i];
+        body += '\n';
     }
     const auto decoded = decodeUtf8(body);
     if (poem.title.empty() || !decoded || !decodeUtf8(poem.title) || !decodeUtf8(poem.author)) {
         return false;
     }
-    poem.typed = typedCharacters(*decoded);
+    TypedText typed = typedText(*decoded);
+    poem.typed = std::move(typed.characters);
+    poem.lineStarts = std::move(typed.lineStarts);
     return !poem.typed.empty();
 }
 

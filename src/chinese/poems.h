@@ -15,10 +15,11 @@
 namespace kelvane {
 
 struct Poem {
-    std::string title;              // as the file gives it, "《塞上》"
-    std::string author;             // after "作者："
-    std::vector<std::string> lines; // the poem as laid out, trimmed
-    std::u32string typed;           // what is typed: the lines without white space
+    std::string title;                   // as the file gives it, "《塞上》"
+    std::string author;                  // after "作者："
+    std::vector<std::string> lines;      // the poem as laid out, trimmed
+    std::u32string typed;                // what is typed: the lines without white space
+    std::vector<std::size_t> lineStarts; // where each verse line begins in `typed`
 };
 
 // Why a file of poems cannot serve the drill.

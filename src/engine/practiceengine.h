@@ -5,7 +5,8 @@
 
 #include "chinese/chinesedata.h"
 #include "chinese/codematcher.h"
-#include "engine/radicals.h"
+#include "chinese/radicals.h"
+#include "engine/radicaldraw.h"
 #include "engine/runchoices.h"
 #include "engine/runobserver.h"
 #include "engine/runsounds.h"

@@ -3,7 +3,7 @@
 // it and never looks at the menus or the statistics labels itself; whoever
 // implements this knows where the choices are kept (settings/menuchoices.h).
 
-#include "engine/radicals.h"
+#include "chinese/radicals.h"
 
 namespace kelvane {
 

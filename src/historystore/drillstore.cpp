@@ -2,7 +2,6 @@
 
 #include <QJsonArray>
 #include <QSqlQuery>
-#include <map>
 
 namespace kelvane {
 namespace {
@@ -149,52 +148,6 @@ DrillFigures drillFromJson(const QJsonValue& value)
         drill.text = std::move(figures);
     }
     return drill;
-}
-
-std::vector<ItemFigures> readRecentItemFigures(const QSqlDatabase& db, bool readable,
-                                               const std::vector<const RunRecord*>& held, int style,
-                                               int runs)
-{
-    std::map<std::string, ItemFigures> sums;
-    auto add = [&sums](const ItemFigures& f) {
-        ItemFigures& sum = sums[f.item];
-        sum.item = f.item;
-        sum.shown += f.shown;
-        sum.right += f.right;
-        sum.wrong += f.wrong;
-        sum.answerMsSum += f.answerMsSum;
-        sum.answerCount += f.answerCount;
-    };
-    int left = runs;
-    for (auto run = held.begin(); run != held.end() && left > 0; ++run, --left) {
-        if ((*run)->panel.style == style) {
-            for (const ItemFigures& f : (*run)->drill.items) {
-                add(f);
-            }
-        }
-    }
-    if (left > 0 && readable) {
-        QSqlQuery query(db);
-        query.prepare(QStringLiteral(
-            "SELECT i.item, SUM(i.shown), SUM(i.right), SUM(i.wrong), SUM(i.answer_ms_sum),"
-            " SUM(i.answer_count) FROM (SELECT id FROM runs WHERE style = ?"
-            " AND id IN (SELECT id FROM runs ORDER BY id DESC LIMIT ?)) r"
-            " CROSS JOIN item_stats i ON i.run_id = r.id GROUP BY i.item"));
-        query.addBindValue(style);
-        query.addBindValue(left);
-        if (query.exec()) {
-            while (query.next()) {
-                add({query.value(0).toString().toStdString(), query.value(1).toLongLong(),
-                     query.value(2).toLongLong(), query.value(3).toLongLong(),
-                     query.value(4).toLongLong(), query.value(5).toLongLong()});
-            }
-        }
-    }
-    std::vector<ItemFigures> items;
-    for (auto& [item, figures] : sums) {
-        items.push_back(std::move(figures));
-    }
-    return items;
 }
 
 } // namespace kelvane

@@ -25,11 +25,4 @@ bool insertDrillFigures(QSqlDatabase& db, const QVariant& runId, const DrillFigu
 QJsonObject drillToJson(const DrillFigures& drill);
 DrillFigures drillFromJson(const QJsonValue& value);
 
-// The items of the runs in display style `style` among the latest `runs`:
-// those of `held` (the latest first, not yet in the file) then the file's
-// when `readable`; summed per item, in item order.
-std::vector<ItemFigures> readRecentItemFigures(const QSqlDatabase& db, bool readable,
-                                               const std::vector<const RunRecord*>& held, int style,
-                                               int runs);
-
 } // namespace kelvane

@@ -2,16 +2,22 @@
 // The run history in its SQLite file (docs/history.md describes the schema).
 // The file is opened, checked and migrated, and every run written, on a
 // thread of the store's own: the window's thread only hands runs over. A
-// damaged file is moved aside, with its journal files and before any
-// connection could write into it, and a fresh one made; a file of a newer
-// version is only read; runs that cannot be written are kept in memory and
-// in a small pending file beside the history, and tried again at the next
-// record, when the store closes and at the next start. Only a regular file
-// in the data folder is ever opened: no FIFO, device or link.
+// -wal that is not the file's own is set aside alone; a damaged file is
+// moved aside, with its journal files and before any connection could
+// write into it, and a fresh one made; a file of a newer version is only
+// read; runs that cannot be written are kept in memory and in a small
+// pending file beside the history, and tried again at the next record,
+// when the store closes and at the next start. Runs waiting are written in
+// batches, one queued job each, so nothing waits behind a backlog. Only a
+// regular file in the data folder is ever opened: no FIFO, device or link.
+// The parts: schema.h (the steps), historyfiles.h (file care),
+// pendingfile.h, historywriter.h (the thread's work), runrows.cpp (the
+// INSERTs), storereads.h (the reads).
 
 #include "history/figures.h"
 #include "history/runhistory.h"
 #include "history/runrecord.h"
+#include "historystore/schema.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -33,6 +39,15 @@ namespace kelvane {
 
 class HistoryWriter;
 
+// How the runs waiting are written: `batchRuns` in a transaction, and at the
+// close for as long as `closeSeconds` on `clock` (monotonic seconds, the
+// steady clock when unset) allow, asked before each batch.
+struct HistoryPacing {
+    int batchRuns = 200;
+    double closeSeconds = 0.5;
+    std::function<double()> clock;
+};
+
 class HistoryStore : public QObject {
     Q_OBJECT
 public:
@@ -45,17 +60,22 @@ public:
         ReadOnlyFolder,    // its folder cannot be written (or is not there)
         Locked,            // another program holds it
         DiskFull,
-        NotRegularFile, // a FIFO, a device, a folder or a link in its place: never opened
+        NotRegularFile,   // a FIFO, a device, a folder or a link in its place: never opened
+        StrayWalSetAside, // a -wal not the file's own was set aside; the file is in use
+        NewerPending,     // the pending file is a newer program's: left as it is
     };
 
     // The schema version this program writes (PRAGMA user_version).
-    static constexpr int kSchemaVersion = 3;
+    static constexpr int kSchemaVersion = kHistorySchemaVersion;
+
+    using Pacing = HistoryPacing;
 
     // Starts opening `databasePath` on the store's thread and returns at once.
     // The file's folder is made where `makesFolder` (the installed layout);
     // a portable program folder makes none.
-    explicit HistoryStore(QString databasePath, QObject* parent = nullptr, bool makesFolder = true);
-    // Tries once more to write the runs still held, then stops the thread.
+    explicit HistoryStore(QString databasePath, QObject* parent = nullptr, bool makesFolder = true,
+                          Pacing pacing = {});
+    // close(), then stops the thread.
     ~HistoryStore() override;
 
     QString databasePath() const { return m_path; }
@@ -97,9 +117,13 @@ public:
     // writable); asked whenever the window reads. recentFigures() does the
     // same first.
     void recheck();
-    // Blocks until everything handed over so far is done, retrying the runs
-    // held in memory once.
+    // Blocks until everything handed over so far is done, and every run
+    // held is written, or the file refused it.
     void flush();
+    // The program ends: blocks until the job under way is done, writes
+    // waiting runs for as long as the pacing allows and leaves the rest to
+    // the pending file, for the next start.
+    void close();
 
 Q_SIGNALS:
     // On this object's thread, after a run is in the file, and after clear().
@@ -111,9 +135,15 @@ private:
     friend class HistoryWriter;
     void post(std::function<void()> job);
     void postBlocking(std::function<void()> job);
+    // On the store's thread: another batch follows when `more` are left,
+    // unless one is queued already or the store is closing.
+    void keepWriting(bool more);
 
     QString m_path;
     bool m_makesFolder = true;
+    Pacing m_pacing;
+    std::atomic<bool> m_closing{false};
+    bool m_batchQueued = false; // on the store's thread only
     mutable std::mutex m_mutex; // guards m_movedAside and m_lastError
     QString m_movedAside;
     QString m_lastError;
@@ -129,6 +159,11 @@ private:
 // declared column (runcolumns.h), and its rows of key_stats and wrong_keys.
 // No transaction of its own; false, with SQLite's error, when a row failed.
 bool insertRunRows(QSqlDatabase& db, const RunRecord& run, QSqlError* error);
+
+// Why the store refuses `run`, or empty: figures no run can have (an
+// accuracy above 100 %, more hits than presses counted), which would top
+// the window's lists for good. Logged under kelvane.history, never written.
+QString runRefusal(const RunRecord& run);
 
 // A one-line Chinese description of a health other than Ok.
 QString healthDescription(HistoryStore::Health health);

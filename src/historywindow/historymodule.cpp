@@ -43,7 +43,7 @@ public:
         m_window->raise();
         m_window->activateWindow();
     }
-    void close() override { m_store.flush(); }
+    void close() override { m_store.close(); }
 
 private:
     HistoryStore m_store;

@@ -3,6 +3,7 @@
 // kill left, and in place of no regular file.
 #include "history/runcolumns.h"
 #include "historystore/historystore.h"
+#include "historystore/pendingfile.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -20,6 +21,8 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -653,7 +656,10 @@ QByteArray walLeftByAKill(const QString& file)
     return bytes;
 }
 
-TEST_F(HistoryStoreTest, AStrayWalIsMovedAsideWithTheFileWhichKeepsItsRuns)
+// A -wal of another file beside a sound history made the whole history go
+// aside and 成绩记录 start empty: the -wal goes aside alone, the history
+// stays in use with every run.
+TEST_F(HistoryStoreTest, AStrayWalIsSetAsideAloneAndTheHistoryStaysInUseWithItsRuns)
 {
     struct Case {
         const char* what;
@@ -680,30 +686,24 @@ TEST_F(HistoryStoreTest, AStrayWalIsMovedAsideWithTheFileWhichKeepsItsRuns)
             ASSERT_TRUE(wal.open(QIODevice::WriteOnly));
             wal.write(stray);
         }
-        const QByteArray history = fileHash(path());
 
         HistoryStore store(path());
         store.record(sampleRun(7));
         settle(store);
-        EXPECT_EQ(store.health(), Health::DamagedMovedAside);
+        EXPECT_EQ(store.health(), Health::StrayWalSetAside);
+        EXPECT_TRUE(store.healthText().contains(QStringLiteral("-wal")))
+            << store.healthText().toStdString();
+        EXPECT_EQ(store.heldRuns(), 0);
         const QString aside = store.movedAsidePath();
-        ASSERT_FALSE(aside.isEmpty());
-        EXPECT_EQ(fileHash(aside), history); // as it was, the -wal not played into it
-        EXPECT_EQ(fileHash(aside + QStringLiteral("-wal")),
-                  QCryptographicHash::hash(stray, QCryptographicHash::Sha256));
-        // Read alone, without the stray -wal, it holds every run.
-        const QString alone = m_dir.filePath(QStringLiteral("alone.sqlite"));
-        QFile::remove(alone);
-        ASSERT_TRUE(QFile::copy(aside, alone));
-        {
-            Reader kept(alone);
-            EXPECT_EQ(kept.value(QStringLiteral("PRAGMA integrity_check")).toString(),
-                      QStringLiteral("ok"));
-            EXPECT_EQ(kept.count("runs"), 500);
-        }
-        Reader fresh(path());
-        EXPECT_EQ(fresh.value(QStringLiteral("SELECT group_concat(run_ms) FROM runs")).toString(),
-                  QStringLiteral("60007"));
+        ASSERT_TRUE(aside.endsWith(QStringLiteral("-wal"))) << aside.toStdString();
+        EXPECT_EQ(fileHash(aside), QCryptographicHash::hash(stray, QCryptographicHash::Sha256));
+        EXPECT_TRUE(QDir(folder()).entryList({QStringLiteral("*damaged*")}, QDir::Files).isEmpty());
+        Reader history(path());
+        EXPECT_EQ(history.value(QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
+        EXPECT_EQ(history.count("runs"), 501);
+        EXPECT_EQ(history.value(QStringLiteral("SELECT run_ms FROM runs WHERE id = 501")).toInt(),
+                  60007);
     }
 }
 
@@ -948,6 +948,184 @@ TEST_F(HistoryStoreTest, RunsThatWaitAreKeptInThePendingFileAndWrittenOnceAtTheN
               QStringLiteral("60001,60002,60003"));
     EXPECT_EQ(file.count("key_stats"), 6);
     EXPECT_FALSE(QFile::exists(pending));
+}
+
+// The pending file as `object` gives it.
+void writePending(const QString& file, const QJsonObject& object)
+{
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(QJsonDocument(object).toJson());
+}
+
+QJsonArray runsToJson(int from, int to)
+{
+    QJsonArray runs;
+    for (int n = from; n < to; ++n) {
+        runs.append(runToJson(sampleRun(n)));
+    }
+    return runs;
+}
+
+// A newer program's pending file may hold what this one does not know: it
+// is neither read nor rewritten, and the window is told; a file of the
+// versions this program knows (or of before files had one) reads.
+TEST_F(HistoryStoreTest, APendingFileOfANewerProgramIsLeftAsItIsAndSaidSo)
+{
+    struct Case {
+        const char* what;
+        QJsonValue version; // undefined: no version at all
+        bool read;
+    };
+    const std::vector<Case> cases = {
+        {"a file of before files had a version", QJsonValue(QJsonValue::Undefined), true},
+        {"a file of this version", kPendingVersion, true},
+        {"a newer program's file", kPendingVersion + 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(folder()).removeRecursively();
+        {
+            HistoryStore made(path());
+        }
+        const QString pending = path() + QStringLiteral(".pending");
+        QJsonArray runs = runsToJson(1, 3);
+        QJsonObject first = runs[0].toObject();
+        first.insert(QStringLiteral("a_later_field"), 7); // what an older program would drop
+        runs[0] = first;
+        QJsonObject object{{QStringLiteral("runs"), runs}};
+        if (!c.version.isUndefined()) {
+            object.insert(QStringLiteral("version"), c.version);
+        }
+        writePending(pending, object);
+        const QByteArray before = fileHash(pending);
+        {
+            HistoryStore store(path());
+            store.record(sampleRun(5));
+            settle(store);
+            EXPECT_EQ(store.health(), c.read ? Health::Ok : Health::NewerPending);
+            EXPECT_EQ(store.healthText().contains(QStringLiteral("较新版本")), !c.read)
+                << store.healthText().toStdString();
+        }
+        Reader file(path());
+        EXPECT_EQ(file.value(QStringLiteral("SELECT group_concat(run_ms) FROM runs")).toString(),
+                  c.read ? QStringLiteral("60001,60002,60005") : QStringLiteral("60005"));
+        if (c.read) {
+            EXPECT_FALSE(QFile::exists(pending));
+        } else {
+            EXPECT_EQ(fileHash(pending), before);
+        }
+    }
+}
+
+// Exit waited for minutes while a large backlog was written run by run.
+// The runs waiting are written a batch at a time, and the close writes only
+// while its time lasts (here a clock that moves 0.2 s each time it is read,
+// so two batches fit half a second); the rest stay in the pending file and
+// are written at the next start, none twice.
+TEST_F(HistoryStoreTest, TheCloseWritesABacklogOnlyWhileItsTimeLastsAndLeavesTheRestPending)
+{
+    {
+        HistoryStore made(path());
+    }
+    const QString pending = path() + QStringLiteral(".pending");
+    constexpr int kWaiting = 1000;
+    writePending(pending, QJsonObject{{QStringLiteral("version"), kPendingVersion},
+                                      {QStringLiteral("runs"), runsToJson(0, kWaiting)}});
+    std::atomic<int> reads{0};
+    HistoryStore::Pacing pacing;
+    pacing.batchRuns = 10;
+    pacing.closeSeconds = 0.5;
+    pacing.clock = [&reads] { return 0.2 * reads++; };
+    {
+        // Held by another program until the store has tried once, so that
+        // only the close writes.
+        Reader other(path());
+        ASSERT_TRUE(other.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+        ASSERT_TRUE(other.exec(QStringLiteral("DELETE FROM runs")));
+        HistoryStore store(path(), nullptr, true, pacing);
+        QDeadlineTimer patience(60000);
+        while (store.health() != Health::Locked && !patience.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        ASSERT_EQ(store.health(), Health::Locked);
+        EXPECT_EQ(store.heldRuns(), kWaiting);
+        ASSERT_TRUE(other.exec(QStringLiteral("ROLLBACK")));
+        store.close();
+        EXPECT_EQ(store.heldRuns(), kWaiting - 20);
+        EXPECT_TRUE(store.heldRunsKept());
+    }
+    {
+        Reader file(path());
+        EXPECT_EQ(file.count("runs"), 20);
+    }
+    ASSERT_TRUE(QFile::exists(pending));
+    {
+        HistoryStore next(path());
+        settle(next);
+        EXPECT_EQ(next.heldRuns(), 0);
+    }
+    Reader file(path());
+    EXPECT_EQ(file.count("runs"), kWaiting);
+    EXPECT_EQ(file.value(QStringLiteral("SELECT COUNT(DISTINCT run_ms) FROM runs")).toInt(),
+              kWaiting);
+    EXPECT_FALSE(QFile::exists(pending));
+}
+
+// A panel that counted past its total showed 112 % and 56 hits of 50, and
+// the history kept them: the store refuses such a run and says so in its
+// log; the runs beside it are written.
+TEST_F(HistoryStoreTest, FiguresNoRunCanHaveAreRefusedAndLogged)
+{
+    struct Case {
+        const char* what;
+        std::function<void(RunRecord&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"an accuracy above 100", [](RunRecord& r) { r.panel.accuracy = 112; }},
+        {"more hits than the count",
+         [](RunRecord& r) {
+             r.panel.count = 50;
+             r.panel.hits = 56;
+         }},
+        {"a text run's accuracy above 100",
+         [](RunRecord& r) {
+             r.drill.text.emplace();
+             r.drill.text->accuracy = 104;
+             r.drill.text->typed = r.drill.text->right = 5;
+         }},
+        {"a text run with more right than typed",
+         [](RunRecord& r) {
+             r.drill.text.emplace();
+             r.drill.text->typed = 5;
+             r.drill.text->right = 6;
+         }},
+    };
+    static QStringList logged;
+    logged.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType, const QMessageLogContext& context, const QString& text) {
+            if (QLatin1String(context.category) == QLatin1String("kelvane.history")) {
+                logged << text;
+            }
+        });
+    {
+        HistoryStore store(path());
+        for (const Case& c : cases) {
+            RunRecord run = sampleRun(1);
+            c.spoil(run);
+            store.record(run);
+        }
+        store.record(sampleRun(2));
+        settle(store);
+        EXPECT_EQ(store.health(), Health::Ok);
+    }
+    qInstallMessageHandler(previous);
+    Reader file(path());
+    EXPECT_EQ(file.value(QStringLiteral("SELECT group_concat(run_ms) FROM runs")).toString(),
+              QStringLiteral("60002"));
+    EXPECT_EQ(logged.filter(QStringLiteral("refused")).size(), static_cast<qsizetype>(cases.size()))
+        << logged.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(HistoryStoreTest, NoRegularFileInPlaceIsNeitherOpenedNorFollowed)

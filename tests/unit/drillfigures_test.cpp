@@ -3,7 +3,8 @@
 // applied to them: the weakest items, and the weighted draw of the radical
 // and character drills.
 #include "chinese/codematcher.h"
-#include "engine/radicals.h"
+#include "chinese/radicals.h"
+#include "engine/radicaldraw.h"
 #include "history/drillfigures.h"
 #include "history/figures.h"
 #include "platform/random.h"

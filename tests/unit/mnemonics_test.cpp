@@ -1,4 +1,4 @@
-#include "audio/mnemonics.h"
+#include "chinese/mnemonics.h"
 
 #include <set>
 #include <string>

@@ -1,7 +1,8 @@
 // The radical tables against the rhymes, the installed 86 code table and the
 // level rule; and the draw that brings a missed radical back.
-#include "audio/mnemonics.h"
-#include "engine/radicals.h"
+#include "chinese/mnemonics.h"
+#include "chinese/radicals.h"
+#include "engine/radicaldraw.h"
 
 #include <algorithm>
 #include <fstream>

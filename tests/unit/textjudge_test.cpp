@@ -23,15 +23,54 @@ Step preedit(std::u32string text)
 }
 const Step backspace{Step::Backspace};
 
-// The passage's states as letters: R right, W wrong, . untyped.
+// The passage's states as letters: R right, W wrong, S skipped, . untyped.
 std::string states(const TextJudge& judge)
 {
     std::string shown;
     for (std::size_t i = 0; i < judge.passage().size(); ++i) {
-        const CharacterState state = judge.state(i);
-        shown += state == CharacterState::Right ? 'R' : state == CharacterState::Wrong ? 'W' : '.';
+        switch (judge.state(i)) {
+        case CharacterState::Untyped:
+            shown += '.';
+            break;
+        case CharacterState::Right:
+            shown += 'R';
+            break;
+        case CharacterState::Wrong:
+            shown += 'W';
+            break;
+        case CharacterState::Skipped:
+            shown += 'S';
+            break;
+        }
     }
     return shown;
+}
+
+// The committed characters' states: R right, W wrong, X too many.
+std::string typedStates(const TextJudge& judge)
+{
+    std::string shown;
+    for (std::size_t i = 0; i < judge.typed().size(); ++i) {
+        const TypedState state = judge.typedState(i);
+        shown += state == TypedState::Right ? 'R' : state == TypedState::Wrong ? 'W' : 'X';
+    }
+    return shown;
+}
+
+// `n` distinct characters from `first` on: a passage where every character
+// can stand in one place only.
+std::u32string run(char32_t first, std::size_t n)
+{
+    std::u32string text;
+    for (std::size_t i = 0; i < n; ++i) {
+        text.push_back(first + static_cast<char32_t>(i));
+    }
+    return text;
+}
+
+std::string repeated(char letter, std::size_t n)
+{
+    return std::string(n, letter);
 }
 
 TEST(TextJudge, JudgesOnlyWhatIsCommittedCharacterByCharacter)
@@ -122,6 +161,224 @@ TEST(TextJudge, JudgesOnlyWhatIsCommittedCharacterByCharacter)
     }
 }
 
+// The commits are aligned with the passage by fewest edits: a character
+// left out, one too many or a wrong one costs one, and what follows stays
+// right.
+TEST(TextJudge, AlignsWhatIsCommittedWithThePassage)
+{
+    const std::u32string passage = U"一二三四五六七八九十";
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        std::string states;
+        std::string typed;
+        int skipped = 0;
+        int extra = 0;
+        int wrong = 0;
+        int corrections = 0;
+        int dropped = 0;
+    };
+    const std::vector<Case> cases = {
+        {"one left out", {commit(U"一二四五六")}, "RRSRRR....", "RRRRR", 1},
+        {"left out at the start", {commit(U"二三四")}, "SRRR......", "RRR", 1},
+        {"left out before the last: the run's end",
+         {commit(U"一二三四五六七八十")},
+         "RRRRRRRRSR",
+         "RRRRRRRRR",
+         1},
+        {"one too many", {commit(U"一二甲三四")}, "RRRR......", "RRXRR", 0, 1},
+        {"one too many at the start", {commit(U"甲一二")}, "RR........", "XRR", 0, 1},
+        {"one too many near the end",
+         {commit(U"一二三四五六七八甲九十")},
+         "RRRRRRRRRR",
+         "RRRRRRRRXRR",
+         0,
+         1},
+        // The passage's last character reached, even as a wrong one, ends it.
+        {"one too many before the last reads as the last wrong",
+         {commit(U"一二三四五六七八九甲十")},
+         "RRRRRRRRRW",
+         "RRRRRRRRRW",
+         0,
+         0,
+         1,
+         0,
+         1},
+        {"past the end: dropped",
+         {commit(U"一二三四五六七八九十甲")},
+         "RRRRRRRRRR",
+         "RRRRRRRRRR",
+         0,
+         0,
+         0,
+         0,
+         1},
+        {"a wrong character", {commit(U"一二甲四")}, "RRWR......", "RRWR", 0, 0, 1},
+        {"wrong at the start", {commit(U"甲二三")}, "WRR.......", "WRR", 0, 0, 1},
+        {"wrong at the end",
+         {commit(U"一二三四五六七八九甲")},
+         "RRRRRRRRRW",
+         "RRRRRRRRRW",
+         0,
+         0,
+         1},
+        {"a swap: two wrong", {commit(U"一二四三五六")}, "RRWWRR....", "RRWWRR", 0, 0, 2},
+        {"character by character as in one commit",
+         {commit(U"一"), commit(U"二"), commit(U"四"), commit(U"五")},
+         "RRSRR.....",
+         "RRRR",
+         1},
+        {"a phrase after a character left out",
+         {commit(U"一二"), commit(U"四五六")},
+         "RRSRRR....",
+         "RRRRR",
+         1},
+        // Until more is typed, the last character is read as the likeliest.
+        {"a stranger last: wrong for now", {commit(U"一二甲")}, "RRW.......", "RRW", 0, 0, 1},
+        {"the one after the next last: the next left out",
+         {commit(U"一二四")},
+         "RRSR......",
+         "RRR",
+         1},
+        {"Backspace takes back a character left out",
+         {commit(U"一二四"), backspace},
+         "RR........",
+         "RR",
+         0,
+         0,
+         0,
+         1},
+        {"and the right one then counts",
+         {commit(U"一二四"), backspace, commit(U"三四")},
+         "RRRR......",
+         "RRRR",
+         0,
+         0,
+         0,
+         1},
+        {"Backspace over one too many",
+         {commit(U"一二甲三"), backspace, backspace, commit(U"三")},
+         "RRR.......",
+         "RRR",
+         0,
+         0,
+         0,
+         2},
+        {"Backspace back into the alignment, retyped",
+         {commit(U"一二四五六"), backspace, backspace, backspace, commit(U"三四五六")},
+         "RRRRRR....",
+         "RRRRRR",
+         0,
+         0,
+         0,
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextJudge judge(passage);
+        for (const Step& step : c.steps) {
+            if (step.kind == Step::Backspace) {
+                judge.backspace();
+            } else {
+                judge.inputMethod(step.text, U"");
+            }
+        }
+        EXPECT_EQ(states(judge), c.states);
+        EXPECT_EQ(typedStates(judge), c.typed);
+        const TextFigures figures = judge.figures(60);
+        EXPECT_EQ(figures.skipped, c.skipped);
+        EXPECT_EQ(figures.extra, c.extra);
+        EXPECT_EQ(figures.wrong, c.wrong);
+        EXPECT_EQ(figures.corrections, c.corrections);
+        EXPECT_EQ(judge.droppedPastEnd(), c.dropped);
+        EXPECT_EQ(figures.count, static_cast<int>(judge.position()));
+        EXPECT_EQ(figures.hits + figures.wrong + figures.skipped, figures.count);
+        EXPECT_EQ(static_cast<int>(judge.wrongCharacters().size()), figures.wrong);
+    }
+}
+
+// Long runs of each, one character at a time as an input method commits
+// them and as one commit: the alignment looks far enough back to see them.
+TEST(TextJudge, LongRunsLeftOutTooManyOrWrong)
+{
+    const std::u32string passage = run(U'\u4E00', 200);
+    const std::u32string strangers = run(U'\uAC00', 40); // characters the passage lacks
+    const auto part = [&](std::size_t from, std::size_t to) {
+        return passage.substr(from, to - from);
+    };
+    struct Case {
+        const char* name;
+        std::u32string typed;
+        std::string states;
+        int skipped = 0;
+        int extra = 0;
+        int wrong = 0;
+    };
+    const std::vector<Case> cases = {
+        {"40 left out", part(0, 10) + part(50, 200),
+         repeated('R', 10) + repeated('S', 40) + repeated('R', 150), 40},
+        {"40 too many", part(0, 10) + strangers + part(10, 200), repeated('R', 200), 0, 40},
+        {"40 wrong", part(0, 10) + strangers + part(50, 200),
+         repeated('R', 10) + repeated('W', 40) + repeated('R', 150), 0, 0, 40},
+        {"a verse line typed twice", part(0, 30) + part(20, 30) + part(30, 200), repeated('R', 200),
+         0, 10},
+    };
+    for (const Case& c : cases) {
+        for (const bool oneByOne : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (oneByOne ? ", one by one" : ", in one commit"));
+            TextJudge judge(passage);
+            if (oneByOne) {
+                for (const char32_t character : c.typed) {
+                    judge.inputMethod(std::u32string(1, character), U"");
+                }
+            } else {
+                judge.inputMethod(c.typed, U"");
+            }
+            EXPECT_EQ(states(judge), c.states);
+            const TextFigures figures = judge.figures(60);
+            EXPECT_EQ(figures.skipped, c.skipped);
+            EXPECT_EQ(figures.extra, c.extra);
+            EXPECT_EQ(figures.wrong, c.wrong);
+            EXPECT_TRUE(judge.isFinished());
+        }
+    }
+}
+
+// The run ends exactly at its total: a commit that crosses it is cut there,
+// and the count and the hits never pass it.
+TEST(TextJudge, ACommitCrossingTheLimitIsCutThere)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::u32string> commits;
+        std::string states;
+        int hits;
+        int dropped;
+    };
+    const std::vector<Case> cases = {
+        {"one character at a time", {U"一二三四", U"五", U"六"}, "RRRRR.....", 5, 1},
+        {"a phrase across the total", {U"一二三", U"四五六七"}, "RRRRR.....", 5, 2},
+        {"the whole text in one commit", {U"一二三四五六七八九十"}, "RRRRR.....", 5, 5},
+        {"a character left out before it", {U"一二三", U"五六七"}, "RRRSR.....", 4, 2},
+        {"a character beyond it is no skip", {U"一二三四六"}, "RRRRW.....", 4, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TextJudge judge(U"一二三四五六七八九十");
+        judge.setLimit(5);
+        for (const std::u32string& text : c.commits) {
+            judge.inputMethod(text, U"");
+        }
+        EXPECT_EQ(states(judge), c.states);
+        EXPECT_TRUE(judge.isFinished());
+        const TextFigures figures = judge.figures(60);
+        EXPECT_EQ(figures.count, 5);
+        EXPECT_EQ(figures.hits, c.hits);
+        EXPECT_EQ(judge.droppedPastEnd(), c.dropped);
+        EXPECT_LE(*figures.accuracyPercent, 100.0);
+    }
+}
+
 TEST(TextFigures, SpeedAccuracyKeysAndCodeLength)
 {
     struct Case {
@@ -136,6 +393,8 @@ TEST(TextFigures, SpeedAccuracyKeysAndCodeLength)
     };
     const std::vector<Case> cases = {
         {"right and wrong", U"床前明月亮", 12, 30, "8", "80", "0.40", "2.40"},
+        {"one left out costs one", U"床前月光", 12, 30, "8", "80", "0.40", "3.00"},
+        {"one too many costs one", U"床前明明月", 10, 30, "8", "80", "0.33", "2.00"},
         {"nothing typed yet", U"", 0, 10, "0", "\u2014", "0.00", "\u2014"},
         {"no time yet", U"床", 2, 0, "\u2014", "100", "\u2014", "2.00"},
         {"keys not countable", U"床前", -1, 60, "2", "100", "\u2014", "\u2014"},
@@ -176,11 +435,34 @@ TEST(TextFigures, KeysThatGoUncountedMidRunLeaveTheOtherFiguresStanding)
     EXPECT_EQ(figureText(figures.charactersPerMinute, 0), "3");
 }
 
-TEST(TypedCharacters, DropsWhiteSpaceNoInputMethodCommits)
+TEST(TypedText, WhiteSpaceIsTypedOnlyBetweenLatinWords)
 {
-    EXPECT_EQ(typedCharacters(U"  床前明月光，\r\n\t疑是\u3000地上霜。 \n"),
-              U"床前明月光，疑是地上霜。");
-    EXPECT_EQ(typedCharacters(U" \n\u3000"), U"");
+    struct Case {
+        const char* name;
+        std::u32string text;
+        std::u32string typed;
+        std::vector<std::size_t> lineStarts;
+    };
+    const std::vector<Case> cases = {
+        {"Chinese: white space is layout",
+         U"  床前明月光，\r\n\t疑是\u3000地上霜。 \n",
+         U"床前明月光，疑是地上霜。",
+         {0, 6}},
+        {"nothing but white space", U" \n\u3000", U"", {}},
+        {"Latin words keep one space", U"Hello,   world\tagain", U"Hello, world again", {0}},
+        {"a line break between Latin words is a space, at the line's end",
+         U"one two\nthree",
+         U"one two three",
+         {0, 8}},
+        {"none between Latin and Chinese", U"用 Qt 写 程序", U"用Qt写程序", {0}},
+        {"blank lines begin no line", U"甲\n\n\n乙", U"甲乙", {0, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TypedText typed = typedText(c.text);
+        EXPECT_EQ(typed.characters, c.typed);
+        EXPECT_EQ(typed.lineStarts, c.lineStarts);
+    }
 }
 
 } // namespace

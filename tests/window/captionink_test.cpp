@@ -3,9 +3,9 @@
 // description, the menu bar's captions with their access keys' underlines,
 // every legend of the key caps, and what the Chinese drills show.
 
-#include "audio/mnemonics.h"
 #include "chinese/messages.h"
-#include "engine/radicals.h"
+#include "chinese/mnemonics.h"
+#include "chinese/radicals.h"
 #include "engine/stylesets.h"
 #include "fakes.h"
 #include "window/controls.h"

@@ -1,4 +1,4 @@
-#include "engine/radicals.h"
+#include "chinese/radicals.h"
 #include "fakes.h"
 #include "window/faces.h"
 

@@ -2,7 +2,8 @@
 // its key dark until missed; a miss sounds, blinks the key, shows the key's
 // rhyme and brings the radical back soon; the level and edition choose the
 // radicals; the choice is remembered and the run recorded.
-#include "engine/radicals.h"
+#include "chinese/radicals.h"
+#include "engine/radicaldraw.h"
 #include "fakes.h"
 
 #include <QDir>

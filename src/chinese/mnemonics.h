@@ -3,7 +3,7 @@
 // An entry is zone and position, the key letter, a blank and the rhyme; its
 // first three characters ("11G") also name its recording.
 
-#include "engine/radicals.h"
+#include "chinese/radicals.h"
 
 #include <array>
 #include <string_view>

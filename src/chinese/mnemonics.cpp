@@ -1,4 +1,4 @@
-#include "audio/mnemonics.h"
+#include "chinese/mnemonics.h"
 
 namespace kelvane {
 namespace {
