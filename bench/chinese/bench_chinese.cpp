@@ -173,8 +173,6 @@ BENCHMARK(BM_WubiTableParse)->Unit(benchmark::kMillisecond);
 // the first choice of either in a fresh process to their data ready on the
 // window's thread, and a later one. Runs after the character drill's read,
 // so its memory figures are what this read adds beside that one.
-constexpr const char* kZoneKeys = "GFDSAHJKLMTREWQYUIOPNBVCX";
-
 void BM_CodeDrillsFirstChoice(benchmark::State& state)
 {
     if (installedWubiTablePath().isEmpty()) {
@@ -186,7 +184,7 @@ void BM_CodeDrillsFirstChoice(benchmark::State& state)
     for (auto _ : state) {
         returnFreedMemory();
         before = resident();
-        const std::unique_ptr<CodeDrillsOnDemand> drills = installedCodeDrills(kZoneKeys);
+        const std::unique_ptr<CodeDrillsOnDemand> drills = installedCodeDrills();
         bool ready = false;
         drills->request([&](const CodeDrillsResult& result) {
             kept = result.drills;
@@ -215,7 +213,7 @@ void BM_CodeDrillsLaterChoice(benchmark::State& state)
         state.SkipWithError("rime-data-wubi is not installed");
         return;
     }
-    const std::unique_ptr<CodeDrillsOnDemand> drills = installedCodeDrills(kZoneKeys);
+    const std::unique_ptr<CodeDrillsOnDemand> drills = installedCodeDrills();
     bool ready = false;
     drills->request([&](const CodeDrillsResult&) { ready = true; });
     while (!ready) {

@@ -118,8 +118,7 @@ WubiTableResult readWubiTableFile(const QString& path)
     return {std::move(table), {}};
 }
 
-CodeDrillsResult readCodeDrillsFile(const QString& path, std::string_view zoneKeys,
-                                    const PhraseRank& rank)
+CodeDrillsResult readCodeDrillsFile(const QString& path, const PhraseRank& rank)
 {
     QString message;
     const auto bytes = readTableBytes(path, kCodeDrills, message);
@@ -136,7 +135,7 @@ CodeDrillsResult readCodeDrillsFile(const QString& path, std::string_view zoneKe
     if (table.fault != TableFault::None) {
         return {nullptr, fromUtf8(tableFaultMessage(table.fault, path.toStdString()))};
     }
-    return {std::make_shared<CodeDrills>(makeCodeDrills(table, phrases, zoneKeys, rank)), {}};
+    return {std::make_shared<CodeDrills>(makeCodeDrills(table, phrases, rank)), {}};
 }
 
 PoemsResult readPoemFiles(const QStringList& paths)
@@ -186,11 +185,10 @@ std::unique_ptr<WubiTableOnDemand> installedWubiTable()
         [] { return readWubiTableFile(installedWubiTablePath()); });
 }
 
-std::unique_ptr<CodeDrillsOnDemand> installedCodeDrills(std::string zoneKeys)
+std::unique_ptr<CodeDrillsOnDemand> installedCodeDrills()
 {
-    return std::make_unique<CodeDrillsOnDemand>([zoneKeys = std::move(zoneKeys)] {
-        return readCodeDrillsFile(installedWubiTablePath(), zoneKeys);
-    });
+    return std::make_unique<CodeDrillsOnDemand>(
+        [] { return readCodeDrillsFile(installedWubiTablePath()); });
 }
 
 std::unique_ptr<PoemsOnDemand> installedPoems()

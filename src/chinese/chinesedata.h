@@ -43,9 +43,8 @@ struct CodeDrillsResult {
 };
 // Reads the table at `path` for 五笔简码练习 and 五笔词组练习: the common
 // simplified characters and the phrases of them, the one-letter codes in
-// the order of `zoneKeys`, the phrases by `rank` where it knows them.
-CodeDrillsResult readCodeDrillsFile(const QString& path, std::string_view zoneKeys,
-                                    const PhraseRank& rank = {});
+// the zones' order, the phrases by `rank` where it knows them.
+CodeDrillsResult readCodeDrillsFile(const QString& path, const PhraseRank& rank = {});
 
 struct PoemsResult {
     std::shared_ptr<const std::vector<Poem>> poems; // null with a message
@@ -66,6 +65,6 @@ ImportedText readImport(const QString& path);
 // The program's readers of the installed files.
 std::unique_ptr<WubiTableOnDemand> installedWubiTable();
 std::unique_ptr<PoemsOnDemand> installedPoems();
-std::unique_ptr<CodeDrillsOnDemand> installedCodeDrills(std::string zoneKeys);
+std::unique_ptr<CodeDrillsOnDemand> installedCodeDrills();
 
 } // namespace kelvane

@@ -41,7 +41,7 @@ struct Candidate {
 } // namespace
 
 CodeDrills makeCodeDrills(const WubiTable& characters, std::span<const TableLine> phraseLines,
-                          std::string_view zoneKeys, const PhraseRank& rank)
+                          const PhraseRank& rank)
 {
     CodeDrills drills;
     std::unordered_map<char32_t, const WubiCharacter*> byCharacter;
@@ -59,12 +59,12 @@ CodeDrills makeCodeDrills(const WubiTable& characters, std::span<const TableLine
     }
     const auto zoneOrder = [&](const ShortCodeCharacter& character) {
         const char capital = static_cast<char>(character.shortCode[0] - 'a' + 'A');
-        return zoneKeys.find(capital);
+        return kZoneKeys.find(capital);
     };
     std::stable_sort(drills.firstLevel.begin(), drills.firstLevel.end(),
                      [&](const auto& a, const auto& b) { return zoneOrder(a) < zoneOrder(b); });
     for (std::size_t zone = 0; zone < drills.firstLevelZoneEnds.size(); ++zone) {
-        const std::size_t keysBefore = (zone + 1) * kKeysInAZone;
+        const std::size_t keysBefore = (zone + 1) * static_cast<std::size_t>(kKeysPerZone);
         drills.firstLevelZoneEnds[zone] = static_cast<std::size_t>(
             std::count_if(drills.firstLevel.begin(), drills.firstLevel.end(),
                           [&](const auto& c) { return zoneOrder(c) < keysBefore; }));
@@ -186,7 +186,7 @@ std::span<const ShortCodeCharacter> shortCodeLevel(const CodeDrills& drills, int
                                                    int levelCount)
 {
     level = std::clamp(level, 1, std::max(levelCount, 1));
-    if (level <= kFirstLevelShortLevels) {
+    if (static_cast<std::size_t>(level) <= kFirstLevelShortLevels) {
         return std::span<const ShortCodeCharacter>(drills.firstLevel)
             .first(drills.firstLevelZoneEnds[static_cast<std::size_t>(level - 1)]);
     }
@@ -195,7 +195,7 @@ std::span<const ShortCodeCharacter> shortCodeLevel(const CodeDrills& drills, int
         return all;
     }
     const std::size_t wanted =
-        static_cast<std::size_t>(level - kFirstLevelShortLevels) * kSecondLevelStep;
+        (static_cast<std::size_t>(level) - kFirstLevelShortLevels) * kSecondLevelStep;
     return all.first(std::min(wanted, all.size()));
 }
 

@@ -4,6 +4,7 @@
 // then Space) and 五笔词组练习 (the table's phrases, whose codes follow the
 // phrase rule), and which of them a level asks for.
 
+#include "chinese/radicals.h"
 #include "chinese/wubicodes.h"
 #include "chinese/wubitable.h"
 
@@ -43,14 +44,19 @@ struct DrillPhrase {
 using PhraseRank = std::function<std::optional<std::size_t>(std::string_view phrase)>;
 
 inline constexpr std::size_t kPhraseGroups = 3; // two, three, four or more characters
-inline constexpr std::size_t kKeysInAZone = 5;
+
+// 五笔简码练习's levels: 1 to 5 the 一级简码 of the first one to five zones
+// (kZoneKeys, five keys a zone), then the 二级简码 by frequency,
+// kSecondLevelStep more a level, the top level all of them.
+inline constexpr std::size_t kFirstLevelShortLevels = 5;
+inline constexpr std::size_t kSecondLevelStep = 40;
 
 struct CodeDrills {
-    // The 25 characters of one letter (一级简码), their keys in the order of
-    // `zoneKeys`.
+    // The 25 characters of one letter (一级简码), their keys in the zones'
+    // order (kZoneKeys).
     std::vector<ShortCodeCharacter> firstLevel;
     // How many of them the first one, two … five zones hold.
-    std::array<std::size_t, 5> firstLevelZoneEnds{};
+    std::array<std::size_t, kFirstLevelShortLevels> firstLevelZoneEnds{};
     // The characters whose shortest code has two letters (二级简码), most
     // frequent first.
     std::vector<ShortCodeCharacter> secondLevel;
@@ -63,16 +69,10 @@ struct CodeDrills {
 // gives them) and its phrase entries (`phraseLines`). Phrases are kept
 // whose every character is in `characters` and whose code follows the
 // rule from the characters' full codes; they are ordered by `rank` where
-// it knows them, the rest after them by the table's weight. `zoneKeys`:
-// the 25 capitals in the order the levels take them.
+// it knows them, the rest after them by the table's weight.
 CodeDrills makeCodeDrills(const WubiTable& characters, std::span<const TableLine> phraseLines,
-                          std::string_view zoneKeys, const PhraseRank& rank = {});
+                          const PhraseRank& rank = {});
 
-// 五笔简码练习's levels: 1 to 5 the 一级简码 of the first one to five zones
-// (five keys a zone), then the 二级简码 by frequency, kSecondLevelStep more
-// a level, the top level all of them.
-inline constexpr int kFirstLevelShortLevels = 5;
-inline constexpr std::size_t kSecondLevelStep = 40;
 std::span<const ShortCodeCharacter> shortCodeLevel(const CodeDrills& drills, int level,
                                                    int levelCount);
 

@@ -1,5 +1,7 @@
 #include "chinese/wubicodes.h"
 
+#include "chinese/radicals.h"
+
 #include <algorithm>
 
 namespace kelvane {
@@ -96,7 +98,7 @@ std::optional<std::string> phraseCode(std::span<const std::string> fullCodes)
     return code;
 }
 
-std::string codeNote(std::span<const std::string> codes, const KeyNames& keyNames)
+std::string codeNote(std::span<const std::string> codes)
 {
     std::string note;
     const std::vector<MarkedCode> marked = markedCodes(codes);
@@ -120,14 +122,13 @@ std::string codeNote(std::span<const std::string> codes, const KeyNames& keyName
         const char capital = static_cast<char>(letter - 'a' + 'A');
         note += '\n';
         note += capital;
-        if (keyNames) {
-            const KeyName name = keyNames(capital);
-            if (!name.radical.empty()) {
-                note += ' ' + std::string(name.radical);
-            }
-            if (!name.clause.empty()) {
-                note += ' ' + std::string(name.clause);
-            }
+        // A key's own radical is the first of its records.
+        const auto radicals86 = radicals(Edition::E86);
+        const auto named =
+            std::find_if(radicals86.begin(), radicals86.end(),
+                         [&](const Radical& radical) { return radical.key == capital; });
+        if (named != radicals86.end()) {
+            note += ' ' + std::string(named->glyph) + ' ' + std::string(named->rhyme);
         }
     }
     return note;

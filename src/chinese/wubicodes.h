@@ -4,7 +4,6 @@
 // follows, and the notes the code drills show after a miss.
 
 #include <cstddef>
-#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -59,23 +58,16 @@ std::vector<PhrasePart> phraseParts(std::size_t characters);
 // the phrase has fewer than two characters).
 std::optional<std::string> phraseCode(std::span<const std::string> fullCodes);
 
-// A key and the radical it is named after (键名字根), with the clause of the
-// key's rhyme that names it.
-struct KeyName {
-    std::string_view radical; // UTF-8
-    std::string_view clause;  // UTF-8
-};
-using KeyNames = std::function<KeyName(char capital)>;
-
 // The note after a miss in the character and short-code drills: every code,
 // shortest first, with its kind, one a line; then each key of the full code
-// once, as its capital, its key name and clause:
+// once, as its capital, the radical it is named after (键名, the first of
+// its 86 radicals) and the clause of its rhyme that names it:
 //   h 一级简码
 //   hhg 三级简码
 //   hhgg 全码
 //   H 目 目具上止卜虎皮
 //   G 王 王旁青头兼五一
-std::string codeNote(std::span<const std::string> codes, const KeyNames& keyNames);
+std::string codeNote(std::span<const std::string> codes);
 
 // The note after a miss in the phrase drill: the code and its rule, then
 // each character drawn on with its full code and the letters taken:

@@ -12,8 +12,6 @@
 namespace kelvane {
 namespace {
 
-constexpr std::string_view kZones = "GFDSAHJKLMTREWQYUIOPNBVCX";
-
 // A few characters, most frequent first, and phrases as the table lists
 // them.
 WubiTable fixtureCharacters()
@@ -46,7 +44,7 @@ const std::vector<TableLine> kPhraseLines = {
 
 CodeDrills fixtureDrills(const PhraseRank& rank = {})
 {
-    return makeCodeDrills(fixtureCharacters(), kPhraseLines, kZones, rank);
+    return makeCodeDrills(fixtureCharacters(), kPhraseLines, rank);
 }
 
 std::string textsOf(std::span<const DrillPhrase> phrases)
@@ -112,7 +110,7 @@ TEST(CodeDrills, ARankOfOrdinaryWritingComesBeforeTheTablesWeight)
 TEST(CodeDrills, TheLevelsOfTheShortCodeDrill)
 {
     CodeDrills drills;
-    for (const char key : kZones) {
+    for (const char key : kZoneKeys) {
         drills.firstLevel.push_back({static_cast<char32_t>(key), {key}, {{key}}});
     }
     drills.firstLevelZoneEnds = {5, 10, 15, 20, 25};
@@ -166,7 +164,7 @@ TEST(CodeDrills, FromTheInstalledTable)
     std::vector<TableLine> phrases;
     const WubiTable table = readWubiTable(text, {}, static_cast<std::size_t>(-1), &phrases);
     ASSERT_EQ(table.fault, TableFault::None);
-    const CodeDrills drills = makeCodeDrills(table, phrases, kZones);
+    const CodeDrills drills = makeCodeDrills(table, phrases);
 
     // The 25 one-letter codes, zone by zone.
     EXPECT_EQ(charactersOf(drills.firstLevel),

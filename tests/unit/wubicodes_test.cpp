@@ -68,31 +68,21 @@ TEST(WubiCodes, APhrasesCodeTakesTheLettersItsRuleNames)
 
 TEST(WubiCodes, TheMissNoteListsTheCodesThenEachKeyOnceWithItsName)
 {
-    const KeyNames names = [](char capital) -> KeyName {
-        switch (capital) {
-        case 'H':
-            return {"目", "目具上止卜虎皮"};
-        case 'G':
-            return {"王", "王旁青头兼五一"};
-        default:
-            return {};
-        }
-    };
     const std::vector<std::string> shang = {"h", "hhg", "hhgg"};
-    EXPECT_EQ(codeNote(shang, names), "h 一级简码\n"
-                                      "hhg 三级简码\n"
-                                      "hhgg 全码\n"
-                                      "H 目 目具上止卜虎皮\n"
-                                      "G 王 王旁青头兼五一");
-    // The first full code is the one taught; a key without a name keeps its
-    // letter.
-    const std::vector<std::string> two = {"gx", "ghkk", "gxyy"};
-    EXPECT_EQ(codeNote(two, names), "gx 二级简码\n"
-                                    "ghkk 全码\n"
-                                    "gxyy 全码\n"
-                                    "G 王 王旁青头兼五一\n"
-                                    "H 目 目具上止卜虎皮\n"
-                                    "K");
+    EXPECT_EQ(codeNote(shang), "h 一级简码\n"
+                               "hhg 三级简码\n"
+                               "hhgg 全码\n"
+                               "H 目 目具上止卜虎皮\n"
+                               "G 王 王旁青头兼五一");
+    // The first full code is the one taught; a key of two clauses is named
+    // by its first.
+    const std::vector<std::string> two = {"gx", "gqkk", "gxyy"};
+    EXPECT_EQ(codeNote(two), "gx 二级简码\n"
+                             "gqkk 全码\n"
+                             "gxyy 全码\n"
+                             "G 王 王旁青头兼五一\n"
+                             "Q 金 金勺缺点无尾鱼\n"
+                             "K 口 口与川");
 }
 
 TEST(WubiCodes, ThePhraseNoteShowsTheRuleAndTheLettersTaken)
