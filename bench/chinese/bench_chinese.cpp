@@ -2,8 +2,9 @@
 // Wubi table takes from the first choice of the character drill to its
 // characters being ready on the window's thread (read and indexed on a
 // thread of its own), how long a later choice takes, what the process holds
-// while the drill is in use; the same for the short-code and phrase drills'
-// data, read from the same table; and for the poems.
+// while the drill is in use (the table's read serves 五笔简码练习 and
+// 五笔词组练习 too: their first choice is the same read); and the same for
+// the poems.
 //
 //   bench_chinese        Google Benchmark figures (skipped where the
 //                        packages are not installed)
@@ -56,13 +57,13 @@ Resident resident()
 // The table read as the program reads it: asked for on the window's
 // thread, read on a thread of its own, handed back through the event loop.
 // Returns the table, or null.
-std::shared_ptr<const WubiTable> readAsTheProgramDoes()
+WubiTableResult readAsTheProgramDoes()
 {
-    std::shared_ptr<const WubiTable> kept;
+    WubiTableResult kept;
     const std::unique_ptr<WubiTableOnDemand> table = installedWubiTable();
     bool ready = false;
     table->request([&](const WubiTableResult& result) {
-        kept = result.table;
+        kept = result;
         ready = true;
     });
     while (!ready) {
@@ -82,20 +83,25 @@ void BM_WubiTableFirstChoice(benchmark::State& state)
         state.SkipWithError("rime-data-wubi is not installed");
         return;
     }
-    std::shared_ptr<const WubiTable> kept;
+    WubiTableResult kept;
     Resident before;
     for (auto _ : state) {
         returnFreedMemory();
         before = resident();
         kept = readAsTheProgramDoes();
     }
-    if (!kept) {
+    if (!kept.table || !kept.codeDrills) {
         state.SkipWithError("the table did not read");
         return;
     }
     returnFreedMemory();
     const Resident after = resident();
-    state.counters["characters"] = static_cast<double>(kept->byFrequency.size());
+    state.counters["characters"] = static_cast<double>(kept.table->byFrequency.size());
+    const CodeDrills& drills = *kept.codeDrills;
+    state.counters["short_codes"] =
+        static_cast<double>(drills.firstLevel.size() + drills.secondLevel.size());
+    state.counters["phrases"] = static_cast<double>(
+        drills.phrases[0].size() + drills.phrases[1].size() + drills.phrases[2].size());
     state.counters["held_kB"] = static_cast<double>(after.rss - before.rss);
     state.counters["peak_kB"] = static_cast<double>(after.peak - before.rss);
 }
@@ -109,12 +115,12 @@ void BM_WubiTableRead(benchmark::State& state)
         state.SkipWithError("rime-data-wubi is not installed");
         return;
     }
-    std::shared_ptr<const WubiTable> kept;
+    WubiTableResult kept;
     Resident before;
     Resident after;
     for (auto _ : state) {
         state.PauseTiming();
-        kept.reset();
+        kept = {};
         returnFreedMemory();
         before = resident();
         state.ResumeTiming();
@@ -151,7 +157,8 @@ void BM_WubiTableLaterChoice(benchmark::State& state)
 }
 BENCHMARK(BM_WubiTableLaterChoice);
 
-// Parsing and indexing alone, from the bytes in memory, on this thread.
+// Parsing and indexing alone, from the bytes in memory, on this thread: the
+// characters and the code drills' short codes and phrases.
 void BM_WubiTableParse(benchmark::State& state)
 {
     QFile file(installedWubiTablePath());
@@ -162,72 +169,16 @@ void BM_WubiTableParse(benchmark::State& state)
     const QByteArray bytes = file.readAll();
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     for (auto _ : state) {
-        const WubiTable table = readWubiTable(text, isCommonSimplified, kTopLevelCharacters);
+        std::vector<TableLine> phrases;
+        const WubiTable table =
+            readWubiTable(text, isCommonSimplified, static_cast<std::size_t>(-1), &phrases);
+        const CodeDrills drills = makeCodeDrills(table, phrases);
         benchmark::DoNotOptimize(table.byFrequency.data());
+        benchmark::DoNotOptimize(drills.phrases[0].data());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_WubiTableParse)->Unit(benchmark::kMillisecond);
-
-// 五笔简码练习 and 五笔词组练习 read the table together, with its phrases:
-// the first choice of either in a fresh process to their data ready on the
-// window's thread, and a later one. Runs after the character drill's read,
-// so its memory figures are what this read adds beside that one.
-void BM_CodeDrillsFirstChoice(benchmark::State& state)
-{
-    if (installedWubiTablePath().isEmpty()) {
-        state.SkipWithError("rime-data-wubi is not installed");
-        return;
-    }
-    std::shared_ptr<const CodeDrills> kept;
-    Resident before;
-    for (auto _ : state) {
-        returnFreedMemory();
-        before = resident();
-        const std::unique_ptr<CodeDrillsOnDemand> drills = installedCodeDrills();
-        bool ready = false;
-        drills->request([&](const CodeDrillsResult& result) {
-            kept = result.drills;
-            ready = true;
-        });
-        while (!ready) {
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-    }
-    if (!kept) {
-        state.SkipWithError("the table did not read");
-        return;
-    }
-    returnFreedMemory();
-    const Resident after = resident();
-    state.counters["second_level"] = static_cast<double>(kept->secondLevel.size());
-    state.counters["phrases"] = static_cast<double>(
-        kept->phrases[0].size() + kept->phrases[1].size() + kept->phrases[2].size());
-    state.counters["held_kB"] = static_cast<double>(after.rss - before.rss);
-}
-BENCHMARK(BM_CodeDrillsFirstChoice)->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_CodeDrillsLaterChoice(benchmark::State& state)
-{
-    if (installedWubiTablePath().isEmpty()) {
-        state.SkipWithError("rime-data-wubi is not installed");
-        return;
-    }
-    const std::unique_ptr<CodeDrillsOnDemand> drills = installedCodeDrills();
-    bool ready = false;
-    drills->request([&](const CodeDrillsResult&) { ready = true; });
-    while (!ready) {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    for (auto _ : state) {
-        std::size_t phrases = 0;
-        drills->request([&](const CodeDrillsResult& result) {
-            phrases = result.drills ? result.drills->phrases[0].size() : 0;
-        });
-        benchmark::DoNotOptimize(phrases);
-    }
-}
-BENCHMARK(BM_CodeDrillsLaterChoice);
 
 void BM_PoemsRead(benchmark::State& state)
 {

@@ -104,38 +104,26 @@ void logSkippedLines(const QString& path, const WubiTable& table)
 WubiTableResult readWubiTableFile(const QString& path)
 {
     QString message;
-    const auto bytes = readTableBytes(path, kCharacterDrill, message);
+    const auto bytes = readTableBytes(path, kWubiDrills, message);
     if (!bytes) {
-        return {nullptr, message};
-    }
-    auto table = std::make_shared<WubiTable>(
-        readWubiTable(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                      isCommonSimplified, kTopLevelCharacters));
-    logSkippedLines(path, *table);
-    if (table->fault != TableFault::None) {
-        return {nullptr, fromUtf8(tableFaultMessage(table->fault, path.toStdString()))};
-    }
-    return {std::move(table), {}};
-}
-
-CodeDrillsResult readCodeDrillsFile(const QString& path, const PhraseRank& rank)
-{
-    QString message;
-    const auto bytes = readTableBytes(path, kCodeDrills, message);
-    if (!bytes) {
-        return {nullptr, message};
+        return {nullptr, nullptr, message};
     }
     // Every common character, for the phrases' full codes; the phrase
-    // entries point into the bytes until the drills are made.
+    // entries point into the bytes until the code drills are made.
     std::vector<TableLine> phrases;
-    const WubiTable table =
+    auto table = std::make_shared<WubiTable>(
         readWubiTable(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                      isCommonSimplified, static_cast<std::size_t>(-1), &phrases);
-    logSkippedLines(path, table);
-    if (table.fault != TableFault::None) {
-        return {nullptr, fromUtf8(tableFaultMessage(table.fault, path.toStdString()))};
+                      isCommonSimplified, static_cast<std::size_t>(-1), &phrases));
+    logSkippedLines(path, *table);
+    if (table->fault != TableFault::None) {
+        return {nullptr, nullptr, fromUtf8(tableFaultMessage(table->fault, path.toStdString()))};
     }
-    return {std::make_shared<CodeDrills>(makeCodeDrills(table, phrases, rank)), {}};
+    auto codeDrills = std::make_shared<CodeDrills>(makeCodeDrills(*table, phrases));
+    // The character drill's top level needs no more.
+    auto& characters = table->byFrequency;
+    characters.resize(std::min(characters.size(), static_cast<std::size_t>(kTopLevelCharacters)));
+    characters.shrink_to_fit();
+    return {std::move(table), std::move(codeDrills), {}};
 }
 
 PoemsResult readPoemFiles(const QStringList& paths)
@@ -183,12 +171,6 @@ std::unique_ptr<WubiTableOnDemand> installedWubiTable()
 {
     return std::make_unique<WubiTableOnDemand>(
         [] { return readWubiTableFile(installedWubiTablePath()); });
-}
-
-std::unique_ptr<CodeDrillsOnDemand> installedCodeDrills()
-{
-    return std::make_unique<CodeDrillsOnDemand>(
-        [] { return readCodeDrillsFile(installedWubiTablePath()); });
 }
 
 std::unique_ptr<PoemsOnDemand> installedPoems()

@@ -31,20 +31,14 @@ bool isCommonSimplified(char32_t character);
 
 struct WubiTableResult {
     std::shared_ptr<const WubiTable> table; // null with a message
+    // What 五笔简码练习 and 五笔词组练习 draw from, with the table.
+    std::shared_ptr<const CodeDrills> codeDrills;
     QString message;
 };
 // Reads the table at `path` (empty: the package is missing), keeping the
-// common simplified characters of the top level. Logs the lines skipped.
+// common simplified characters of the top level, and the short codes and
+// phrases of the common characters. Logs the lines skipped.
 WubiTableResult readWubiTableFile(const QString& path);
-
-struct CodeDrillsResult {
-    std::shared_ptr<const CodeDrills> drills; // null with a message
-    QString message;
-};
-// Reads the table at `path` for 五笔简码练习 and 五笔词组练习: the common
-// simplified characters and the phrases of them, the one-letter codes in
-// the zones' order, the phrases by `rank` where it knows them.
-CodeDrillsResult readCodeDrillsFile(const QString& path, const PhraseRank& rank = {});
 
 struct PoemsResult {
     std::shared_ptr<const std::vector<Poem>> poems; // null with a message
@@ -56,7 +50,6 @@ PoemsResult readPoemFiles(const QStringList& paths);
 
 using WubiTableOnDemand = ReadOnDemand<WubiTableResult>;
 using PoemsOnDemand = ReadOnDemand<PoemsResult>;
-using CodeDrillsOnDemand = ReadOnDemand<CodeDrillsResult>;
 
 // A file of the learner's (导入文章…): its first kImportLimit bytes and
 // whether it goes on, decoded; it is only read.
@@ -65,6 +58,5 @@ ImportedText readImport(const QString& path);
 // The program's readers of the installed files.
 std::unique_ptr<WubiTableOnDemand> installedWubiTable();
 std::unique_ptr<PoemsOnDemand> installedPoems();
-std::unique_ptr<CodeDrillsOnDemand> installedCodeDrills();
 
 } // namespace kelvane

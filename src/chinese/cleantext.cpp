@@ -1,6 +1,7 @@
 #include "chinese/cleantext.h"
 
 #include <QChar>
+#include <QList>
 
 namespace kelvane {
 

@@ -17,8 +17,8 @@ inline constexpr std::string_view kCharacterDrill = "五笔单字练习";
 inline constexpr std::string_view kTextDrill = "中文文章练习";
 inline constexpr std::string_view kShortCodeDrill = "五笔简码练习";
 inline constexpr std::string_view kPhraseDrill = "五笔词组练习";
-// The two drills read the table together.
-inline constexpr std::string_view kCodeDrills = "五笔简码练习和五笔词组练习";
+// The drills that read the table together.
+inline constexpr std::string_view kWubiDrills = "五笔单字、简码和词组练习";
 
 // Not installed: which package to install.
 std::string packageMissingMessage(std::string_view drill, std::string_view package);
