@@ -142,7 +142,7 @@ std::string phraseNote(std::string_view code, std::span<const std::string> chara
     if (!rule) {
         return note;
     }
-    note += ' ' + std::string(phraseRuleText(*rule));
+    note += '\n' + std::string(phraseRuleText(*rule));
     std::size_t at = 0;
     for (const PhrasePart& part : phraseParts(characters.size())) {
         const std::string taken(code.substr(std::min(at, code.size()), part.letters));

@@ -69,9 +69,10 @@ std::optional<std::string> phraseCode(std::span<const std::string> fullCodes);
 //   G 王 王旁青头兼五一
 std::string codeNote(std::span<const std::string> codes);
 
-// The note after a miss in the phrase drill: the code and its rule, then
-// each character drawn on with its full code and the letters taken:
-//   khlg 二字词：每字取前两码
+// The note after a miss in the phrase drill: the code, its rule, then each
+// character drawn on with its full code and the letters taken:
+//   khlg
+//   二字词：每字取前两码
 //   中 khk → kh
 //   国 lgyi → lg
 // `characters` and `fullCodes` one per character of the phrase (UTF-8).

@@ -89,12 +89,12 @@ TEST(WubiCodes, ThePhraseNoteShowsTheRuleAndTheLettersTaken)
 {
     const std::vector<std::string> zhongguo = {"中", "国"};
     const std::vector<std::string> zhongguoCodes = {"khk", "lgyi"};
-    EXPECT_EQ(phraseNote("khlg", zhongguo, zhongguoCodes), "khlg 二字词：每字取前两码\n"
+    EXPECT_EQ(phraseNote("khlg", zhongguo, zhongguoCodes), "khlg\n二字词：每字取前两码\n"
                                                            "中 khk → kh\n"
                                                            "国 lgyi → lg");
     const std::vector<std::string> marx = {"马", "克", "思", "主", "义"};
     const std::vector<std::string> marxCodes = {"cnng", "dqb", "lni", "", "yqi"};
-    EXPECT_EQ(phraseNote("cdly", marx, marxCodes), "cdly 多字词：第一、二、三字和末字各取第一码\n"
+    EXPECT_EQ(phraseNote("cdly", marx, marxCodes), "cdly\n多字词：第一、二、三字和末字各取第一码\n"
                                                    "马 cnng → c\n"
                                                    "克 dqb → d\n"
                                                    "思 lni → l\n"
