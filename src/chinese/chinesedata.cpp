@@ -54,7 +54,10 @@ bool isCommonSimplified(char32_t character)
 {
     // GB2312's characters lie in rows 16 to 87, two bytes of A1..FE: B0..F7
     // leading. GB18030 encodes them the same way.
-    QStringEncoder encoder("GB18030", QStringEncoder::Flag::Stateless);
+    // One encoder a thread: made anew for each character, it took most of
+    // the table's read.
+    thread_local QStringEncoder encoder("GB18030", QStringEncoder::Flag::Stateless);
+    encoder.resetState();
     const QByteArray bytes = encoder.encode(QString::fromUcs4(&character, 1));
     if (encoder.hasError() || bytes.size() != 2) {
         return false;

@@ -9,6 +9,18 @@ namespace kelvane {
 
 namespace {
 
+// `text` decoded into `into`, reusing its room; false where it is not UTF-8.
+bool decodeInto(std::string_view text, std::u32string& into)
+{
+    into.clear();
+    const auto decoded = decodeUtf8(text);
+    if (!decoded) {
+        return false;
+    }
+    into = *decoded;
+    return true;
+}
+
 ShortCodeCharacter shortCodeCharacter(const WubiCharacter& character)
 {
     return {.character = character.character,
@@ -16,25 +28,24 @@ ShortCodeCharacter shortCodeCharacter(const WubiCharacter& character)
             .codes = character.codes};
 }
 
-// A character's full codes: its longest, the heaviest first.
-std::vector<std::string_view> fullCodesOf(const WubiCharacter& character)
+// The full code of `character` whose first letters are `taken`, the
+// heaviest where several are; empty where none is.
+std::string_view fullCodeTaking(const WubiCharacter& character, std::string_view taken)
 {
-    std::vector<std::string_view> full;
     const std::size_t longest = character.codes.back().size();
     for (const std::string& code : character.codes) {
-        if (code.size() == longest) {
-            full.emplace_back(code);
+        if (code.size() == longest && code.starts_with(taken)) {
+            return code;
         }
     }
-    return full;
+    return {};
 }
 
-// A phrase entry on its way to the drill: its place in the table and its
-// weight order it.
+// A phrase entry that follows the rule, on its way to the drill: only what
+// orders it, the phrase itself made for those kept.
 struct Candidate {
-    DrillPhrase phrase;
-    double weight = 0;
     std::size_t line = 0;
+    double weight = 0;
     std::optional<std::size_t> rank;
 };
 
@@ -70,83 +81,52 @@ CodeDrills makeCodeDrills(const WubiTable& characters, std::span<const TableLine
                           [&](const auto& c) { return zoneOrder(c) < keysBefore; }));
     }
 
-    // Each phrase text once, with every code of it that follows the rule.
+    // The entries whose code follows the rule, by length.
     std::array<std::vector<Candidate>, kPhraseGroups> groups;
-    std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>> seen;
+    std::vector<const WubiCharacter*> members;
+    std::u32string decoded;
     for (std::size_t line = 0; line < phraseLines.size(); ++line) {
         const TableLine& entry = phraseLines[line];
-        const auto decoded = decodeUtf8(entry.text);
-        const auto rule = decoded ? phraseRule(decoded->size()) : std::nullopt;
+        if (!decodeInto(entry.text, decoded)) {
+            continue;
+        }
+        const auto rule = phraseRule(decoded.size());
         if (!rule) {
             continue;
         }
-        std::vector<const WubiCharacter*> members;
-        for (const char32_t c : *decoded) {
+        members.clear();
+        for (const char32_t c : decoded) {
             const auto found = byCharacter.find(c);
             if (found == byCharacter.end() || found->second->codes.empty()) {
                 break;
             }
             members.push_back(found->second);
         }
-        if (members.size() != decoded->size()) {
+        if (members.size() != decoded.size()) {
             continue; // a character the drills do not show
         }
-        // The full code of each character drawn on whose first letters the
-        // code takes, the heaviest where several do.
-        std::vector<std::string> fullCodes(members.size());
         std::size_t at = 0;
         bool follows = true;
         for (const PhrasePart& part : phraseParts(members.size())) {
             const std::string_view taken =
                 entry.code.substr(std::min(at, entry.code.size()), part.letters);
             at += part.letters;
-            std::string_view chosen;
-            for (const std::string_view full : fullCodesOf(*members[part.character])) {
-                if (full.size() >= part.letters && full.starts_with(taken)) {
-                    chosen = full;
-                    break;
-                }
-            }
-            if (chosen.empty() || taken.size() != part.letters) {
+            if (taken.size() != part.letters ||
+                fullCodeTaking(*members[part.character], taken).empty()) {
                 follows = false;
                 break;
             }
-            fullCodes[part.character] = std::string(chosen);
         }
         if (!follows || at != entry.code.size()) {
             continue; // a code of the table's own making, not the rule's
         }
-        auto& group = groups[static_cast<std::size_t>(*rule)];
-        const auto [where, added] =
-            seen.try_emplace(entry.text, static_cast<std::size_t>(*rule), group.size());
-        if (!added) {
-            Candidate& known = group[where->second.second];
-            auto& codes = known.phrase.codes;
-            if (std::find(codes.begin(), codes.end(), entry.code) == codes.end()) {
-                if (entry.weight > known.weight) {
-                    // The heavier code first, its characters' codes shown.
-                    codes.insert(codes.begin(), std::string(entry.code));
-                    known.phrase.fullCodes = std::move(fullCodes);
-                    known.weight = entry.weight;
-                } else {
-                    codes.emplace_back(entry.code);
-                }
-            }
-            continue;
-        }
         Candidate candidate;
-        candidate.weight = entry.weight;
         candidate.line = line;
-        candidate.phrase.text = std::string(entry.text);
-        for (const char32_t c : *decoded) {
-            candidate.phrase.characters.push_back(encodeUtf8(c));
-        }
-        candidate.phrase.codes.emplace_back(entry.code);
-        candidate.phrase.fullCodes = std::move(fullCodes);
+        candidate.weight = entry.weight;
         if (rank) {
             candidate.rank = rank(entry.text);
         }
-        group.push_back(std::move(candidate));
+        groups[static_cast<std::size_t>(*rule)].push_back(candidate);
     }
 
     for (std::size_t g = 0; g < kPhraseGroups; ++g) {
@@ -158,7 +138,8 @@ CodeDrills makeCodeDrills(const WubiTable& characters, std::span<const TableLine
             }
         }
         // Known to ordinary writing first, by its rank; then by the table's
-        // weight; ties in the table's order.
+        // weight; ties in the table's order. Only the best are put in order:
+        // a few more than the reach, for the texts listed twice.
         const auto before = [](const Candidate& a, const Candidate& b) {
             if (a.rank.has_value() != b.rank.has_value()) {
                 return a.rank.has_value();
@@ -171,12 +152,45 @@ CodeDrills makeCodeDrills(const WubiTable& characters, std::span<const TableLine
             }
             return a.line < b.line;
         };
-        const std::size_t kept = std::min(topReach, group.size());
-        std::partial_sort(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(kept),
+        const std::size_t ordered = std::min(group.size(), topReach + topReach / 8);
+        std::partial_sort(group.begin(), group.begin() + static_cast<std::ptrdiff_t>(ordered),
                           group.end(), before);
-        drills.phrases[g].reserve(kept);
-        for (std::size_t i = 0; i < kept; ++i) {
-            drills.phrases[g].push_back(std::move(group[i].phrase));
+        // Each phrase once, at its best place, with the codes of it that
+        // follow the rule, the best first (a second code further down than
+        // the reach is left out).
+        std::unordered_map<std::string_view, std::size_t> placed; // the texts kept
+        placed.reserve(topReach);
+        std::vector<DrillPhrase>& kept = drills.phrases[g];
+        kept.reserve(std::min(topReach, group.size()));
+        for (std::size_t i = 0; i < group.size() && kept.size() < topReach; ++i) {
+            if (i == ordered) {
+                // More texts listed twice than room was left for: the rest
+                // in order too.
+                std::sort(group.begin() + static_cast<std::ptrdiff_t>(i), group.end(), before);
+            }
+            const TableLine& entry = phraseLines[group[i].line];
+            const auto known = placed.find(entry.text);
+            if (known != placed.end()) {
+                kept[known->second].codes.emplace_back(entry.code);
+                continue;
+            }
+            placed.emplace(entry.text, kept.size());
+            DrillPhrase phrase;
+            phrase.text = std::string(entry.text);
+            phrase.codes.emplace_back(entry.code);
+            decodeInto(entry.text, decoded);
+            phrase.fullCodes.resize(decoded.size());
+            for (const char32_t c : decoded) {
+                phrase.characters.push_back(encodeUtf8(c));
+            }
+            std::size_t at = 0;
+            for (const PhrasePart& part : phraseParts(decoded.size())) {
+                const std::string_view taken = entry.code.substr(at, part.letters);
+                at += part.letters;
+                phrase.fullCodes[part.character] =
+                    std::string(fullCodeTaking(*byCharacter.at(decoded[part.character]), taken));
+            }
+            kept.push_back(std::move(phrase));
         }
     }
     return drills;
