@@ -85,7 +85,7 @@ void BM_EndOfRunHandedToTheStore(benchmark::State& state)
         state.PauseTiming();
         playRun(recorder, clock, 100);
         state.ResumeTiming();
-        recorder.runEnded(RunEnd::Total, clock.now(), {100, 90, 90, 120});
+        recorder.runEnded(RunEnd::Total, clock.now(), {100, 90, 90, 120}, {});
     }
     store.flush(); // outside the timed loop: the store's thread catches up
     QCoreApplication::processEvents();

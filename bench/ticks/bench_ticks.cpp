@@ -10,7 +10,9 @@
 //                                    valgrind --tool=callgrind
 
 #include "app/form1.h"
+#include "engine/characterdrill.h"
 #include "engine/judging.h"
+#include "engine/textdrill.h"
 #include "platform/qtservices.h"
 #include "quietservices.h"
 #include "window/faces.h"
@@ -254,11 +256,12 @@ void BM_JudgedPressCharacters(benchmark::State& state)
     c.banci1[kEdition86]->setChecked(true);
     window.form().keyboard().fengge1_Click(kCharacterStyle);
     PracticeEngine& engine = window.form().engine();
-    while (!engine.hasWubiTable() && engine.characterDrillRefusal().isEmpty()) {
+    CharacterDrill& drill = engine.drill<CharacterDrill>();
+    while (!drill.hasTable() && drill.refusal().isEmpty()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    if (!engine.hasWubiTable()) {
-        state.SkipWithError(engine.characterDrillRefusal().toStdString().c_str());
+    if (!drill.hasTable()) {
+        state.SkipWithError(drill.refusal().toStdString().c_str());
         return;
     }
     window.form().levels().zongshu_Click(16);
@@ -270,8 +273,8 @@ void BM_JudgedPressCharacters(benchmark::State& state)
             window.start();
             state.ResumeTiming();
         }
-        const WubiCharacter* shown = engine.shownCharacter();
-        const char letter = shown->fullCode()[engine.typedCode().size()];
+        const WubiCharacter* shown = drill.shownCharacter();
+        const char letter = shown->fullCode()[drill.typedCode().size()];
         engine.Form_KeyDown(KeyCode{letter - 'a' + 'A'}, 0);
     }
     state.counters["misses"] = engine.state().count - 1 - engine.state().hits;
@@ -296,7 +299,7 @@ void BM_TextCommit(benchmark::State& state)
     }
     QWidget& line = window.form().textPractice();
     for (auto _ : state) {
-        if (engine.text().judge()->position() >= 1900) {
+        if (engine.drill<TextDrill>().judge()->position() >= 1900) {
             state.PauseTiming();
             window.start();
             state.ResumeTiming();
@@ -305,7 +308,7 @@ void BM_TextCommit(benchmark::State& state)
         commit.setCommitString(QStringLiteral("字"));
         QCoreApplication::sendEvent(&line, &commit);
     }
-    const TextFigures figures = engine.text().judge()->figures(1);
+    const TextFigures figures = engine.drill<TextDrill>().judge()->figures(1);
     state.counters["misses"] = static_cast<double>(figures.count - figures.hits);
 }
 BENCHMARK(BM_TextCommit);

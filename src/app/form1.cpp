@@ -2,6 +2,7 @@
 
 #include "app/windowicon.h"
 #include "chinese/mnemonics.h"
+#include "engine/textdrill.h"
 #include "platform/files.h"
 #include "platform/keymapping.h"
 #include "window/version.h"
@@ -128,7 +129,6 @@ void Form1::buildContents()
                     m_services.history->record(run);
                 }
             },
-        .textJudge = [this] { return m_engine->text().judge(); },
     });
     m_poems = sv.readPoems ? std::make_unique<PoemsOnDemand>(
                                  sv.readPoems, [](std::function<void()> job) { job(); })
@@ -137,32 +137,35 @@ void Form1::buildContents()
         m_rawKeyPresses = rawKeyPresses(*this);
     }
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
-        {.xialuozifu = c.xialuozifu,
-         .daojishi = c.daojishi,
-         .Label3 = c.Label3,
-         .tenths = c.Label2[kTenthsLabel],
-         .zigen = c.zigen,
-         .bianma = c.bianma,
-         .shuoming = c.shuoming,
-         .wenzhang = [this] { return &textPractice(); }},
-        *m_choices,
-        *sv.clock,
-        *sv.random,
-        *m_sounds,
-        sv.liveTimers,
-        [this] { m_menuBar->popupFileMenu(); },
-        m_recorder.get(),
-        [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
-        [this] { wantWubiTable(); },
-        [](char key) {
-            // "11G 王旁青头兼五一": the rhyme after the key's name.
-            const std::string_view entry = mnemonicEntry(Edition::E86, key);
-            const std::size_t blank = entry.find(' ');
-            return blank == std::string_view::npos ? std::string()
-                                                   : std::string(entry.substr(blank + 1));
+        .controls = {.xialuozifu = c.xialuozifu,
+                     .daojishi = c.daojishi,
+                     .Label3 = c.Label3,
+                     .tenths = c.Label2[kTenthsLabel],
+                     .zigen = c.zigen,
+                     .bianma = c.bianma,
+                     .shuoming = c.shuoming,
+                     .wenzhang = [this] { return &textPractice(); }},
+        .choices = *m_choices,
+        .clock = *sv.clock,
+        .random = *sv.random,
+        .sounds = *m_sounds,
+        .liveTimers = sv.liveTimers,
+        .popupFileMenu = [this] { m_menuBar->popupFileMenu(); },
+        .observer = m_recorder.get(),
+        .drills = {
+            .rhymeTip = [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
+            .wubiTableWanted = [this] { wantWubiTable(); },
+            .rhymeOf =
+                [](char key) {
+                    // "11G 王旁青头兼五一": the rhyme after the key's name.
+                    const std::string_view entry = mnemonicEntry(Edition::E86, key);
+                    const std::size_t blank = entry.find(' ');
+                    return blank == std::string_view::npos ? std::string()
+                                                           : std::string(entry.substr(blank + 1));
+                },
+            .poems = m_poems.get(),
+            .keyPresses = sv.keyPresses != nullptr ? sv.keyPresses : m_rawKeyPresses.get(),
         },
-        m_poems.get(),
-        sv.keyPresses != nullptr ? sv.keyPresses : m_rawKeyPresses.get(),
     });
     m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
         .item = c.boruojian,
@@ -322,7 +325,8 @@ void Form1::importText()
     } else if (imported.cut) {
         message = QString::fromStdString(importCutMessage(kImportLimit));
     }
-    m_engine->text().useImported(name, imported.text, message);
+    m_engine->drill<TextDrill>().run().useImported(name, imported.text, message,
+                                                   m_engine->isRunning());
 }
 
 void Form1::connectMenus()
@@ -561,8 +565,7 @@ void Form1::closeEvent(QCloseEvent* event)
 {
     // A run still counting ends here: by 退出 when the exit routine asked
     // for this close, by the close box otherwise.
-    m_recorder->endOpenRun(m_exit->closingFlag().isEmpty() ? RunEnd::Close : RunEnd::Exit,
-                           m_engine->statisticsFigures());
+    m_engine->endRun(m_exit->closingFlag().isEmpty() ? RunEnd::Close : RunEnd::Exit);
     if (m_exit->Form_Unload()) {
         event->ignore();
     }

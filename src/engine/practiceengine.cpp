@@ -1,14 +1,9 @@
 #include "engine/practiceengine.h"
 
-#include "chinese/messages.h"
-#include "chinese/utf8.h"
 #include "engine/judging.h"
 #include "engine/numbers.h"
 #include "engine/statistics.h"
 #include "engine/stylesets.h"
-#include "engine/targetdraw.h"
-#include "engine/targets.h"
-#include "window/windowdescription.h"
 
 #include <cmath>
 
@@ -31,9 +26,33 @@ double captionNumber(const QLabel* label)
 PracticeEngine::PracticeEngine(EngineContext context)
     : m_context(std::move(context)), m_c(m_context.controls),
       m_timer1(100, false, m_context.liveTimers, [this] { Timer1_Timer(); }),
-      m_countdown(20, false, m_context.liveTimers, [this] { countdownTick(); }),
-      m_text(m_c.wenzhang, m_context.poems, m_context.random, m_context.keyPresses)
+      m_countdown(20, false, m_context.liveTimers, [this] { countdownTick(); })
 {
+    m_wubi.wanted = m_context.drills.wubiTableWanted;
+    m_current = &drillOf(DrillKind::Keys);
+}
+
+PracticeEngine::~PracticeEngine() = default;
+
+Drill& PracticeEngine::drillOf(DrillKind kind)
+{
+    std::unique_ptr<Drill>& drill = m_drills[kind];
+    if (!drill) {
+        drill = makeDrill(kind, DrillContext{.controls = m_c,
+                                             .choices = m_context.choices,
+                                             .random = m_context.random,
+                                             .sounds = m_context.sounds,
+                                             .state = m_state,
+                                             .report = *this,
+                                             .data = m_context.drills,
+                                             .wubi = m_wubi});
+    }
+    return *drill;
+}
+
+Drill& PracticeEngine::drillOfStyle(int style)
+{
+    return drillOf(practiceStyle(style).drill);
 }
 
 void PracticeEngine::load()
@@ -44,28 +63,17 @@ void PracticeEngine::load()
 
 void PracticeEngine::jijiankaishi_Click()
 {
-    if (isCharacterStyle(displayStyle())) {
-        const QString refusal = characterDrillRefusal();
-        if (!refusal.isEmpty()) {
-            jijiantingzhi_Click();
-            showNote(refusal);
-            return; // the drill does not start
-        }
-    }
+    m_current = &drillOfStyle(displayStyle());
     m_context.sounds.runStarting();
     jijiantingzhi_Click();
-    // The text drill starts only with a passage to type; else it says in
-    // one line why.
-    if (isTextStyle(displayStyle()) && !m_text.prepare(static_cast<int>(level()), kLevelItems)) {
-        return;
+    if (!m_current->prepare()) {
+        return; // it said why
     }
     // The falling label may have been stopped at the bottom, where the new
     // run's first tick would count a miss for a target nobody saw.
     m_c.xialuozifu->moveTwips(m_c.xialuozifu->leftTwips(), 0);
     m_state.count = 1;
     m_state.hits = 0;
-    m_radicalDraw.reset();
-    m_characterDraw.reset();
 
     // The countdown keeps the window responsive: it is driven by its own
     // ticks. A Start during a countdown starts it again from five; a Stop
@@ -98,11 +106,14 @@ void PracticeEngine::countdownTick()
         m_c.daojishi[i]->hide();
     }
     m_state.runStart = m_context.clock.now();
+    m_items.begin();
+    m_leftFigures = {};
     if (m_context.observer != nullptr) {
         m_context.observer->runBegan(m_state.runStart);
     }
-    zifu();
     m_timer1.setEnabled(true);
+    m_current->begin();
+    zifu();
 }
 
 void PracticeEngine::jijiantingzhi_Click()
@@ -110,47 +121,49 @@ void PracticeEngine::jijiantingzhi_Click()
     stopRun(RunEnd::Stop);
 }
 
+void PracticeEngine::endRun(RunEnd how)
+{
+    stopRun(how);
+}
+
 void PracticeEngine::stopRun(RunEnd how)
 {
     const bool wasRunning = isRunning();
-    m_c.xialuozifu->setCaption(QString());
-    if (m_c.zigen != nullptr) {
-        m_c.zigen->setCaption(QString());
+    std::optional<DrillFigures> figures;
+    if (wasRunning) {
+        // The item left standing: a miss where it was begun and missed, no
+        // attempt where it was never tried.
+        if (m_current->abandon() == Drill::Abandoned::Unanswered && m_state.count <= total()) {
+            m_state.count = std::max(0, m_state.count - 1);
+        }
+        const double elapsed = m_context.clock.now() - m_state.runStart;
+        m_current->showFigures(elapsed); // the run's last word
+        figures = m_current->figures(elapsed);
+        if (!figures->text) {
+            figures->text = std::move(m_leftFigures.text);
+        }
+        figures->items = m_items.take();
     }
-    hideRadicalRhyme();
-    m_state.radical = -1;
-    m_state.character = -1;
-    m_codeMatcher.reset();
-    if (m_c.bianma != nullptr) {
-        m_c.bianma->setCaption(QString());
-    }
-    // A missed code's note goes; why the drill cannot start stays.
-    showNote(isCharacterStyle(displayStyle()) ? characterDrillRefusal() : QString());
-    if (wasRunning && m_text.judge() != nullptr) {
-        m_text.showFigures(m_context.clock.now() - m_state.runStart); // the run's last word
-    }
-    m_text.end();
     m_timer1.setEnabled(false);
+    m_c.xialuozifu->setCaption(QString());
+    for (const auto& [kind, drill] : m_drills) {
+        drill->clear();
+    }
     for (int i = 1; i <= 4; ++i) {
         m_c.daojishi[i]->hide();
     }
-    if (wasRunning && m_context.observer != nullptr) {
-        m_context.observer->runEnded(how, m_context.clock.now(), statisticsFigures());
+    if (figures && m_context.observer != nullptr) {
+        m_context.observer->runEnded(how, m_context.clock.now(), statisticsFigures(), *figures);
     }
 }
 
 void PracticeEngine::endOfRunTest()
 {
-    if (isTextStyle(displayStyle())) {
-        // The passage typed to its end, or as many characters as the total.
-        const TextJudge* judge = m_text.judge();
-        if (isRunning() && judge != nullptr &&
-            (judge->isFinished() || static_cast<double>(judge->position()) >= total())) {
-            stopRun(RunEnd::Total);
-        }
+    if (!isRunning()) {
         return;
     }
-    if (m_state.count >= total() + 1) {
+    const std::optional<bool> done = m_current->isDone(total());
+    if (done ? *done : m_state.count >= total() + 1) {
         stopRun(RunEnd::Total);
     }
 }
@@ -169,20 +182,8 @@ std::span<const double> PracticeEngine::drawWeightsOf(int style) const
 
 std::vector<std::string> PracticeEngine::drilledItems() const
 {
-    std::vector<std::string> items;
-    const int style = displayStyle();
-    if (isRadicalStyle(style)) {
-        const Edition edition = m_context.choices.edition();
-        const std::span<const Radical> all = radicals(edition);
-        for (const int index : drilledRadicals(edition, static_cast<int>(level()))) {
-            items.emplace_back(all[static_cast<std::size_t>(index)].glyph);
-        }
-    } else if (isCharacterStyle(style)) {
-        for (const WubiCharacter& character : drilledCharacters()) {
-            items.push_back(encodeUtf8(character.character));
-        }
-    }
-    return items;
+    const auto found = m_drills.find(practiceStyle(displayStyle()).drill);
+    return found == m_drills.end() ? std::vector<std::string>() : found->second->items();
 }
 
 void PracticeEngine::zifu()
@@ -190,267 +191,115 @@ void PracticeEngine::zifu()
     if (m_state.count >= total() + 1) {
         return; // the run has no further target
     }
-    const int style = displayStyle();
-    if (isRadicalStyle(style)) {
-        drawRadical();
-        return;
+    if (!m_current->next(drawWeightsOf(displayStyle()))) {
+        stopRun(RunEnd::Stop); // nothing to draw: the drill says why
     }
-    if (isCharacterStyle(style)) {
-        drawCharacter();
-        return;
-    }
-    if (isTextStyle(style)) {
-        // One target stands for the whole passage; its characters are
-        // judged as the input method commits them.
-        m_state.targetCode = TargetCode{0};
-        if (m_context.observer != nullptr) {
-            m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
-        }
-        m_text.begin();
-        return;
-    }
-    m_state.radical = -1;
-    // A direct uniform choice from the style set: every member equally
-    // likely, unless the weak-key practice weighs them.
-    const std::vector<TargetCode> set = styleSet(style);
-    const std::span<const double> weights = style == m_drawWeightsStyle
-                                                ? std::span<const double>(m_drawWeights)
-                                                : std::span<const double>();
-    m_state.targetCode = set[pickIndex(set.size(), weights, m_context.random.next())];
-
-    QFont font = m_c.xialuozifu->font();
-    if (isLongNameCode(m_state.targetCode)) {
-        font.setPointSizeF(38);
-        m_state.fallX = 200 + std::floor(m_context.random.next() * 4200);
-    } else {
-        font.setPointSizeF(48);
-        m_state.fallX = 200 + std::floor(m_context.random.next() * 6400);
-    }
-    if (m_c.xialuozifu->font() != font) {
-        m_c.xialuozifu->setFont(font);
-    }
-    m_state.fallStep = -2;
-    m_context.sounds.newTarget(m_state.targetCode);
-    if (m_context.observer != nullptr) {
-        m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
-    }
-}
-
-void PracticeEngine::drawRadical()
-{
-    const Edition edition = m_context.choices.edition();
-    const int index = m_radicalDraw.next(edition, static_cast<int>(level()),
-                                         m_context.random.next(), drawWeightsOf(displayStyle()));
-    const Radical& radical = radicals(edition)[static_cast<std::size_t>(index)];
-    m_state.radical = index;
-    m_state.radicalEdition = edition;
-    m_state.targetCode = TargetCode{radical.key};
-    hideRadicalRhyme();
-    if (m_c.zigen != nullptr) {
-        m_c.zigen->setCaption(
-            QString::fromUtf8(radical.glyph.data(), static_cast<qsizetype>(radical.glyph.size())));
-    }
-    // Not announced: the spoken name of its key would be the answer.
-    if (m_context.observer != nullptr) {
-        m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
-        m_context.observer->itemShown(radical.glyph, m_context.clock.now());
-    }
-}
-
-void PracticeEngine::hideRadicalRhyme()
-{
-    if (m_state.radicalMissed && m_context.rhymeTip) {
-        m_context.rhymeTip(-1);
-    }
-    m_state.radicalMissed = false;
 }
 
 bool PracticeEngine::isTargetKeyShown() const
 {
-    // The character drill's code is the answer: no key gives it away.
-    return m_state.character < 0 && (m_state.radical < 0 || m_state.radicalMissed);
+    return m_current->isTargetKeyShown();
+}
+
+DrillLabels PracticeEngine::labelsOf(int style)
+{
+    return drillOfStyle(style).labels();
 }
 
 void PracticeEngine::drillChoicesChanged()
 {
-    if (!isCharacterStyle(displayStyle())) {
-        if (m_state.character >= 0) {
-            stopRun(RunEnd::Stop); // its keys would be judged as a code
-        }
-        return;
-    }
-    if (!m_wubiTable && m_wubiMessage.isEmpty() && m_context.wubiTableWanted) {
-        m_context.wubiTableWanted();
-    }
-    const QString refusal = characterDrillRefusal();
-    if (!refusal.isEmpty()) {
-        if (m_state.character >= 0 || m_countingDown) {
-            // Never 86 codes shown as 98 codes: the run ends.
-            m_countingDown = false;
-            m_countdown.setEnabled(false);
-            stopRun(RunEnd::Stop);
-        }
-        showNote(refusal);
-    } else if (m_state.character < 0) {
-        showNote(QString());
+    if (m_current->choicesChanged(isRunning() || m_countingDown)) {
+        m_countingDown = false;
+        m_countdown.setEnabled(false);
+        stopRun(RunEnd::Stop);
     }
 }
 
 void PracticeEngine::setWubiTable(const WubiTableResult& result)
 {
-    m_wubiTable = result.table;
-    m_wubiMessage = result.table ? QString() : result.message;
-    if (isCharacterStyle(displayStyle()) && m_state.character < 0) {
-        showNote(characterDrillRefusal());
-    }
+    m_wubi.table = result.table;
+    m_wubi.message = result.table ? QString() : result.message;
+    m_current->dataArrived();
 }
 
-QString PracticeEngine::characterDrillRefusal() const
+void PracticeEngine::styleShown(int style)
 {
-    // No package holds the 98 single-character codes.
-    if (m_context.choices.edition() == Edition::E98) {
-        return QString::fromStdString(edition98Message());
-    }
-    return m_wubiMessage;
-}
-
-void PracticeEngine::showNote(const QString& text, NoteWidth width)
-{
-    if (m_c.shuoming == nullptr) {
+    Drill& next = drillOfStyle(style);
+    Drill& left = *m_current;
+    if (&next == &left) {
+        next.shown(true);
         return;
     }
-    // A refusal runs across the panel, over the empty character; a missed
-    // code's rhymes stay beside the character.
-    const int widthTwips = width == NoteWidth::BesideCharacter ? 2700 : 7035;
-    const int pixels = twipsToPixels(widthTwips);
-    if (m_c.shuoming->width() != pixels) {
-        m_c.shuoming->resize(pixels, m_c.shuoming->height());
-    }
-    if (m_c.shuoming->text() != text) {
-        m_c.shuoming->setCaption(text);
-    }
-}
-
-std::span<const WubiCharacter> PracticeEngine::drilledCharacters() const
-{
-    if (!m_wubiTable) {
-        return {};
-    }
-    return levelCharacters(*m_wubiTable, static_cast<int>(level()), kLevelItems);
-}
-
-const WubiCharacter* PracticeEngine::shownCharacter() const
-{
-    const std::span<const WubiCharacter> drilled = drilledCharacters();
-    const auto index = static_cast<std::size_t>(m_state.character);
-    return m_state.character >= 0 && index < drilled.size() ? &drilled[index] : nullptr;
-}
-
-std::string_view PracticeEngine::typedCode() const
-{
-    return m_codeMatcher ? m_codeMatcher->typed() : std::string_view();
-}
-
-void PracticeEngine::drawCharacter()
-{
-    const std::span<const WubiCharacter> drilled = drilledCharacters();
-    if (drilled.empty()) {
-        // The countdown outran the read, or the table went meanwhile.
-        const QString refusal = characterDrillRefusal();
-        stopRun(RunEnd::Stop);
-        showNote(refusal.isEmpty() ? QString::fromStdString(tableReadingMessage()) : refusal);
+    left.shown(false);
+    next.shown(true);
+    if (!isRunning()) {
+        left.clear();
+        m_current = &next;
         return;
     }
-    if (!m_characterDraw || m_characterDrawSize != drilled.size()) {
-        m_characterDraw = std::make_unique<CharacterDraw>(drilled.size(), m_context.random);
-        m_characterDrawSize = drilled.size();
+    // A run goes on under the new style's drill: the item left is given up,
+    // what the drill left ends with is kept for the run's end.
+    Drill::Handover handover = next.takeOver();
+    if (handover == Drill::Handover::KeepTarget && !left.hasKeyTarget()) {
+        handover = Drill::Handover::DrawNext; // nothing to keep
     }
-    const std::size_t index = m_characterDraw->next(drawWeightsOf(displayStyle()));
-    const WubiCharacter& character = drilled[index];
-    m_state.character = static_cast<int>(index);
-    m_codeMatcher.emplace(character.codes);
-    // The target is the first key of its full code: what the history notes
-    // as drawn.
-    m_state.targetCode = TargetCode{character.fullCode()[0] - 'a' + 'A'};
-    const char32_t glyph = character.character;
-    if (m_c.zigen != nullptr) {
-        m_c.zigen->setCaption(QString::fromUcs4(&glyph, 1));
+    if (handover == Drill::Handover::Stop) {
+        jijiantingzhi_Click();
+        m_current = &next;
+        return;
     }
-    if (m_c.bianma != nullptr) {
-        m_c.bianma->setCaption(QString());
+    if (const std::optional<Drill::Counts> counts = left.counts()) {
+        // The next attempt follows those the left drill counted.
+        m_state.count = counts->count + 1;
+        m_state.hits = counts->hits;
+    } else if (left.abandon() == Drill::Abandoned::Missed && m_state.count <= total()) {
+        ++m_state.count; // the miss was an attempt: the next item is the next one
     }
-    showNote(QString());
-    if (m_context.observer != nullptr) {
-        m_context.observer->targetDrawn(m_state.targetCode, m_context.clock.now());
-        m_context.observer->itemShown(encodeUtf8(glyph), m_context.clock.now());
+    DrillFigures figures = left.figures(m_context.clock.now() - m_state.runStart);
+    if (figures.text) {
+        m_leftFigures.text = std::move(figures.text);
     }
-}
-
-void PracticeEngine::characterKey(KeyCode keyCode)
-{
-    const int code = number(keyCode);
-    char key = 0;
-    if (code >= 'A' && code <= 'Z') {
-        key = static_cast<char>(code);
-    } else if (code == ' ') {
-        key = ' ';
+    left.clear();
+    m_current = &next;
+    if (!next.prepare()) {
+        jijiantingzhi_Click(); // it said why
+        return;
+    }
+    next.begin();
+    if (handover == Drill::Handover::KeepTarget) {
+        next.adopt();
     } else {
-        return; // no key of a code: not judged
+        zifu();
     }
-    if (m_codeMatcher->isFinished()) {
-        return; // the run's last character: the run is ending
-    }
-    const bool wasMissed = m_codeMatcher->isMissed();
-    const KeyVerdict verdict = m_codeMatcher->press(key);
+}
+
+void PracticeEngine::apply(Verdict verdict)
+{
     switch (verdict) {
-    case KeyVerdict::NotALetter:
+    case Verdict::NotJudged:
         return;
-    case KeyVerdict::Right:
-        if (m_c.bianma != nullptr) {
-            const std::string_view typed = m_codeMatcher->typed();
-            m_c.bianma->setCaption(
-                QString::fromUtf8(typed.data(), static_cast<qsizetype>(typed.size())));
-        }
+    case Verdict::KeyRight:
         m_context.sounds.hit();
         return;
-    case KeyVerdict::Wrong: {
+    case Verdict::KeyWrong:
         m_context.sounds.miss();
-        const std::span<const WubiCharacter> drilled = drilledCharacters();
-        const auto index = static_cast<std::size_t>(m_state.character);
-        if (!wasMissed && index < drilled.size()) {
-            m_characterDraw->missed(index);
-            // The full code, then each of its keys with its rhyme.
-            const std::string& full = drilled[index].fullCode();
-            QString note = QString::fromStdString(full);
-            std::string seen;
-            for (const char letter : full) {
-                if (seen.find(letter) != std::string::npos) {
-                    continue;
-                }
-                seen += letter;
-                const char capital = static_cast<char>(letter - 'a' + 'A');
-                note += QStringLiteral("\n");
-                note += QLatin1Char(capital);
-                note += QLatin1Char(' ');
-                if (m_context.rhymeOf) {
-                    note += QString::fromStdString(m_context.rhymeOf(capital));
-                }
-            }
-            showNote(note, NoteWidth::BesideCharacter);
-        }
         return;
-    }
-    case KeyVerdict::Finished:
+    case Verdict::Miss:
         ++m_state.count;
-        const bool clean = !m_codeMatcher->isMissed();
-        if (clean) {
+        m_context.sounds.miss();
+        return;
+    case Verdict::Hit:
+    case Verdict::DoneAfterMiss:
+        ++m_state.count;
+        if (verdict == Verdict::Hit) {
             ++m_state.hits;
-        }
-        if (m_context.observer != nullptr) {
-            m_context.observer->pressJudged(keyCode, clean, m_context.clock.now());
         }
         zifu();
         m_context.sounds.hit();
+        return;
+    case Verdict::FellOut:
+        ++m_state.count;
+        zifu();
         return;
     }
 }
@@ -466,38 +315,7 @@ void PracticeEngine::Form_KeyDown(KeyCode keyCode, int modifiers)
     if (!isRunning()) {
         return;
     }
-    const int style = displayStyle();
-    if (m_state.character >= 0 && m_codeMatcher) {
-        characterKey(keyCode);
-        return;
-    }
-    if (isTextStyle(style)) {
-        return; // typed through the input method, on the typing line
-    }
-    if (isIgnoredPress(style, keyCode)) {
-        return;
-    }
-    ++m_state.count;
-    const bool correct = isCorrectPress(style, m_state.targetCode, keyCode, modifiers);
-    if (m_context.observer != nullptr) {
-        m_context.observer->pressJudged(keyCode, correct, m_context.clock.now());
-    }
-    if (correct) {
-        ++m_state.hits;
-        zifu();
-        m_context.sounds.hit();
-    } else {
-        m_context.sounds.miss();
-        if (m_state.radical >= 0) {
-            // The same radical stays until hit, and comes back soon after.
-            m_radicalDraw.missed(m_state.radicalEdition, m_state.radical);
-            m_state.radicalMissed = true;
-            const Target* target = findTarget(m_state.targetCode);
-            if (m_context.rhymeTip && target != nullptr) {
-                m_context.rhymeTip(number(target->lights));
-            }
-        }
-    }
+    apply(m_current->key(keyCode, modifiers));
 }
 
 void PracticeEngine::Timer1_Timer()
@@ -506,59 +324,61 @@ void PracticeEngine::Timer1_Timer()
     m_c.Label3[kMinutesValue]->setCaption(fromStd(zeroPadded(time.minutes, 2)));
     m_c.Label3[kSecondsValue]->setCaption(fromStd(zeroPadded(time.seconds, 2)));
     m_c.tenths->setCaption(fromStd(zeroPadded(time.tenths, 1)));
-    if (m_state.radical >= 0 || m_state.character >= 0 || isTextStyle(displayStyle())) {
-        // A radical or character stands still until it is typed; a passage
-        // never falls.
-        return;
+    if (isRunning()) {
+        apply(m_current->tick());
     }
-
-    ++m_state.fallStep;
-    Label* falling = m_c.xialuozifu;
-    if (falling->topTwips() >= kBottomLimit) {
-        // Fallen out: a missed attempt, silently.
-        ++m_state.count;
-        if (m_context.observer != nullptr) {
-            m_context.observer->fellOut(m_context.clock.now());
-        }
-        falling->setCaption(QString());
-        falling->moveTwips(falling->leftTwips(), 0);
-        zifu();
-        return;
-    }
-    falling->setCaption(fromStd(fallingCaption(m_state.targetCode)));
-    const int top = static_cast<int>(m_state.fallStep * level() * 30);
-    falling->moveTwips(static_cast<int>(m_state.fallX), top);
-}
-
-void PracticeEngine::styleShown(int style)
-{
-    if (!isTextStyle(style) && m_text.isTyping()) {
-        jijiantingzhi_Click();
-    }
-    m_text.styleShown(isTextStyle(style));
 }
 
 void PracticeEngine::textInput(const QString& commit, const QString& preedit)
 {
-    if (!isRunning() || !isTextStyle(displayStyle())) {
-        return;
-    }
-    const TextJudge* judge = m_text.judge();
-    const std::size_t before = judge->position();
-    m_text.inputMethod(commit, preedit);
-    if (m_context.observer != nullptr) {
-        const double now = m_context.clock.now();
-        for (std::size_t i = before; i < judge->position(); ++i) {
-            m_context.observer->pressJudged(KeyCode{0}, judge->state(i) == CharacterState::Right,
-                                            now);
-        }
+    if (isRunning()) {
+        m_current->commit(commit, preedit);
     }
 }
 
 void PracticeEngine::textBackspace()
 {
-    if (isRunning() && isTextStyle(displayStyle())) {
-        m_text.backspace();
+    if (isRunning()) {
+        m_current->backspace();
+    }
+}
+
+void PracticeEngine::targetDrawn(TargetCode targetCode)
+{
+    if (m_context.observer != nullptr) {
+        m_context.observer->targetDrawn(targetCode, m_context.clock.now());
+    }
+}
+
+void PracticeEngine::pressJudged(KeyCode keyCode, bool correct)
+{
+    if (m_context.observer != nullptr) {
+        m_context.observer->pressJudged(keyCode, correct, m_context.clock.now());
+    }
+}
+
+void PracticeEngine::fellOut()
+{
+    if (m_context.observer != nullptr) {
+        m_context.observer->fellOut(m_context.clock.now());
+    }
+}
+
+void PracticeEngine::itemShown(std::string_view item)
+{
+    const double now = m_context.clock.now();
+    m_items.itemShown(item, now);
+    if (m_context.observer != nullptr) {
+        m_context.observer->itemShown(item, now);
+    }
+}
+
+void PracticeEngine::answerJudged(const Answer& answer)
+{
+    const double now = m_context.clock.now();
+    m_items.answered(answer.right, now);
+    if (m_context.observer != nullptr) {
+        m_context.observer->answerJudged(answer, now);
     }
 }
 
@@ -574,27 +394,17 @@ struct PanelFigures {
     std::optional<double> speed;
 };
 
-PanelFigures panelFigures(const PracticeEngine& engine, const TextJudge* judge,
-                          const PracticeState& state, const EngineControls& c)
+PanelFigures panelFigures(double totalValue, Drill::Counts counts, const EngineControls& c)
 {
-    const double totalValue = engine.total();
-    int count = state.count;
-    int hits = state.hits;
-    if (judge != nullptr) {
-        // The characters typed and standing, and those right.
-        const TextFigures figures = judge->figures(0);
-        count = figures.count;
-        hits = figures.hits;
-    }
     PanelFigures figures;
-    figures.countPastTotal = count > totalValue;
-    figures.count = figures.countPastTotal ? totalValue : count;
-    figures.hits = hits;
-    figures.accuracy = accuracyPercent(hits, count, totalValue);
+    figures.countPastTotal = counts.count > totalValue;
+    figures.count = figures.countPastTotal ? totalValue : counts.count;
+    figures.hits = counts.hits;
+    figures.accuracy = accuracyPercent(counts.hits, counts.count, totalValue);
     const double minutes =
         shownMinutes(captionNumber(c.Label3[kMinutesValue]), captionNumber(c.Label3[kSecondsValue]),
                      captionNumber(c.tenths));
-    figures.speed = charactersPerMinute(hits, minutes);
+    figures.speed = charactersPerMinute(counts.hits, minutes);
     return figures;
 }
 
@@ -602,8 +412,8 @@ PanelFigures panelFigures(const PracticeEngine& engine, const TextJudge* judge,
 
 StatisticsCaptions PracticeEngine::statisticsCaptions() const
 {
-    const PanelFigures figures =
-        panelFigures(*this, isTextStyle(displayStyle()) ? m_text.judge() : nullptr, m_state, m_c);
+    const PanelFigures figures = panelFigures(
+        total(), m_current->counts().value_or(Drill::Counts{m_state.count, m_state.hits}), m_c);
     StatisticsCaptions captions;
     if (!figures.countPastTotal) {
         captions.count = fromStd(withSignBlank(figures.count));
@@ -622,8 +432,8 @@ StatisticsCaptions PracticeEngine::statisticsCaptions() const
 
 RunFigures PracticeEngine::statisticsFigures() const
 {
-    const PanelFigures figures =
-        panelFigures(*this, isTextStyle(displayStyle()) ? m_text.judge() : nullptr, m_state, m_c);
+    const PanelFigures figures = panelFigures(
+        total(), m_current->counts().value_or(Drill::Counts{m_state.count, m_state.hits}), m_c);
     RunFigures run;
     run.count = figures.count;
     run.hits = figures.hits;
@@ -637,8 +447,8 @@ RunFigures PracticeEngine::statisticsFigures() const
 
 void PracticeEngine::refreshStatistics()
 {
-    if (isRunning() && isTextStyle(displayStyle())) {
-        m_text.showFigures(m_context.clock.now() - m_state.runStart);
+    if (isRunning()) {
+        m_current->showFigures(m_context.clock.now() - m_state.runStart);
     }
     const StatisticsCaptions captions = statisticsCaptions();
     const RunFigures figures = statisticsFigures();

@@ -47,27 +47,7 @@ bool isSelectableStyle(int style)
 bool isKeyboardStyle(int style)
 {
     return isSelectableStyle(style) &&
-           (kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Keyboard ||
-            kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Radicals ||
-            kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Characters);
-}
-
-bool isCharacterStyle(int style)
-{
-    return isSelectableStyle(style) &&
-           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Characters;
-}
-
-bool isTextStyle(int style)
-{
-    return isSelectableStyle(style) &&
-           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Text;
-}
-
-bool isRadicalStyle(int style)
-{
-    return isSelectableStyle(style) &&
-           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Radicals;
+           kDisplayStyles[static_cast<std::size_t>(style)].kind == StyleKind::Keyboard;
 }
 
 const DisplayStyle& practiceStyle(int style)

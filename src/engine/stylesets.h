@@ -23,14 +23,9 @@ inline constexpr DisplayStyle kNoStyle{
 
 // True for every item of the style menu but the separator.
 bool isSelectableStyle(int style);
-// Whether the keyboard panel shows: the keyboard styles and the Wubi drills.
+// Whether the keyboard panel shows: the keyboard styles, the Wubi drills
+// among them.
 bool isKeyboardStyle(int style);
-// Whether the style is the Wubi radical drill (五笔字根练习).
-bool isRadicalStyle(int style);
-// Whether the style is the Wubi character drill (五笔单字练习).
-bool isCharacterStyle(int style);
-// Whether the style is 中文文章练习, typed through the input method.
-bool isTextStyle(int style);
 
 // The record a run follows for a fengge1 index: its row when it is a style,
 // kNoStyle for the separator or an index outside the list.

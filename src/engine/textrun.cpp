@@ -66,7 +66,8 @@ void TextRun::poemsRead(const PoemsResult& result)
     }
 }
 
-void TextRun::useImported(const QString& name, const QString& text, const QString& message)
+void TextRun::useImported(const QString& name, const QString& text, const QString& message,
+                          bool running)
 {
     if (m_view != nullptr) {
         m_view->showMessage(message);
@@ -78,7 +79,7 @@ void TextRun::useImported(const QString& name, const QString& text, const QStrin
     m_imported = std::move(typed);
     m_importName = name;
     m_importNote = message;
-    if (m_view != nullptr && !m_running) {
+    if (m_view != nullptr && !running) {
         m_judge.emplace(m_imported);
         m_view->showPassage(QStringLiteral("导入的文章：") + name, &*m_judge);
     }
@@ -117,7 +118,6 @@ bool TextRun::prepare(int level, int levelCount)
 
 void TextRun::begin()
 {
-    m_running = true;
     // The input method takes most keys, and the toolkit hands the window no
     // event for those: they are counted where the system shows them all,
     // else 击键 and 码长 show "—" rather than a figure made from part of them.
@@ -133,16 +133,12 @@ void TextRun::begin()
 
 void TextRun::end()
 {
-    if (!m_running) {
-        return;
-    }
-    m_running = false;
     if (m_countingKeys) {
         countKeys();
         m_keyPresses->stop();
         m_countingKeys = false;
     }
-    if (m_view != nullptr) {
+    if (m_view != nullptr && m_view->isTyping()) {
         const bool hadFocus = m_view->hasFocus();
         m_view->setTyping(false);
         // The key practice takes its keys raw again, in the window itself.
@@ -170,7 +166,7 @@ void TextRun::showFigures(double elapsedSeconds)
 
 void TextRun::inputMethod(const QString& commit, const QString& preedit)
 {
-    if (!m_running || !m_judge) {
+    if (!m_judge) {
         return;
     }
     countKeys();
@@ -179,7 +175,7 @@ void TextRun::inputMethod(const QString& commit, const QString& preedit)
 
 bool TextRun::backspace()
 {
-    return m_running && m_judge && m_judge->backspace();
+    return m_judge && m_judge->backspace();
 }
 
 } // namespace kelvane

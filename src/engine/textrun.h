@@ -28,26 +28,27 @@ public:
     // The style was chosen or left: the practice area shows or hides, the
     // poems are read (once, off the window's thread).
     void styleShown(bool shown);
-    // A text of the learner's replaces the poems until the style is left.
-    // An empty `text` (with `message` saying why) leaves the choice as it was.
-    void useImported(const QString& name, const QString& text, const QString& message);
+    // A text of the learner's replaces the poems until the style is left,
+    // shown at once unless a run is typing another. An empty `text` (with
+    // `message` saying why) leaves the choice as it was.
+    void useImported(const QString& name, const QString& text, const QString& message,
+                     bool running);
 
     // Chooses the passage for a run at `level` of `levelCount`; false, with
     // the one-line reason shown, when there is none to type.
     bool prepare(int level, int levelCount);
-    // The run counts: commits are judged, and the keys pressed counted,
-    // from now on.
+    // The run counts: the typing line takes the input method, and the keys
+    // pressed are counted, from now on; until end().
     void begin();
     void end();
 
-    // A text run is on: commits are judged.
-    bool isTyping() const { return m_running; }
     // The judge; the keys pressed reach it with each commit, each showing
     // of the figures and at the end of the run.
     const TextJudge* judge() const { return m_judge ? &*m_judge : nullptr; }
     // The figures line under the typing line, for `elapsedSeconds` of run.
     void showFigures(double elapsedSeconds);
 
+    // Judged only while a run counts: the engine hands them on then alone.
     void inputMethod(const QString& commit, const QString& preedit);
     // False when there was nothing to remove.
     bool backspace();
@@ -69,7 +70,6 @@ private:
     std::u32string m_imported;
     QString m_importNote;
     std::optional<TextJudge> m_judge;
-    bool m_running = false;
 };
 
 } // namespace kelvane

@@ -1,6 +1,5 @@
 #include "history/drillfigures.h"
 
-#include "chinese/utf8.h"
 #include "engine/stylesets.h"
 #include "history/figures.h"
 
@@ -25,83 +24,7 @@ KeyFigures asKey(const ItemFigures& item)
 
 RunKind runKindOf(int style)
 {
-    if (isRadicalStyle(style)) {
-        return RunKind::Radicals;
-    }
-    if (isCharacterStyle(style)) {
-        return RunKind::Characters;
-    }
-    return isTextStyle(style) ? RunKind::Text : RunKind::Keys;
-}
-
-void ItemAccumulator::begin()
-{
-    m_items.clear();
-    m_current.reset();
-}
-
-void ItemAccumulator::itemShown(std::string_view item, double now)
-{
-    m_current = std::string(item);
-    m_shownAt = now;
-    ItemFigures& figures = m_items[*m_current];
-    figures.item = *m_current;
-    ++figures.shown;
-}
-
-void ItemAccumulator::pressJudged(bool correct, double now)
-{
-    if (!m_current) {
-        return; // no item stands: a run of keys or of text
-    }
-    ItemFigures& figures = m_items[*m_current];
-    if (!correct) {
-        ++figures.wrong;
-        return;
-    }
-    ++figures.right;
-    figures.answerMsSum += std::max(0LL, static_cast<long long>((now - m_shownAt) * 1000 + 0.5));
-    ++figures.answerCount;
-    m_current.reset(); // answered: the next item is drawn
-}
-
-std::vector<ItemFigures> ItemAccumulator::take()
-{
-    std::vector<ItemFigures> items;
-    items.reserve(m_items.size());
-    for (auto& [item, figures] : m_items) {
-        items.push_back(std::move(figures));
-    }
-    begin();
-    return items;
-}
-
-std::vector<WrongCharacterCount> countWrongCharacters(std::span<const WrongCharacter> wrong)
-{
-    std::map<std::pair<std::string, std::string>, long long> counts;
-    for (const WrongCharacter& character : wrong) {
-        ++counts[{encodeUtf8(character.expected), encodeUtf8(character.typed)}];
-    }
-    std::vector<WrongCharacterCount> list;
-    for (const auto& [pair, times] : counts) {
-        list.push_back({pair.first, pair.second, times});
-    }
-    return list;
-}
-
-TextRunFigures textRunFigures(const TextJudge& judge, double elapsedSeconds)
-{
-    const TextFigures figures = judge.figures(elapsedSeconds);
-    TextRunFigures text;
-    text.speed = figures.charactersPerMinute;
-    text.accuracy = figures.accuracyPercent;
-    text.keysPerSecond = figures.keysPerSecond;
-    text.keysPerCharacter = figures.keysPerCharacter;
-    text.corrections = figures.corrections;
-    text.typed = figures.count;
-    text.right = figures.hits;
-    text.wrongCharacters = countWrongCharacters(judge.wrongCharacters());
-    return text;
+    return practiceStyle(style).drill;
 }
 
 double itemWeakness(const ItemFigures& item, std::optional<double> typicalMs)

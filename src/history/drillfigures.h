@@ -1,11 +1,10 @@
 #pragma once
-// What the Chinese drills add to a recorded run: the figures of each radical
-// or character shown (五笔字根练习, 五笔单字练习), and the text drill's own
-// figures with the characters typed wrong (中文文章练习). The rules read
-// from them follow the keys' (history/figures.h): an item is as weak as a
-// key with the same counts would be.
+// The rules read from the Chinese drills' figures (engine/drillfigures.h)
+// follow the keys' (history/figures.h): an item is as weak as a key with the
+// same counts would be.
 
-#include "chinese/textjudge.h"
+#include "engine/drillfigures.h"
+#include "window/displaystyles.h"
 
 #include <cstddef>
 #include <map>
@@ -18,81 +17,9 @@
 
 namespace kelvane {
 
-// What a run practised, as its display style says.
-enum class RunKind {
-    Keys,       // the keyboard and falling styles
-    Radicals,   // 五笔字根练习
-    Characters, // 五笔单字练习
-    Text,       // 中文文章练习
-};
+// What a run practised: the drill its display style's row names.
+using RunKind = DrillKind;
 RunKind runKindOf(int style);
-
-// One radical or character in one run (or summed over runs).
-struct ItemFigures {
-    std::string item;          // the radical or character, UTF-8
-    long long shown = 0;       // times drawn
-    long long right = 0;       // right answers: the radical's key, a code typed without a miss
-    long long wrong = 0;       // wrong keys on the radical; codes finished after a miss
-    long long answerMsSum = 0; // over the right answers, from being drawn to the answer
-    long long answerCount = 0;
-
-    bool operator==(const ItemFigures&) const = default;
-};
-
-// A character typed in place of another in a text run, and how often.
-struct WrongCharacterCount {
-    std::string expected; // UTF-8, one character each
-    std::string typed;
-    long long times = 0;
-
-    bool operator==(const WrongCharacterCount&) const = default;
-};
-
-// The text drill's figures at the end of a run. A figure that could not be
-// known is none (击键 and 码长 when the input method's keys went uncounted).
-struct TextRunFigures {
-    std::optional<double> speed;            // 速度, right characters a minute
-    std::optional<double> accuracy;         // 正确率, percent
-    std::optional<double> keysPerSecond;    // 击键
-    std::optional<double> keysPerCharacter; // 码长
-    long long corrections = 0;              // 回改
-    long long typed = 0;                    // characters typed and standing
-    long long right = 0;
-    std::vector<WrongCharacterCount> wrongCharacters; // by expected, then typed
-
-    bool operator==(const TextRunFigures&) const = default;
-};
-
-// Both, as one run has them (items: radical and character runs; text: text
-// runs).
-struct DrillFigures {
-    std::vector<ItemFigures> items; // in ascending item order
-    std::optional<TextRunFigures> text;
-
-    bool operator==(const DrillFigures&) const = default;
-};
-
-// Sums the items of one run from what the run tells its observer: the item
-// shown, then the presses judged while it stands.
-class ItemAccumulator {
-public:
-    void begin();
-    void itemShown(std::string_view item, double now);
-    void pressJudged(bool correct, double now);
-    // The items of the run, and forgets them.
-    std::vector<ItemFigures> take();
-
-private:
-    std::map<std::string, ItemFigures> m_items;
-    std::optional<std::string> m_current;
-    double m_shownAt = 0;
-};
-
-// The characters standing wrong in a passage, counted by (expected, typed).
-std::vector<WrongCharacterCount> countWrongCharacters(std::span<const WrongCharacter> wrong);
-
-// A text run's figures as its judge has them after `elapsedSeconds`.
-TextRunFigures textRunFigures(const TextJudge& judge, double elapsedSeconds);
 
 // How weak an item is, as weakness() of a key with its counts (rights as
 // hits, wrongs as misses, answer times as reaction times).

@@ -97,15 +97,22 @@ void RunAccumulator::fellOut(double)
     ++current().misses;
 }
 
+void RunAccumulator::answerJudged()
+{
+    if (m_open) {
+        ++m_judged;
+    }
+}
+
 std::optional<RunRecord> RunAccumulator::end(RunEnd how, double now, std::string endedAt,
-                                             RunPanel panel)
+                                             RunPanel panel, DrillFigures drill)
 {
     if (!m_open) {
         return std::nullopt;
     }
     m_open = false;
     if (how != RunEnd::Total && m_judged == 0) {
-        return std::nullopt; // stopped before any key was judged
+        return std::nullopt; // stopped before anything was judged
     }
     RunRecord record;
     record.startedAt = std::move(m_startedAt);
@@ -128,6 +135,7 @@ std::optional<RunRecord> RunAccumulator::end(RunEnd how, double now, std::string
         record.targets.push_back(std::move(figures));
     }
     m_targets.clear();
+    record.drill = std::move(drill);
     return record;
 }
 

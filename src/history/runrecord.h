@@ -51,25 +51,28 @@ struct RunRecord {
     RunPanel panel;
     long long runMs = 0;                // from the run clock's start to the end, program's clock
     std::vector<TargetFigures> targets; // in ascending code order
-    DrillFigures drill;                 // the Chinese drills' own figures
+    DrillFigures drill;                 // what the run's drill ended with
 
     bool operator==(const RunRecord&) const = default;
 };
 
 // Sums one run's figures as the run goes; pure arithmetic on the program's
 // clock. A run that reached its total is always recorded; one stopped before
-// it began, or before any key was judged, is not. A run gives at most one
-// record.
+// it began, or before any key or answer was judged, is not. A run gives at
+// most one record.
 class RunAccumulator {
 public:
     void begin(double now, std::string startedAt);
     void targetDrawn(TargetCode targetCode, double now);
     void pressJudged(KeyCode keyCode, bool correct, double now);
     void fellOut(double now);
+    // A drill's answer (its figures come with the run's end).
+    void answerJudged();
     // Closes the run: its record, or none when nothing is to be recorded.
     // The panel is kept as it was, but for the speed of a run of an hour or
     // more: the panel's leaves the hours out, the record's is over runMs.
-    std::optional<RunRecord> end(RunEnd how, double now, std::string endedAt, RunPanel panel);
+    std::optional<RunRecord> end(RunEnd how, double now, std::string endedAt, RunPanel panel,
+                                 DrillFigures drill = {});
 
     bool isOpen() const { return m_open; }
     long long judged() const { return m_judged; }

@@ -2,6 +2,8 @@
 
 #include "engine/stylesets.h"
 
+#include <cstdlib>
+
 namespace kelvane {
 namespace {
 
@@ -55,13 +57,6 @@ std::string RunRecorder::wallTime() const
 void RunRecorder::runBegan(double now)
 {
     m_run.begin(now, wallTime());
-    m_items.begin();
-    m_began = now;
-}
-
-void RunRecorder::itemShown(std::string_view item, double now)
-{
-    m_items.itemShown(item, now);
 }
 
 void RunRecorder::targetDrawn(TargetCode targetCode, double now)
@@ -72,7 +67,6 @@ void RunRecorder::targetDrawn(TargetCode targetCode, double now)
 void RunRecorder::pressJudged(KeyCode keyCode, bool correct, double now)
 {
     m_run.pressJudged(keyCode, correct, now);
-    m_items.pressJudged(correct, now);
 }
 
 void RunRecorder::fellOut(double now)
@@ -80,40 +74,26 @@ void RunRecorder::fellOut(double now)
     m_run.fellOut(now);
 }
 
-void RunRecorder::runEnded(RunEnd how, double now, const RunFigures& figures)
+void RunRecorder::itemShown(std::string_view, double) {}
+
+void RunRecorder::answerJudged(const Answer&, double)
 {
-    if (!m_run.isOpen()) {
-        return;
-    }
+    m_run.answerJudged();
+}
+
+void RunRecorder::runEnded(RunEnd how, double now, const RunFigures& figures,
+                           const DrillFigures& drill)
+{
     RunPanel panel = m_context.panel ? m_context.panel() : RunPanel{};
     panel.count = figures.count;
     panel.hits = figures.hits;
     panel.accuracy = figures.accuracy;
     panel.speed = figures.speed;
-    std::optional<RunRecord> record = m_run.end(how, now, wallTime(), std::move(panel));
-    // A Wubi drill's targets are the keys of radicals and codes, not keys
-    // practised for themselves: its per-key figures would mislead the
-    // weak-key practice, so it is kept as a run alone. A text run has no keys
-    // as targets at all: its characters came through the input method.
-    if (record && (isRadicalStyle(record->panel.style) || isCharacterStyle(record->panel.style) ||
-                   isTextStyle(record->panel.style))) {
-        record->targets.clear();
-    }
-    if (record) {
-        record->drill.items = m_items.take();
-        const TextJudge* judge = m_context.textJudge ? m_context.textJudge() : nullptr;
-        if (judge != nullptr && isTextStyle(record->panel.style)) {
-            record->drill.text = textRunFigures(*judge, now - m_began);
-        }
-    }
+    const std::optional<RunRecord> record =
+        m_run.end(how, now, wallTime(), std::move(panel), drill);
     if (record && m_context.keep) {
         m_context.keep(*record);
     }
-}
-
-void RunRecorder::endOpenRun(RunEnd how, const RunFigures& figures)
-{
-    runEnded(how, m_context.clock.now(), figures);
 }
 
 } // namespace kelvane

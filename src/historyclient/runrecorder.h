@@ -1,9 +1,10 @@
 #pragma once
 // Turns what the practice run tells its observer into run records: the
-// figures summed by a RunAccumulator, the panel's figures the run ends with,
-// the choices it ran with, the wall clock's start and end. Whatever it does happens after the run
-// has done its own work, and costs the window's thread only the summing and the hand-over (the
-// history writes off this thread).
+// key practice's figures summed by a RunAccumulator, the panel's figures
+// and the drill's figures the run ends with, the choices it ran with, the
+// wall clock's start and end. Whatever it does happens after the run has
+// done its own work, and costs the window's thread only the summing and the
+// hand-over (the history writes off this thread).
 
 #include "engine/practiceengine.h"
 #include "history/runrecord.h"
@@ -32,8 +33,6 @@ public:
         std::function<void(const RunRecord&)> keep;
         // The wall clock, local time; the system's when empty.
         std::function<QDateTime()> wallClock = {};
-        // The text drill's judge of the run ending, null outside it.
-        std::function<const TextJudge*()> textJudge = {};
     };
 
     explicit RunRecorder(Context context);
@@ -42,20 +41,16 @@ public:
     void targetDrawn(TargetCode targetCode, double now) override;
     void pressJudged(KeyCode keyCode, bool correct, double now) override;
     void fellOut(double now) override;
-    void runEnded(RunEnd how, double now, const RunFigures& figures) override;
     void itemShown(std::string_view item, double now) override;
-
-    // The window is closing (exit or close box): a run still counting ends
-    // here, with the panel's figures as they stand.
-    void endOpenRun(RunEnd how, const RunFigures& figures);
+    void answerJudged(const Answer& answer, double now) override;
+    void runEnded(RunEnd how, double now, const RunFigures& figures,
+                  const DrillFigures& drill) override;
 
 private:
     std::string wallTime() const;
 
     Context m_context;
     RunAccumulator m_run;
-    ItemAccumulator m_items;
-    double m_began = 0;
 };
 
 } // namespace kelvane

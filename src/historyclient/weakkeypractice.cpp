@@ -59,9 +59,9 @@ void WeakKeyPractice::runStarting()
     std::weak_ptr<int> current = m_request;
     PracticeEngine& engine = m_context.engine;
     const int drawn = engine.displayStyle();
-    const RunKind kind = runKindOf(drawn);
-    if (kind == RunKind::Radicals || kind == RunKind::Characters) {
-        // Radicals and characters by their own weakness, as keys by theirs.
+    if (engine.drawsItems()) {
+        // A drill's items (radicals, characters) by their own weakness, as
+        // keys by theirs.
         m_context.history->recentItemFigures(
             drawn, [current, request, drawn, &engine](std::vector<ItemFigures> items) {
                 const std::shared_ptr<int> latest = current.lock();

@@ -295,23 +295,23 @@ void KeyboardPanel::fengge1_Click(int index)
     if (m_c.Frame2 != nullptr) {
         m_c.Frame2->setVisible(isKeyboardStyle(index));
     }
-    // The Wubi drills show their radical or character where the hint line
-    // would ask for the blinking key.
-    const bool drill = isRadicalStyle(index) || isCharacterStyle(index);
+    // A drill that shows an item shows it where the hint line would ask for
+    // the blinking key; a code drill the code typed and its note too.
+    const DrillLabels labels = m_engine.labelsOf(index);
     if (m_c.Label7 != nullptr) {
-        m_c.Label7->setVisible(!drill);
+        m_c.Label7->setVisible(!labels.item);
     }
     if (m_c.zigen != nullptr) {
-        m_c.zigen->setVisible(drill);
+        m_c.zigen->setVisible(labels.item);
     }
     for (Label* label : {m_c.bianma, m_c.shuoming}) {
         if (label != nullptr) {
-            label->setVisible(isCharacterStyle(index));
+            label->setVisible(labels.code);
         }
     }
-    // The text drill is typed through the input method: no single key is
-    // the target, so no finger is shown one.
-    const auto showFingers = [shown = !isTextStyle(index)](const auto& buttons) {
+    // A drill typed through the input method has no single key as the
+    // target, so no finger is shown one.
+    const auto showFingers = [shown = labels.fingers](const auto& buttons) {
         for (ColorButton* button : buttons) {
             if (button != nullptr) {
                 button->setVisible(shown);
@@ -320,8 +320,9 @@ void KeyboardPanel::fengge1_Click(int index)
     };
     showFingers(m_c.Command2);
     showFingers(m_c.Command3);
-    m_engine.styleShown(index);
+    // The tick first: the drill chosen reads the style from it.
     checkOnly(m_c.fengge1, index);
+    m_engine.styleShown(index);
     m_engine.drillChoicesChanged();
     if (m_c.Label1 != nullptr) {
         QAction* item = m_c.fengge1[index];

@@ -32,17 +32,20 @@ constexpr bool overlaps(CharacterSet a, CharacterSet b)
 }
 
 enum class StyleKind {
-    Keyboard,  // the keyboard panel shows and the target's key blinks
+    Keyboard,  // the keyboard panel shows
     Separator, // a line in the menu, never a style
-    Falling,   // the panel hides and the target falls
-    // The keyboard panel shows a Wubi radical in place of its hint line;
-    // its key blinks only once the learner has missed it.
-    Radicals,
-    // The keyboard panel shows a Chinese character whose Wubi code is typed
-    // key by key; nothing blinks, the code shows only once missed.
-    Characters,
-    // A passage typed through the learner's input method; no targets.
-    Text,
+    Falling,   // the panel hides, the practice area shows what falls
+    Passage,   // the panel hides, the practice area holds a passage to type
+};
+
+// The drill a style runs: what it shows, how it judges what is typed, what
+// its run is recorded as. Each names one class of engine/ (made by
+// makeDrill, engine/drills.cpp).
+enum class DrillKind {
+    Keys,       // the key practice: a target key blinks or a character falls
+    Radicals,   // 五笔字根练习: a radical shown, its key typed
+    Characters, // 五笔单字练习: a character shown, its Wubi code typed
+    Text,       // 中文文章练习: a passage typed through the input method
 };
 
 enum class Judging {
@@ -63,6 +66,7 @@ struct DisplayStyle {
     StyleKind kind = StyleKind::Falling;
     CharacterSet set = CharacterSet::None;
     Judging judging = Judging::KeyOnly;
+    DrillKind drill = DrillKind::Keys;
 };
 
 // The fengge1 items, in menu order: a row's position is its index.
@@ -106,12 +110,16 @@ inline constexpr std::array kDisplayStyles{
     // The Wubi drills, after the key practice; the targets are the letter
     // keys that type what is shown.
     DisplayStyle{.caption = "-", .kind = StyleKind::Separator},
-    DisplayStyle{
-        .caption = "五笔字根练习(&Z)", .kind = StyleKind::Radicals, .set = CharacterSet::Capitals},
+    DisplayStyle{.caption = "五笔字根练习(&Z)",
+                 .kind = StyleKind::Keyboard,
+                 .set = CharacterSet::Capitals,
+                 .drill = DrillKind::Radicals},
     DisplayStyle{.caption = "五笔单字练习(&V)",
-                 .kind = StyleKind::Characters,
-                 .set = CharacterSet::Capitals},
-    DisplayStyle{.caption = "中文文章练习(&W)", .kind = StyleKind::Text},
+                 .kind = StyleKind::Keyboard,
+                 .set = CharacterSet::Capitals,
+                 .drill = DrillKind::Characters},
+    DisplayStyle{
+        .caption = "中文文章练习(&W)", .kind = StyleKind::Passage, .drill = DrillKind::Text},
 };
 
 inline constexpr int kStyleItems = static_cast<int>(kDisplayStyles.size()); // fengge1
@@ -136,40 +144,19 @@ constexpr int separatorIndex()
 }
 inline constexpr int kStyleSeparator = separatorIndex(); // fengge1(4)
 
-// The first Wubi drill, 五笔字根练习.
-constexpr int radicalStyleIndex()
+// The first style that runs `drill`, -1 when none does.
+constexpr int firstStyleOf(DrillKind drill)
 {
     for (int i = 0; i < kStyleItems; ++i) {
-        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Radicals) {
+        const DisplayStyle& row = kDisplayStyles[static_cast<std::size_t>(i)];
+        if (row.kind != StyleKind::Separator && row.drill == drill) {
             return i;
         }
     }
     return -1;
 }
-inline constexpr int kRadicalStyle = radicalStyleIndex(); // fengge1(13)
-
-// 五笔单字练习, the character drill.
-constexpr int characterStyleIndex()
-{
-    for (int i = 0; i < kStyleItems; ++i) {
-        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Characters) {
-            return i;
-        }
-    }
-    return -1;
-}
-inline constexpr int kCharacterStyle = characterStyleIndex(); // fengge1(14)
-
-// 中文文章练习, the passage typed through the input method.
-constexpr int textStyleIndex()
-{
-    for (int i = 0; i < kStyleItems; ++i) {
-        if (kDisplayStyles[static_cast<std::size_t>(i)].kind == StyleKind::Text) {
-            return i;
-        }
-    }
-    return -1;
-}
-inline constexpr int kTextStyle = textStyleIndex(); // fengge1(15)
+inline constexpr int kRadicalStyle = firstStyleOf(DrillKind::Radicals);     // fengge1(13)
+inline constexpr int kCharacterStyle = firstStyleOf(DrillKind::Characters); // fengge1(14)
+inline constexpr int kTextStyle = firstStyleOf(DrillKind::Text);            // fengge1(15)
 
 } // namespace kelvane

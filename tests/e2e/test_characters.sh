@@ -60,6 +60,7 @@ e2e_until 10 "no character shown after the countdown" has_character
 shown="$(character)"
 [ "$(printf '%s' "$shown" | LC_ALL=C.UTF-8 wc -m)" = 1 ] || fail "the character shown is '$shown'"
 e2e_log "86: character $shown"
+e2e_shot "$E2E_SHOTS/characters-before-key-86.png"
 
 # Z begins no character's code: a miss whatever is shown.
 xdotool key z

@@ -61,7 +61,7 @@ TEST(DrillFigures, EachItemSumsItsShowingsAnswersAndTheTimeToItsRightAnswers)
             if (e.shown != nullptr) {
                 items.itemShown(e.shown, e.at);
             } else {
-                items.pressJudged(e.right, e.at);
+                items.answered(e.right, e.at);
             }
         }
         EXPECT_EQ(items.take(), c.items);

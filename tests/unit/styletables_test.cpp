@@ -50,7 +50,7 @@ TEST(StyleTable, EveryStyleDrawsTargetsThatOnePressHits)
         const DisplayStyle& row = kDisplayStyles[static_cast<std::size_t>(style)];
         SCOPED_TRACE(std::string(row.caption));
         const std::vector<TargetCode> set = styleSet(style);
-        if (row.kind == StyleKind::Text) {
+        if (row.kind == StyleKind::Passage) {
             // Typed through the input method: no key is a target.
             EXPECT_TRUE(set.empty());
             continue;
@@ -88,12 +88,15 @@ TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
             ++separators;
             continue;
         }
-        EXPECT_EQ(row.set == CharacterSet::None, row.kind == StyleKind::Text);
+        EXPECT_EQ(row.set == CharacterSet::None, row.kind == StyleKind::Passage);
         // The prefix names the kind; the title keeps what lies between it
         // and the access key "(&X)".
-        const std::string_view prefix = row.kind == StyleKind::Keyboard  ? keyboardPrefix
-                                        : row.kind == StyleKind::Falling ? fallingPrefix
-                                                                         : std::string_view();
+        // A drill's caption is its name alone.
+        const bool drill = row.drill != DrillKind::Keys;
+        const std::string_view prefix = drill                             ? std::string_view()
+                                        : row.kind == StyleKind::Keyboard ? keyboardPrefix
+                                        : row.kind == StyleKind::Falling  ? fallingPrefix
+                                                                          : std::string_view();
         EXPECT_TRUE(caption.starts_with(prefix));
         const std::string_view accessKey = caption.substr(caption.size() - 4);
         EXPECT_TRUE(accessKey.starts_with("(&") && accessKey.ends_with(")"));
@@ -113,7 +116,7 @@ TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
     EXPECT_EQ(styleTitle(kDisplayStyles[kCharacterStyle].caption), "Kelvane-五笔单字练习");
     EXPECT_EQ(styleTitle(kDisplayStyles[kRadicalStyle].caption), "Kelvane-五笔字根练习");
     EXPECT_GT(kTextStyle, kRadicalStyle);
-    EXPECT_TRUE(isTextStyle(kTextStyle));
+    EXPECT_EQ(practiceStyle(kTextStyle).drill, DrillKind::Text);
     EXPECT_EQ(styleTitle(kDisplayStyles[kTextStyle].caption), "Kelvane-中文文章练习");
     EXPECT_TRUE(isSelectableStyle(kDesignedStyle));
     EXPECT_EQ(kSettingsLines[0].count, kStyleItems);

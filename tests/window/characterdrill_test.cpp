@@ -6,58 +6,16 @@
 // and the run recorded.
 #include "chinese/messages.h"
 #include "fakes.h"
+#include "smallwubitable.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <map>
 
 namespace kelvane::test {
 namespace {
-
-// A small table of the real codes, heaviest first: every key a..y starts a
-// code, as a whole table's do.
-constexpr std::string_view kTableHeader = "# a small table\n"
-                                          "---\n"
-                                          "name: wubi86\n"
-                                          "columns:\n"
-                                          "  - text\n"
-                                          "  - code\n"
-                                          "  - weight\n"
-                                          "...\n";
-struct Row {
-    std::string_view character;
-    std::vector<std::string_view> codes; // the full code last
-};
-const std::vector<Row> kRows = {
-    {"的", {"r", "rqyy"}},        {"一", {"g", "ggll"}},
-    {"是", {"j", "jghu"}},        {"了", {"b", "bnh"}},
-    {"在", {"d", "dhfd"}},        {"人", {"w", "wwww"}},
-    {"有", {"e", "def"}},         {"我", {"q", "trnt"}},
-    {"上", {"h", "hhg", "hhgg"}}, {"不", {"i", "gii"}},
-    {"为", {"o", "yl", "ylyi"}},  {"这", {"p", "ypi"}},
-    {"中", {"k", "khk"}},         {"地", {"f", "fbn"}},
-    {"要", {"s", "svf"}},         {"工", {"a", "aaaa"}},
-    {"国", {"l", "lgyi"}},        {"同", {"m", "mgkd"}},
-    {"和", {"t", "tkg"}},         {"主", {"y", "ygd"}},
-    {"产", {"u", "ute"}},         {"民", {"n", "nav"}},
-    {"发", {"v", "ntcy"}},        {"以", {"c", "nywy"}},
-    {"经", {"x", "xcag"}},        {"您", {"wqin"}},
-};
-
-std::string tableText(std::size_t rows = kRows.size())
-{
-    std::string text(kTableHeader);
-    int weight = 1000;
-    for (std::size_t i = 0; i < rows; ++i) {
-        for (const std::string_view code : kRows[i].codes) {
-            text += std::string(kRows[i].character) + "\t" + std::string(code) + "\t" +
-                    std::to_string(weight) + "\n";
-        }
-        weight -= 10;
-    }
-    return text;
-}
 
 class CharacterDrill : public WindowTest {
 protected:
@@ -430,6 +388,99 @@ TEST_F(CharacterDrill, ARunIsRecordedWithItsStyleAndItsCharactersNotTheirKeys)
                                      [](const ItemFigures& item) { return item.item == "您"; });
     ASSERT_NE(missed, run.drill.items.end());
     EXPECT_EQ(missed->wrong, 1);
+}
+
+// The character is what the learner reads first: drawn the moment it
+// becomes the target, before any key, and never covered by the empty note.
+TEST_F(CharacterDrill, TheCharacterIsDrawnBeforeAnyKeyWithTheLettersTypedUnderIt)
+{
+    choose();
+    // The pixels of `label`'s place in the keyboard panel as the panel draws
+    // them, whatever lies over it, that are not the ground at its corner.
+    const auto ink = [this](const Label* label) {
+        const QImage panel = controls().Frame2->grab().toImage();
+        const QRect place = label->geometry();
+        const QColor ground = panel.pixelColor(place.topLeft());
+        int pixels = 0;
+        for (int y = place.top(); y <= place.bottom(); ++y) {
+            for (int x = place.left(); x <= place.right(); ++x) {
+                pixels += panel.pixelColor(x, y) != ground ? 1 : 0;
+            }
+        }
+        return pixels;
+    };
+    EXPECT_EQ(ink(controls().zigen), 0) << "nothing before the run";
+
+    random.script({drawOf("上"), drawOf("的")});
+    startRun();
+    ASSERT_EQ(shown(), "上");
+    EXPECT_GT(ink(controls().zigen), 200) << "drawn large before any key";
+    EXPECT_EQ(ink(controls().bianma), 0);
+    press('h');
+    EXPECT_GT(ink(controls().zigen), 200);
+    EXPECT_GT(ink(controls().bianma), 0) << "the letter typed, under it";
+    type("hgg");
+    ASSERT_EQ(shown(), "的");
+    EXPECT_GT(ink(controls().zigen), 200) << "the next one at once";
+    EXPECT_EQ(typedShown(), "");
+}
+
+// A character begun and left unfinished is a wrong answer, and the run's
+// accuracy in its record is the one its items give, however the run ends.
+TEST_F(CharacterDrill, ACharacterMissedAndLeftIsAMissHoweverTheRunEnds)
+{
+    struct Case {
+        const char* how;
+        std::function<void()> end;
+        RunEnd endedBy;
+        bool endsInTheDrill = true; // else the panel also holds the key practice's target
+    };
+    const Case cases[] = {
+        {"停止", [this] { controls().jijiantingzhi->trigger(); }, RunEnd::Stop},
+        {"a new Start", [this] { controls().jijiankaishi->trigger(); }, RunEnd::Stop},
+        {"edition 98", [this] { controls().banci1[kEdition98]->trigger(); }, RunEnd::Stop},
+        {"the close box", [this] { window().close(); }, RunEnd::Close},
+        {"退出",
+         [this] {
+             controls().tuichu->trigger();
+             clock.advance(0.2);
+             window().exitSequence().exitPumpTick();
+         },
+         RunEnd::Exit},
+        {"a key style, then 停止",
+         [this] {
+             controls().fengge1[0]->trigger();
+             EXPECT_TRUE(engine().isRunning()) << "the run goes on";
+             controls().jijiantingzhi->trigger();
+         },
+         RunEnd::Stop, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        rebuild();
+        history.runs.clear();
+        window().Timer5_Timer();
+        choose();
+        random.script({drawOf("上"), drawOf("您")});
+        startRun();
+        type("hhgg"); // one right
+        ASSERT_EQ(shown(), "您");
+        type("wx"); // begun, then missed
+        c.end();
+        ASSERT_EQ(history.runs.size(), 1U);
+        const RunRecord& run = history.runs[0];
+        EXPECT_EQ(run.endedBy, c.endedBy);
+        const auto missed = std::find_if(run.drill.items.begin(), run.drill.items.end(),
+                                         [](const ItemFigures& item) { return item.item == "您"; });
+        ASSERT_NE(missed, run.drill.items.end());
+        EXPECT_EQ(missed->wrong, 1) << "recorded as a miss";
+        EXPECT_EQ(missed->right, 0);
+        if (c.endsInTheDrill) {
+            EXPECT_EQ(run.panel.count, 2);
+            EXPECT_EQ(run.panel.hits, 1);
+            EXPECT_EQ(run.panel.accuracy, 50) << "one right of two answered, as its items say";
+        }
+    }
 }
 
 } // namespace

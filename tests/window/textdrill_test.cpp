@@ -3,6 +3,7 @@
 // the choice remembered, the run recorded; a missing poem package and an
 // imported text.
 #include "chinese/messages.h"
+#include "engine/textdrill.h"
 #include "fakes.h"
 
 #include <QCoreApplication>
@@ -66,7 +67,7 @@ protected:
         QCoreApplication::sendEvent(&view(), &press);
     }
     QString panel(int value) { return controls().Label3[value]->text().trimmed(); }
-    const TextJudge& judge() { return *engine().text().judge(); }
+    const TextJudge& judge() { return *engine().drill<kelvane::TextDrill>().judge(); }
     // Whether the passage's row shows pure red ink: a wrong character.
     bool showsRed()
     {
@@ -302,10 +303,11 @@ TEST_F(TextDrill, TheChoiceIsRememberedAcrossARestartAndLeavingItHidesTheArea)
     EXPECT_EQ(fingersShown(), std::vector<bool>(10, false));
     startRun();
 
-    // Another style during a text run ends it; the typing line goes, the
-    // keyboard and the finger bar come back.
+    // Another style during a text run: the typing line goes, the keyboard
+    // and the finger bar come back, and the run goes on with keys.
     controls().fengge1[0]->trigger();
-    EXPECT_FALSE(engine().isRunning());
+    EXPECT_TRUE(engine().isRunning());
+    EXPECT_FALSE(view().isTyping());
     EXPECT_TRUE(view().isHidden());
     EXPECT_FALSE(controls().Frame2->isHidden());
     EXPECT_EQ(fingersShown(), std::vector<bool>(10, true));
