@@ -4,8 +4,8 @@
 // then blinks with the key's rhyme shown over it; a missed radical comes
 // back soon (docs/wubi.md).
 
-#include "engine/drill.h"
 #include "chinese/radicals.h"
+#include "engine/drill.h"
 #include "engine/radicaldraw.h"
 
 namespace kelvane {

@@ -80,8 +80,17 @@ Where whereOf(const RunFilter& filter)
         // The drills are one style each; the keys are every other style.
         switch (*filter.kind) {
         case RunKind::Keys:
-            terms << QStringLiteral("r.style NOT IN (?, ?, ?)");
-            where.values << kRadicalStyle << kCharacterStyle << kTextStyle;
+            terms << QStringLiteral("r.style NOT IN (?, ?, ?, ?, ?)");
+            where.values << kRadicalStyle << kCharacterStyle << kTextStyle << kShortCodeStyle
+                         << kPhraseStyle;
+            break;
+        case RunKind::ShortCodes:
+            terms << QStringLiteral("r.style = ?");
+            where.values << kShortCodeStyle;
+            break;
+        case RunKind::Phrases:
+            terms << QStringLiteral("r.style = ?");
+            where.values << kPhraseStyle;
             break;
         case RunKind::Radicals:
             terms << QStringLiteral("r.style = ?");

@@ -497,10 +497,9 @@ void HistoryWindow::build()
     m_kindBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     kindCaption->setBuddy(m_kindBox);
     m_kindBox->addItem(QStringLiteral("全部种类"), -1);
-    const std::pair<RunKind, const char*> kinds[] = {{RunKind::Keys, "按键"},
-                                                     {RunKind::Radicals, "字根"},
-                                                     {RunKind::Characters, "单字"},
-                                                     {RunKind::Text, "文章"}};
+    const std::pair<RunKind, const char*> kinds[] = {
+        {RunKind::Keys, "按键"}, {RunKind::Radicals, "字根"},   {RunKind::Characters, "单字"},
+        {RunKind::Text, "文章"}, {RunKind::ShortCodes, "简码"}, {RunKind::Phrases, "词组"}};
     for (const auto& [kind, name] : kinds) {
         m_kindBox->addItem(QString::fromUtf8(name), static_cast<int>(kind));
     }
