@@ -257,8 +257,8 @@ TEST_F(CharacterDrill, Edition98AndAMissingOrDamagedTableAreRefusedInOneLine)
     const Case cases[] = {
         {"edition 98", kEdition98, whole, false, edition98Message()},
         {"no table", kEdition86, std::nullopt, false,
-         packageMissingMessage(kCharacterDrill, kWubiPackage)},
-        {"unreadable", kEdition86, std::nullopt, true, tableUnreadableMessage(path)},
+         packageMissingMessage(kWubiDrills, kWubiPackage)},
+        {"unreadable", kEdition86, std::nullopt, true, tableUnreadableMessage(path, kWubiDrills)},
         {"cut short", kEdition86, tableText(12), false,
          tableFaultMessage(TableFault::MissingKeys, path)},
         {"not a table", kEdition86, std::string("\x89PNG\r\n\x1a\n binary"), false,

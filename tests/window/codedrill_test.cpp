@@ -135,7 +135,7 @@ TEST_F(CodeDrillWindow, AMissedShortCodeShowsTheShortCodeThenTheFullCodeWithThei
     choose(kShortCodeStyle);
     for (const Case& c : cases) {
         SCOPED_TRACE(kZone1[c.index]);
-        random.script({draw(c.index, 5), 0.0, 0.0, 0.0});
+        random.script({draw(c.index, 5)});
         startRun();
         ASSERT_EQ(shown(), kZone1[c.index]);
         const int sounds = errorSounds();
