@@ -3,7 +3,9 @@
 // characters being ready on the window's thread (read and indexed on a
 // thread of its own, ordered by the build's ranking of ordinary text in the
 // program folder), how long a later choice takes, what the process holds
-// while the drill is in use; and the same for the poems.
+// while the drill is in use (the table's read serves 五笔简码练习 and
+// 五笔词组练习 too: their first choice is the same read); and the same for
+// the poems.
 //
 //   bench_chinese        Google Benchmark figures (skipped where the
 //                        packages are not installed)
@@ -64,13 +66,13 @@ QString programFolder()
     return QStringLiteral(KELVANE_PROGRAM_DIR "/");
 }
 
-std::shared_ptr<const WubiTable> readAsTheProgramDoes()
+WubiTableResult readAsTheProgramDoes()
 {
-    std::shared_ptr<const WubiTable> kept;
+    WubiTableResult kept;
     const std::unique_ptr<WubiTableOnDemand> table = installedWubiTable(programFolder());
     bool ready = false;
     table->request([&](const WubiTableResult& result) {
-        kept = result.table;
+        kept = result;
         ready = true;
     });
     while (!ready) {
@@ -90,20 +92,25 @@ void BM_WubiTableFirstChoice(benchmark::State& state)
         state.SkipWithError("rime-data-wubi is not installed");
         return;
     }
-    std::shared_ptr<const WubiTable> kept;
+    WubiTableResult kept;
     Resident before;
     for (auto _ : state) {
         returnFreedMemory();
         before = resident();
         kept = readAsTheProgramDoes();
     }
-    if (!kept) {
+    if (!kept.table || !kept.codeDrills) {
         state.SkipWithError("the table did not read");
         return;
     }
     returnFreedMemory();
     const Resident after = resident();
-    state.counters["characters"] = static_cast<double>(kept->byFrequency.size());
+    state.counters["characters"] = static_cast<double>(kept.table->byFrequency.size());
+    const CodeDrills& drills = *kept.codeDrills;
+    state.counters["short_codes"] =
+        static_cast<double>(drills.firstLevel.size() + drills.secondLevel.size());
+    state.counters["phrases"] = static_cast<double>(
+        drills.phrases[0].size() + drills.phrases[1].size() + drills.phrases[2].size());
     state.counters["held_kB"] = static_cast<double>(after.rss - before.rss);
     state.counters["peak_kB"] = static_cast<double>(after.peak - before.rss);
 }
@@ -117,12 +124,12 @@ void BM_WubiTableRead(benchmark::State& state)
         state.SkipWithError("rime-data-wubi is not installed");
         return;
     }
-    std::shared_ptr<const WubiTable> kept;
+    WubiTableResult kept;
     Resident before;
     Resident after;
     for (auto _ : state) {
         state.PauseTiming();
-        kept.reset();
+        kept = {};
         returnFreedMemory();
         before = resident();
         state.ResumeTiming();
@@ -159,7 +166,8 @@ void BM_WubiTableLaterChoice(benchmark::State& state)
 }
 BENCHMARK(BM_WubiTableLaterChoice);
 
-// Parsing and indexing alone, from the bytes in memory, on this thread.
+// Parsing and indexing alone, from the bytes in memory, on this thread: the
+// characters and the code drills' short codes and phrases.
 void BM_WubiTableParse(benchmark::State& state)
 {
     QFile file(installedWubiTablePath());
@@ -170,8 +178,12 @@ void BM_WubiTableParse(benchmark::State& state)
     const QByteArray bytes = file.readAll();
     const std::string_view text(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     for (auto _ : state) {
-        const WubiTable table = readWubiTable(text, isCommonSimplified, kTopLevelCharacters);
+        std::vector<TableLine> phrases;
+        const WubiTable table =
+            readWubiTable(text, isCommonSimplified, static_cast<std::size_t>(-1), {}, &phrases);
+        const CodeDrills drills = makeCodeDrills(table, phrases);
         benchmark::DoNotOptimize(table.byFrequency.data());
+        benchmark::DoNotOptimize(drills.phrases[0].data());
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }

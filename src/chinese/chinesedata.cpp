@@ -125,7 +125,10 @@ bool isCommonSimplified(char32_t character)
 {
     // GB2312's characters lie in rows 16 to 87, two bytes of A1..FE: B0..F7
     // leading. GB18030 encodes them the same way.
-    QStringEncoder encoder("GB18030", QStringEncoder::Flag::Stateless);
+    // One encoder a thread: made anew for each character, it took most of
+    // the table's read.
+    thread_local QStringEncoder encoder("GB18030", QStringEncoder::Flag::Stateless);
+    encoder.resetState();
     const QByteArray bytes = encoder.encode(QString::fromUcs4(&character, 1));
     if (encoder.hasError() || bytes.size() != 2) {
         return false;
@@ -135,10 +138,49 @@ bool isCommonSimplified(char32_t character)
     return lead >= 0xB0 && lead <= 0xF7 && trail >= 0xA1 && trail <= 0xFE;
 }
 
-WubiTableResult readWubiTableFile(const QString& path, const QString& frequencyPath)
+namespace {
+
+// The table's bytes, or the line that says why the drill cannot start.
+std::optional<QByteArray> readTableBytes(const QString& path, std::string_view drill,
+                                         QString& message)
 {
     if (path.isEmpty() || !isAnythingAt(path)) {
-        return {nullptr, fromUtf8(packageMissingMessage(kCharacterDrill, kWubiPackage)), nullptr};
+        message = fromUtf8(packageMissingMessage(drill, kWubiPackage));
+        return std::nullopt;
+    }
+    auto bytes = readRegularFile(path, kTableLimit + 1);
+    if (!bytes || bytes->size() > kTableLimit) {
+        message = fromUtf8(tableUnreadableMessage(path.toStdString(), drill));
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+void logSkippedLines(const QString& path, const WubiTable& table)
+{
+    if (table.skippedLines > 0) {
+        QStringList numbers;
+        for (const int number : table.skippedLineNumbers) {
+            numbers.append(QString::number(number));
+        }
+        qWarning().noquote() << QStringLiteral("%1: %2 lines skipped, not parsed (lines %3%4)")
+                                    .arg(path)
+                                    .arg(table.skippedLines)
+                                    .arg(numbers.join(QLatin1String(", ")))
+                                    .arg(table.skippedLines > static_cast<int>(numbers.size())
+                                             ? QStringLiteral(", …")
+                                             : QString());
+    }
+}
+
+} // namespace
+
+WubiTableResult readWubiTableFile(const QString& path, const QString& frequencyPath)
+{
+    QString message;
+    const auto bytes = readTableBytes(path, kWubiDrills, message);
+    if (!bytes) {
+        return {nullptr, nullptr, message, nullptr};
     }
     const std::shared_ptr<const TextFrequency> frequency =
         frequencyPath.isEmpty() ? nullptr : sharedTextFrequency(frequencyPath);
@@ -146,32 +188,24 @@ WubiTableResult readWubiTableFile(const QString& path, const QString& frequencyP
     if (frequency) {
         rank = [&frequency](char32_t c) { return frequency->characterRank(c); };
     }
-    const std::string shown = path.toStdString();
-    const auto bytes = readRegularFile(path, kTableLimit + 1);
-    if (!bytes || bytes->size() > kTableLimit) {
-        return {nullptr, fromUtf8(tableUnreadableMessage(shown)), nullptr};
-    }
+    // Every common character, for the phrases' full codes; the phrase
+    // entries point into the bytes until the code drills are made.
+    std::vector<TableLine> phrases;
     auto table = std::make_shared<WubiTable>(
         readWubiTable(std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())),
-                      isCommonSimplified, kTopLevelCharacters, rank));
-    if (table->skippedLines > 0) {
-        QStringList numbers;
-        for (const int number : table->skippedLineNumbers) {
-            numbers.append(QString::number(number));
-        }
-        qWarning().noquote() << QStringLiteral("%1: %2 lines skipped, not parsed (lines %3%4)")
-                                    .arg(path)
-                                    .arg(table->skippedLines)
-                                    .arg(numbers.join(QLatin1String(", ")))
-                                    .arg(table->skippedLines > static_cast<int>(numbers.size())
-                                             ? QStringLiteral(", …")
-                                             : QString());
-    }
+                      isCommonSimplified, static_cast<std::size_t>(-1), rank, &phrases));
+    logSkippedLines(path, *table);
     if (table->fault != TableFault::None) {
-        return {nullptr, fromUtf8(tableFaultMessage(table->fault, shown)), nullptr};
+        return {nullptr, nullptr, fromUtf8(tableFaultMessage(table->fault, path.toStdString())),
+                nullptr};
     }
+    auto codeDrills = std::make_shared<CodeDrills>(makeCodeDrills(*table, phrases));
+    // The character drill's top level needs no more.
+    auto& characters = table->byFrequency;
+    characters.resize(std::min(characters.size(), static_cast<std::size_t>(kTopLevelCharacters)));
+    characters.shrink_to_fit();
     const bool ranked = table->byTextFrequency;
-    return {std::move(table), {}, ranked ? frequency : nullptr};
+    return {std::move(table), std::move(codeDrills), {}, ranked ? frequency : nullptr};
 }
 
 PoemsResult readPoemFiles(const QStringList& paths)

@@ -7,6 +7,7 @@
 // (ReadOnDemand).
 
 #include "chinese/frequency.h"
+#include "chinese/codedrills.h"
 #include "chinese/importtext.h"
 #include "chinese/poems.h"
 #include "chinese/readondemand.h"
@@ -40,6 +41,8 @@ std::shared_ptr<const TextFrequency> sharedTextFrequency(const QString& path);
 
 struct WubiTableResult {
     std::shared_ptr<const WubiTable> table; // null with a message
+    // What 五笔简码练习 and 五笔词组练习 draw from, with the table.
+    std::shared_ptr<const CodeDrills> codeDrills;
     QString message;
     // The ranking of ordinary text the characters were ordered by; null
     // when there was none (ordered by the table's weights).
@@ -47,8 +50,8 @@ struct WubiTableResult {
 };
 // Reads the table at `path` (empty or nothing there: the package is
 // missing), keeping the common simplified characters of the top level, most
-// common first by the ranking at `frequencyPath` where there is one. Logs
-// the lines skipped.
+// common first by the ranking at `frequencyPath` where there is one, and the
+// short codes and phrases of the common characters. Logs the lines skipped.
 WubiTableResult readWubiTableFile(const QString& path, const QString& frequencyPath = {});
 
 struct PoemsResult {

@@ -4,7 +4,10 @@
 
 namespace kelvane {
 
-CodeMatcher::CodeMatcher(std::vector<std::string> codes) : m_codes(std::move(codes)) {}
+CodeMatcher::CodeMatcher(std::vector<std::string> codes, Confirm confirm)
+    : m_codes(std::move(codes)), m_confirm(confirm)
+{
+}
 
 KeyVerdict CodeMatcher::press(char key)
 {
@@ -38,6 +41,9 @@ KeyVerdict CodeMatcher::press(char key)
         return KeyVerdict::Wrong;
     }
     m_typed = typed;
+    if (m_confirm == Confirm::BySpace) {
+        return KeyVerdict::Right;
+    }
     const bool goesOn = std::any_of(m_codes.begin(), m_codes.end(), [&](const std::string& code) {
         return code.size() > m_typed.size() && code.starts_with(m_typed);
     });

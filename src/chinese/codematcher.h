@@ -31,7 +31,17 @@ enum class KeyVerdict {
 // character stays missed.
 class CodeMatcher {
 public:
-    explicit CodeMatcher(std::vector<std::string> codes);
+    // How a code is finished.
+    enum class Confirm {
+        // By its last letter where no longer code goes on from it, else by
+        // Space (the character and phrase drills).
+        WhereItEnds,
+        // Always by Space after it, as an input method takes a short code
+        // (the short-code drill).
+        BySpace,
+    };
+
+    explicit CodeMatcher(std::vector<std::string> codes, Confirm confirm = Confirm::WhereItEnds);
 
     // A key as a letter, either case, or ' ' for Space.
     KeyVerdict press(char key);
@@ -46,6 +56,7 @@ public:
 
 private:
     std::vector<std::string> m_codes;
+    Confirm m_confirm;
     std::string m_typed;
     bool m_finished = false;
     bool m_missed = false;

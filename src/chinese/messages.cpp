@@ -21,10 +21,10 @@ std::string tableReadingMessage()
     return "五笔码表还在读取，" + std::string(kCharacterDrill) + "稍后再开始。";
 }
 
-std::string tableUnreadableMessage(std::string_view path)
+std::string tableUnreadableMessage(std::string_view path, std::string_view drill)
 {
     return "五笔码表 " + std::string(path) + " 无法读取（不是普通文件，或没有读取权限），" +
-           std::string(kCharacterDrill) + "不能开始。";
+           std::string(drill) + "不能开始。";
 }
 
 std::string tableFaultMessage(TableFault fault, std::string_view path)

@@ -14,6 +14,13 @@ namespace kelvane {
 inline constexpr std::string_view kWubiPackage = "rime-data-wubi";
 inline constexpr std::string_view kPoemPackage = "fortunes-zh";
 
+inline constexpr std::string_view kCharacterDrill = "五笔单字练习";
+inline constexpr std::string_view kTextDrill = "中文文章练习";
+inline constexpr std::string_view kShortCodeDrill = "五笔简码练习";
+inline constexpr std::string_view kPhraseDrill = "五笔词组练习";
+// The drills that read the table together.
+inline constexpr std::string_view kWubiDrills = "五笔单字、简码和词组练习";
+
 // Not installed: which package to install.
 std::string packageMissingMessage(std::string_view drill, std::string_view package);
 // A drill of characters and their codes under an edition no table of codes
@@ -22,13 +29,10 @@ std::string noCodeTableMessage(std::string_view drill, const WubiEdition& ticked
 // The run's countdown ended before the table was read (a slow disk).
 std::string tableReadingMessage();
 // The table is there but cannot be read, or `fault` says it cannot serve.
-std::string tableUnreadableMessage(std::string_view path);
+std::string tableUnreadableMessage(std::string_view path, std::string_view drill = kCharacterDrill);
 std::string tableFaultMessage(TableFault fault, std::string_view path);
 std::string poemsUnreadableMessage(std::string_view path);
 std::string poemFaultMessage(PoemFault fault, std::string_view path);
-
-inline constexpr std::string_view kCharacterDrill = "五笔单字练习";
-inline constexpr std::string_view kTextDrill = "中文文章练习";
 
 // What an imported file came to.
 enum class ImportProblem {

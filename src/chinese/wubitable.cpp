@@ -190,7 +190,7 @@ const std::string& WubiCharacter::fullCode() const
 }
 
 WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::size_t keepMost,
-                        const CharacterRank& rank)
+                        const CharacterRank& rank, std::vector<TableLine>* phrases)
 {
     WubiTable table;
     const Header header = readHeader(text);
@@ -232,9 +232,14 @@ WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep, std::s
         inOrder = inOrder && code >= lastCode;
         lastCode = code;
         lastLetter = std::max(lastLetter, parsed->code.front());
-        if (*characters == 1 && parsed->code.find('z') == std::string_view::npos) {
+        if (parsed->code.find('z') != std::string_view::npos) {
+            return true;
+        }
+        if (*characters == 1) {
             entries.push_back(
                 {.character = first, .code = packCode(parsed->code), .weight = parsed->weight});
+        } else if (phrases != nullptr) {
+            phrases->push_back(*parsed);
         }
         return true;
     });

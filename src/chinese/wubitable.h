@@ -86,11 +86,13 @@ using CharacterRank = std::function<int(char32_t)>;
 // level needs no more. `keep` is asked in frequency order only until that
 // many are kept. Codes with a 'z' (the table's key for looking up symbols,
 // never a character's code) and entries of more than one character are
-// passed by, not counted as damaged. With `rank`, the characters it ranks
-// come first in its order, then the others by weight.
+// passed by, not counted as damaged; with `phrases` the entries of more
+// than one character (without a 'z') are added to it, in the table's order,
+// their texts and codes pointing into `text`. With `rank`, the characters it
+// ranks come first in its order, then the others by weight.
 WubiTable readWubiTable(std::string_view text, const KeepCharacter& keep = {},
                         std::size_t keepMost = static_cast<std::size_t>(-1),
-                        const CharacterRank& rank = {});
+                        const CharacterRank& rank = {}, std::vector<TableLine>* phrases = nullptr);
 
 // How many of the most frequent characters a level asks for: 100 at level
 // 1, growing evenly to kTopLevelCharacters at the top level (`levelCount`).

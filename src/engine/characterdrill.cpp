@@ -3,6 +3,7 @@
 #include "chinese/editions.h"
 #include "chinese/messages.h"
 #include "chinese/utf8.h"
+#include "chinese/wubicodes.h"
 #include "window/windowdescription.h"
 
 namespace kelvane {
@@ -121,24 +122,9 @@ void CharacterDrill::showTyped()
 
 QString CharacterDrill::missNote(const WubiCharacter& character) const
 {
-    // The full code, then each of its keys with its rhyme.
-    const std::string& full = character.fullCode();
-    QString note = QString::fromStdString(full);
-    std::string seen;
-    for (const char letter : full) {
-        if (seen.find(letter) != std::string::npos) {
-            continue;
-        }
-        seen += letter;
-        const char capital = static_cast<char>(letter - 'a' + 'A');
-        note += QStringLiteral("\n");
-        note += QLatin1Char(capital);
-        note += QLatin1Char(' ');
-        if (m_x.data.rhymeOf) {
-            note += QString::fromStdString(m_x.data.rhymeOf(capital));
-        }
-    }
-    return note;
+    // Every code, shortest first, marked; each key of the full code with its
+    // name and the clause that names it.
+    return QString::fromStdString(codeNote(character.codes));
 }
 
 Verdict CharacterDrill::key(KeyCode keyCode, int)

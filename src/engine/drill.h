@@ -82,7 +82,8 @@ enum class Verdict {
 // that needs it is first chosen; its answer comes to PracticeEngine.
 struct WubiSource {
     std::shared_ptr<const WubiTable> table;
-    QString message; // why there is no table, once the answer came
+    std::shared_ptr<const CodeDrills> codeDrills; // 五笔简码练习 and 五笔词组练习's
+    QString message;                              // why there is no table, once the answer came
     std::function<void()> wanted = {};
 
     // Asks for the table unless it was asked for.

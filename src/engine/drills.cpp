@@ -1,4 +1,5 @@
 #include "engine/characterdrill.h"
+#include "engine/codedrill.h"
 #include "engine/keydrill.h"
 #include "engine/radicaldrill.h"
 #include "engine/textdrill.h"
@@ -16,6 +17,10 @@ std::unique_ptr<Drill> makeDrill(DrillKind kind, const DrillContext& context)
         return std::make_unique<CharacterDrill>(context);
     case DrillKind::Text:
         return std::make_unique<TextDrill>(context);
+    case DrillKind::ShortCodes:
+        return std::make_unique<ShortCodeDrill>(context);
+    case DrillKind::Phrases:
+        return std::make_unique<PhraseDrill>(context);
     }
     return std::make_unique<KeyDrill>(context);
 }

@@ -233,6 +233,7 @@ void PracticeEngine::drillChoicesChanged()
 void PracticeEngine::setWubiTable(const WubiTableResult& result)
 {
     m_wubi.table = result.table;
+    m_wubi.codeDrills = result.codeDrills;
     m_wubi.message = result.table ? QString() : result.message;
     m_current->dataArrived();
 }

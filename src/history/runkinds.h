@@ -34,6 +34,16 @@ inline constexpr std::array kRunKinds{
                .items = true,
                .weakestTitle = "最需练习的单字"},
     RunKindRow{.kind = RunKind::Text, .name = "文章", .speedUnit = "字/分"},
+    RunKindRow{.kind = RunKind::ShortCodes,
+               .name = "简码",
+               .speedUnit = "个/分",
+               .items = true,
+               .weakestTitle = "最需练习的简码字"},
+    RunKindRow{.kind = RunKind::Phrases,
+               .name = "词组",
+               .speedUnit = "个/分",
+               .items = true,
+               .weakestTitle = "最需练习的词组"},
 };
 
 constexpr const RunKindRow& runKindRow(RunKind kind)

@@ -46,6 +46,8 @@ enum class DrillKind {
     Radicals,   // 五笔字根练习: a radical shown, its key typed
     Characters, // 五笔单字练习: a character shown, its Wubi code typed
     Text,       // 中文文章练习: a passage typed through the input method
+    ShortCodes, // 五笔简码练习: a character shown, its short code typed, then Space
+    Phrases,    // 五笔词组练习: a phrase shown, its Wubi code typed
 };
 
 enum class Judging {
@@ -120,6 +122,14 @@ inline constexpr std::array kDisplayStyles{
                  .drill = DrillKind::Characters},
     DisplayStyle{
         .caption = "中文文章练习(&W)", .kind = StyleKind::Passage, .drill = DrillKind::Text},
+    DisplayStyle{.caption = "五笔简码练习(&M)",
+                 .kind = StyleKind::Keyboard,
+                 .set = CharacterSet::Capitals,
+                 .drill = DrillKind::ShortCodes},
+    DisplayStyle{.caption = "五笔词组练习(&U)",
+                 .kind = StyleKind::Keyboard,
+                 .set = CharacterSet::Capitals,
+                 .drill = DrillKind::Phrases},
 };
 
 inline constexpr int kStyleItems = static_cast<int>(kDisplayStyles.size()); // fengge1
@@ -158,5 +168,7 @@ constexpr int firstStyleOf(DrillKind drill)
 inline constexpr int kRadicalStyle = firstStyleOf(DrillKind::Radicals);     // fengge1(13)
 inline constexpr int kCharacterStyle = firstStyleOf(DrillKind::Characters); // fengge1(14)
 inline constexpr int kTextStyle = firstStyleOf(DrillKind::Text);            // fengge1(15)
+inline constexpr int kShortCodeStyle = firstStyleOf(DrillKind::ShortCodes); // fengge1(16)
+inline constexpr int kPhraseStyle = firstStyleOf(DrillKind::Phrases);       // fengge1(17)
 
 } // namespace kelvane

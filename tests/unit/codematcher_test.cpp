@@ -120,6 +120,49 @@ TEST(CodeMatcher, JudgesEachKeyAgainstEveryCodeOfTheCharacter)
     }
 }
 
+// The short-code drill: a short code is taken as an input method takes it,
+// its letters then Space, even where no longer code goes on from it.
+TEST(CodeMatcher, ConfirmedBySpaceAShortCodeNeedsItsSpace)
+{
+    struct Case {
+        const char* name;
+        std::string code;
+        std::string keys;
+        std::vector<V> verdicts;
+        bool finished;
+        bool missed;
+    };
+    const std::vector<Case> cases = {
+        {"one letter, then Space", "g", "g ", {V::Right, V::Finished}, true, false},
+        {"two letters, then Space", "fg", "fg ", {V::Right, V::Right, V::Finished}, true, false},
+        {"the letter alone finishes nothing", "g", "g", {V::Right}, false, false},
+        {"a letter past the short code is wrong",
+         "g",
+         "gg ",
+         {V::Right, V::Wrong, V::Finished},
+         true,
+         true},
+        {"Space before the code's end", "fg", "f ", {V::Right, V::Wrong}, false, true},
+        {"a wrong key, then the code",
+         "fg",
+         "xfg ",
+         {V::Wrong, V::Right, V::Right, V::Finished},
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CodeMatcher matcher({c.code}, CodeMatcher::Confirm::BySpace);
+        std::vector<V> verdicts;
+        for (const char key : c.keys) {
+            verdicts.push_back(matcher.press(key));
+        }
+        EXPECT_EQ(verdicts, c.verdicts);
+        EXPECT_EQ(matcher.isFinished(), c.finished);
+        EXPECT_EQ(matcher.isMissed(), c.missed);
+    }
+}
+
 TEST(CodeMatcher, ACodeAbandonedHalfwayIsAMiss)
 {
     struct Case {

@@ -118,6 +118,11 @@ TEST(StyleTable, CaptionsFitTheMenuAndTitleRules)
     EXPECT_GT(kTextStyle, kRadicalStyle);
     EXPECT_EQ(practiceStyle(kTextStyle).drill, DrillKind::Text);
     EXPECT_EQ(styleTitle(kDisplayStyles[kTextStyle].caption), "Kelvane-中文文章练习");
+    // The code drills after it, each its own index for the settings file.
+    EXPECT_EQ(kShortCodeStyle, kTextStyle + 1);
+    EXPECT_EQ(kPhraseStyle, kTextStyle + 2);
+    EXPECT_EQ(styleTitle(kDisplayStyles[kShortCodeStyle].caption), "Kelvane-五笔简码练习");
+    EXPECT_EQ(styleTitle(kDisplayStyles[kPhraseStyle].caption), "Kelvane-五笔词组练习");
     EXPECT_TRUE(isSelectableStyle(kDesignedStyle));
     EXPECT_EQ(kSettingsLines[0].count, kStyleItems);
     for (int index = -1; index <= kStyleItems; ++index) {

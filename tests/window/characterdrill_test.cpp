@@ -164,7 +164,7 @@ TEST_F(CharacterDrill, TheFullCodeOrAShortCodeWithSpaceMovesOnAndTheLettersTyped
     }
 }
 
-TEST_F(CharacterDrill, AMissShowsTheFullCodeWithEachKeysRhymeAndTheCharacterComesBack)
+TEST_F(CharacterDrill, AMissShowsEveryCodeMarkedAndEachKeysNameAndTheCharacterComesBack)
 {
     struct Case {
         std::string_view character;
@@ -173,13 +173,14 @@ TEST_F(CharacterDrill, AMissShowsTheFullCodeWithEachKeysRhymeAndTheCharacterCome
         std::string_view note;
     };
     const Case cases[] = {
-        {"上", "j", "", "hhgg\nH 目具上止卜虎皮\nG 王旁青头兼五一"},
+        {"上", "j", "",
+         "h 一级简码\nhhg 三级简码\nhhgg 全码\nH 目 目具上止卜虎皮\nG 王 王旁青头兼五一"},
         {"您", "wqx", "wq",
-         "wqin\nW 人与八，三四里\nQ 金勺缺点无尾鱼，犬旁留义儿一点夕，氏无七\nI 水旁兴头小倒立\nN "
-         "已半巳满不出己，左框折尸心和羽"},
+         "wqin 全码\nW 人 人与八\nQ 金 金勺缺点无尾鱼\nI 水 水旁兴头小倒立\nN 已 已半巳满不出己"},
         // Space after letters that are no code is a miss too.
         {"为", "yly ", "yly",
-         "ylyi\nY 言文方广在四一，高头一捺谁人去\nL 田甲方框四车力\nI 水旁兴头小倒立"},
+         "o 一级简码\nyl 二级简码\nylyi 全码\nY 言 言文方广在四一\nL 田 田甲方框四车力\nI 水 "
+         "水旁兴头小倒立"},
     };
     choose();
     for (const Case& c : cases) {
@@ -257,8 +258,8 @@ TEST_F(CharacterDrill, Edition98AndAMissingOrDamagedTableAreRefusedInOneLine)
         {"edition 98", kEdition98, whole, false,
          noCodeTableMessage(kCharacterDrill, wubiEdition(Edition::E98))},
         {"no table", kEdition86, std::nullopt, false,
-         packageMissingMessage(kCharacterDrill, kWubiPackage)},
-        {"unreadable", kEdition86, std::nullopt, true, tableUnreadableMessage(path)},
+         packageMissingMessage(kWubiDrills, kWubiPackage)},
+        {"unreadable", kEdition86, std::nullopt, true, tableUnreadableMessage(path, kWubiDrills)},
         {"cut short", kEdition86, tableText(12), false,
          tableFaultMessage(TableFault::MissingKeys, path)},
         {"not a table", kEdition86, std::string("\x89PNG\r\n\x1a\n binary"), false,

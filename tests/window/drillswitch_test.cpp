@@ -30,7 +30,9 @@ protected:
         tablePath = folder.path() + QStringLiteral("/wubi86.dict.yaml");
         QFile file(tablePath);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string text = tableText();
+        // The small table, a character of a two-letter short code and a
+        // phrase, for 五笔简码练习 and 五笔词组练习 at the top level.
+        const std::string text = tableText() + "汉\tic\t100\n汉\ticy\t100\n中国人民\tklwn\t800\n";
         file.write(text.data(), static_cast<qsizetype>(text.size()));
         file.close();
         wubiTable = [this] {
@@ -88,6 +90,11 @@ TEST_F(LeavingADrill, TheRunGoesOnUnderAKeyStyle)
         {"五笔单字练习", kCharacterStyle, [] {}},
         {"五笔单字练习 after a miss", kCharacterStyle,
          [this] { engine().Form_KeyDown(KeyCode{'Z'}, 0); }},
+        {"五笔简码练习", kShortCodeStyle, [] {}},
+        {"五笔简码练习 after a miss", kShortCodeStyle,
+         [this] { engine().Form_KeyDown(KeyCode{'Z'}, 0); }},
+        {"五笔词组练习 after a key", kPhraseStyle,
+         [this] { engine().Form_KeyDown(KeyCode{'K'}, 0); }},
         {"中文文章练习", kTextStyle,
          [this] {
              QInputMethodEvent commit;

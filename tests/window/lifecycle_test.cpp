@@ -73,14 +73,16 @@ TEST_F(Lifecycle, MenuTreeExistsWithItsDesignTimeMarks)
 {
     window();
     // The key practice keeps its indices; the drills follow a separator.
-    EXPECT_EQ(controls().fengge1.size(), 16u);
+    EXPECT_EQ(controls().fengge1.size(), 18u);
     EXPECT_TRUE(controls().fengge1[4]->isSeparator());
     EXPECT_EQ(controls().fengge1[11]->text(), QStringLiteral("下落字符-全部字符(&K)"));
     EXPECT_TRUE(controls().fengge1[12]->isSeparator());
     EXPECT_EQ(controls().fengge1[13]->text(), QStringLiteral("五笔字根练习(&Z)"));
     EXPECT_EQ(controls().fengge1[14]->text(), QStringLiteral("五笔单字练习(&V)"));
     EXPECT_EQ(controls().fengge1[15]->text(), QStringLiteral("中文文章练习(&W)"));
-    EXPECT_EQ(kTextStyle, kStyleItems - 1);
+    EXPECT_EQ(controls().fengge1[16]->text(), QStringLiteral("五笔简码练习(&M)"));
+    EXPECT_EQ(controls().fengge1[17]->text(), QStringLiteral("五笔词组练习(&U)"));
+    EXPECT_EQ(kPhraseStyle, kStyleItems - 1);
     EXPECT_EQ(controls().zongshu[17]->text(), QStringLiteral("自定义"));
     EXPECT_EQ(controls().jibie[19]->text(), QStringLiteral("20"));
     EXPECT_EQ(controls().bangzhu1[11]->text(), QStringLiteral("关于...(&C)"));

@@ -65,7 +65,7 @@ protected:
             return std::make_unique<WubiTableOnDemand>(
                 [] {
                     return WubiTableResult{std::make_shared<const WubiTable>(readWubiTable(kTable)),
-                                           QString()};
+                                           nullptr, QString()};
                 },
                 [](std::function<void()> job) { job(); });
         };
