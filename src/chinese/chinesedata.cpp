@@ -199,7 +199,18 @@ WubiTableResult readWubiTableFile(const QString& path, const QString& frequencyP
         return {nullptr, nullptr, fromUtf8(tableFaultMessage(table->fault, path.toStdString())),
                 nullptr};
     }
-    auto codeDrills = std::make_shared<CodeDrills>(makeCodeDrills(*table, phrases));
+    // Phrases too come most common first where ordinary text has them.
+    PhraseRank phraseRank;
+    if (frequency) {
+        phraseRank = [&frequency](std::string_view phrase) -> std::optional<std::size_t> {
+            const int rank = frequency->phraseRank(phrase);
+            if (rank == TextFrequency::kUnranked) {
+                return std::nullopt;
+            }
+            return static_cast<std::size_t>(rank);
+        };
+    }
+    auto codeDrills = std::make_shared<CodeDrills>(makeCodeDrills(*table, phrases, phraseRank));
     // The character drill's top level needs no more.
     auto& characters = table->byFrequency;
     characters.resize(std::min(characters.size(), static_cast<std::size_t>(kTopLevelCharacters)));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -317,6 +318,38 @@ TEST(InstalledData, TheRealTable)
     const auto wei = find(U'为').codes;
     EXPECT_NE(std::find(wei.begin(), wei.end(), "o"), wei.end());
     EXPECT_NE(std::find(wei.begin(), wei.end(), "ylyi"), wei.end());
+}
+
+// 五笔词组练习's two-character phrases come by the ranking of ordinary text
+// too: its first fifty hold the everyday words, not the web's.
+TEST(InstalledData, TheFirstPhrasesAreTheEverydayWordsOfOrdinaryText)
+{
+    const QString table = installedWubiTablePath();
+    const QString ranking = textFrequencyPath(QStringLiteral(KELVANE_PROGRAM_DIR "/"));
+    if (table.isEmpty() || !QFileInfo::exists(ranking)) {
+        GTEST_SKIP() << "rime-data-wubi is not installed or the build made no ranking "
+                        "(rime-essay, opencc)";
+    }
+    const WubiTableResult result = readWubiTableFile(table, ranking);
+    ASSERT_TRUE(result.codeDrills) << result.message.toStdString();
+    const std::vector<DrillPhrase>& twos = result.codeDrills->phrases.front();
+    ASSERT_GE(twos.size(), 50u);
+    std::vector<std::string> first;
+    for (std::size_t i = 0; i < 50; ++i) {
+        first.push_back(twos[i].text);
+    }
+    std::string shown;
+    for (const std::string& phrase : first) {
+        shown += phrase + " ";
+    }
+    for (const char* everyday : {"我们", "没有", "什么", "一个"}) {
+        EXPECT_NE(std::find(first.begin(), first.end(), everyday), first.end())
+            << everyday << " not among " << shown;
+    }
+    for (const char* web : {"网站", "首页", "本站"}) {
+        EXPECT_EQ(std::find(first.begin(), first.end(), web), first.end())
+            << web << " in " << shown;
+    }
 }
 
 // Level 1 of the character drill: the hundred most common characters of
