@@ -18,8 +18,9 @@ showing() { /usr/bin/python3 "$(dirname "$0")/panel.py" showing; }
 # The character: the one large label (100 px) showing one character.
 character() { showing | awk -F '\t' '$2 >= 80 && $1 != "" { print $1; exit }'; }
 has_character() { [ -n "$(character)" ]; }
-# The note after a miss: the code line, then "K rhyme" lines.
-code_line() { showing | grep -xE '[a-y]{1,4}' | sed -n 1p; }
+# The note after a miss: every code marked with its kind ("pwaf 全码"), then
+# "K radical rhyme" lines for the keys of the full code.
+code_line() { showing | cut -f1 | grep -xE '[a-y]{1,4} 全码' | sed -n 1p | cut -d' ' -f1; }
 rhyme_lines() { showing | grep -E '^[A-Y] ' | cut -f1; }
 has_code() { [ -n "$(code_line)" ]; }
 refusal() { showing | cut -f1 | grep -F "$1" | sed -n 1p; }
@@ -38,11 +39,11 @@ title_is() { showing | cut -f1 | grep -qx 'Kelvane-五笔单字练习'; }
 e2e_until 10 "the title does not name the character drill: $(showing | head -n 3 | paste -sd ' ')" title_is
 
 # 98 is ticked at first: one line, and Start does not start.
-e2e_until 10 "no refusal under edition 98: $(showing | cut -f1 | paste -sd ' ')" has_refusal '没有 98 版'
-line="$(refusal '没有 98 版')"
+e2e_until 10 "no refusal under edition 98: $(showing | cut -f1 | paste -sd ' ')" has_refusal '没有 98版'
+line="$(refusal '没有 98版')"
 e2e_log "98: $line"
 e2e_file_item s
-has_refusal '没有 98 版' || fail "the refusal went at Start"
+has_refusal '没有 98版' || fail "the refusal went at Start"
 no_countdown || fail "the drill counts down under edition 98"
 e2e_shot "$E2E_SHOTS/characters-98.png"
 
@@ -52,7 +53,7 @@ xdotool key x
 e2e_await_menus 2
 xdotool key a
 e2e_await_menus 0
-no_refusal() { ! has_refusal '没有 98 版'; }
+no_refusal() { ! has_refusal '没有 98版'; }
 e2e_until 5 "the refusal stayed under edition 86" no_refusal
 
 e2e_file_item s
@@ -74,8 +75,8 @@ keys="$(printf '%s' "$code" | tr 'a-y' 'A-Y' | fold -w1 | awk '!seen[$0]++' | pa
 while IFS= read -r rhyme; do
     [ "$(printf '%s' "${rhyme:2}" | LC_ALL=C.UTF-8 wc -m)" -ge 3 ] || fail "a key without its rhyme: '$rhyme'"
 done <<<"$rhymes"
-# The 86 rhyme of G, as the mnemonics give it, where the code has a G.
-case "$code" in *g*) printf '%s\n' "$rhymes" | grep -qx 'G 王旁青头兼五一' || fail "G's rhyme is not the 86 one" ;; esac
+# G's key-name radical of 86, where the code has a G.
+case "$code" in *g*) printf '%s\n' "$rhymes" | grep -q '^G 王 ' || fail "G's radical is not the 86 one" ;; esac
 [ "$(character)" = "$shown" ] || fail "the character changed on a miss: $(character)"
 e2e_shot "$E2E_SHOTS/characters-miss-86.png"
 
