@@ -257,10 +257,10 @@ void BM_JudgedPressCharacters(benchmark::State& state)
     window.form().keyboard().fengge1_Click(kCharacterStyle);
     PracticeEngine& engine = window.form().engine();
     CharacterDrill& drill = engine.drill<CharacterDrill>();
-    while (!drill.hasTable() && drill.refusal().isEmpty()) {
+    while (drill.items().empty() && drill.refusal().isEmpty()) {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     }
-    if (!drill.hasTable()) {
+    if (drill.items().empty()) {
         state.SkipWithError(drill.refusal().toStdString().c_str());
         return;
     }
@@ -273,8 +273,7 @@ void BM_JudgedPressCharacters(benchmark::State& state)
             window.start();
             state.ResumeTiming();
         }
-        const WubiCharacter* shown = drill.shownCharacter();
-        const char letter = shown->fullCode()[drill.typedCode().size()];
+        const char letter = drill.shownCode()[drill.typedCode().size()];
         engine.Form_KeyDown(KeyCode{letter - 'a' + 'A'}, 0);
     }
     state.counters["misses"] = engine.state().count - 1 - engine.state().hits;

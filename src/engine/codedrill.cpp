@@ -1,8 +1,10 @@
 #include "engine/codedrill.h"
 
+#include "chinese/codedrills.h"
 #include "chinese/editions.h"
 #include "chinese/messages.h"
 #include "chinese/utf8.h"
+#include "chinese/wubicodes.h"
 #include "window/windowdescription.h"
 
 namespace kelvane {
@@ -13,40 +15,29 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// The item and typed labels' width where the key practice lays them out,
-// and the note's beside them or across the panel.
+// The item and typed labels' width where the key practice lays them out
+// (the character drill's), and the note's beside them or across the panel.
 constexpr int kItemWidthTwips = 1500;
 constexpr int kNoteBesideTwips = 2700;
 constexpr int kNoteAcrossTwips = 7035;
 
 } // namespace
 
-const CodeDrills* CodeDrill::drills() const
-{
-    return m_x.wubi.codeDrills.get();
-}
-
 QString CodeDrill::refusal() const
 {
     // No package holds a table of the 98 codes.
     const WubiEdition& edition = wubiEdition(m_x.choices.edition());
     if (!edition.hasCharacterTable) {
-        const std::string_view name = kind() == DrillKind::Phrases ? kPhraseDrill : kShortCodeDrill;
-        return QString::fromStdString(noCodeTableMessage(name, edition));
+        return QString::fromStdString(noCodeTableMessage(m_row.name, edition));
     }
     return m_x.wubi.message;
-}
-
-int CodeDrill::itemWidthTwips() const
-{
-    return kItemWidthTwips;
 }
 
 void CodeDrill::shown(bool shown)
 {
     // The item and what is typed under it may need more room than a
     // character; given back when another style is chosen.
-    const int pixels = twipsToPixels(shown ? itemWidthTwips() : kItemWidthTwips);
+    const int pixels = twipsToPixels(shown ? m_row.itemWidthTwips : kItemWidthTwips);
     for (Label* label : {m_x.controls.zigen, m_x.controls.bianma}) {
         if (label != nullptr && label->width() != pixels) {
             label->resize(pixels, label->height());
@@ -62,10 +53,11 @@ bool CodeDrill::choicesChanged(bool running)
     m_x.wubi.want();
     const QString why = refusal();
     if (!why.isEmpty()) {
+        // Never 86 codes shown as 98 codes: a run ends.
         showNote(why, NoteWidth::AcrossPanel);
         return running;
     }
-    if (m_shown < 0) {
+    if (!m_shown) {
         showNote(QString());
     }
     return false;
@@ -74,7 +66,7 @@ bool CodeDrill::choicesChanged(bool running)
 void CodeDrill::dataArrived()
 {
     m_cannotGoOn.clear();
-    if (m_shown < 0) {
+    if (!m_shown) {
         showNote(refusal(), NoteWidth::AcrossPanel);
     }
 }
@@ -84,24 +76,27 @@ bool CodeDrill::prepare()
     const QString why = refusal();
     if (!why.isEmpty()) {
         showNote(why, NoteWidth::AcrossPanel);
-        return false;
+        return false; // the drill does not start
     }
     m_draw.reset();
     m_cannotGoOn.clear();
     return true;
 }
 
+int CodeDrill::level() const
+{
+    return static_cast<int>(m_x.choices.level());
+}
+
 std::size_t CodeDrill::levelCount() const
 {
-    const CodeDrills* data = drills();
-    return data == nullptr ? 0 : itemCount(*data);
+    return m_row.count(m_x.wubi, level());
 }
 
 bool CodeDrill::next(std::span<const double> weights)
 {
-    const CodeDrills* data = drills();
     const std::size_t count = levelCount();
-    if (data == nullptr || count == 0) {
+    if (count == 0) {
         // The countdown outran the read, or the table went meanwhile.
         m_cannotGoOn =
             refusal().isEmpty() ? QString::fromStdString(tableReadingMessage()) : QString();
@@ -112,17 +107,19 @@ bool CodeDrill::next(std::span<const double> weights)
         m_drawSize = count;
     }
     const std::size_t index = m_draw->next(weights);
-    m_shown = static_cast<int>(index);
-    m_codes = itemCodes(*data, index);
-    m_matcher.emplace(m_codes, confirm());
+    const CodeItem item = m_row.item(m_x.wubi, level(), index);
+    m_shown = index;
+    m_text = item.text;
+    m_expected = item.expected;
+    m_matcher.emplace(std::vector<std::string>(item.codes.begin(), item.codes.end()),
+                      m_row.confirm);
     // The target is the first key of its code: where a run going on in a key
     // style picks it up.
-    m_x.state.targetCode = TargetCode{m_codes.front()[0] - 'a' + 'A'};
-    const std::string text = itemText(*data, index);
-    showItem(fromUtf8(text));
+    m_x.state.targetCode = TargetCode{m_expected[0] - 'a' + 'A'};
+    showItem(fromUtf8(m_text));
     showTyped();
     showNote(QString());
-    m_x.report.itemShown(text);
+    m_x.report.itemShown(m_text);
     return true;
 }
 
@@ -140,19 +137,17 @@ void CodeDrill::showTyped()
     }
 }
 
-std::string CodeDrill::shownItem() const
+void CodeDrill::answered(bool right)
 {
-    const CodeDrills* data = drills();
-    if (data == nullptr || m_shown < 0 || static_cast<std::size_t>(m_shown) >= levelCount()) {
-        return {};
-    }
-    return itemText(*data, static_cast<std::size_t>(m_shown));
+    m_x.report.answerJudged({.item = m_text,
+                             .expected = m_expected,
+                             .typed = std::string(m_matcher->typed()),
+                             .right = right});
 }
 
 Verdict CodeDrill::key(KeyCode keyCode, int)
 {
-    const CodeDrills* data = drills();
-    if (data == nullptr || m_shown < 0 || !m_matcher || m_matcher->isFinished()) {
+    if (!m_shown || !m_matcher || m_matcher->isFinished()) {
         return Verdict::NotJudged; // the run's last item: the run is ending
     }
     const int code = number(keyCode);
@@ -164,7 +159,7 @@ Verdict CodeDrill::key(KeyCode keyCode, int)
     } else {
         return Verdict::NotJudged; // no key of a code
     }
-    const auto index = static_cast<std::size_t>(m_shown);
+    const std::size_t index = *m_shown;
     const bool wasMissed = m_matcher->isMissed();
     switch (m_matcher->press(key)) {
     case KeyVerdict::NotALetter:
@@ -175,50 +170,45 @@ Verdict CodeDrill::key(KeyCode keyCode, int)
     case KeyVerdict::Wrong:
         if (!wasMissed) {
             m_draw->missed(index);
-            showNote(fromUtf8(missNote(*data, index)));
+            // The table read again meanwhile may hold fewer items.
+            if (index < levelCount()) {
+                showNote(fromUtf8(m_row.missNote(m_x.wubi, level(), index)));
+            }
         }
         return Verdict::KeyWrong;
     case KeyVerdict::Finished:
         break;
     }
     const bool clean = !m_matcher->isMissed();
-    const std::string typed(m_matcher->typed());
-    m_x.report.answerJudged({.item = itemText(*data, index),
-                             .expected = m_codes.front(),
-                             .typed = typed,
-                             .right = clean});
-    m_shown = -1;
+    answered(clean);
+    m_shown.reset();
     return clean ? Verdict::Hit : Verdict::DoneAfterMiss;
 }
 
 Drill::Abandoned CodeDrill::abandon()
 {
     Abandoned abandoned = Abandoned::Pending;
-    const CodeDrills* data = drills();
-    if (data != nullptr && m_shown >= 0 && m_matcher && !m_matcher->isFinished()) {
+    if (m_shown && m_matcher && !m_matcher->isFinished()) {
         if (m_matcher->abandon()) {
             // Begun and left unfinished: a miss, as the panel counted it.
-            const std::string typed(m_matcher->typed());
-            m_x.report.answerJudged({.item = itemText(*data, static_cast<std::size_t>(m_shown)),
-                                     .expected = m_codes.front(),
-                                     .typed = typed,
-                                     .right = false});
+            answered(false);
             abandoned = Abandoned::Missed;
         } else {
             abandoned = Abandoned::Unanswered;
         }
     }
-    m_shown = -1;
+    m_shown.reset();
     m_matcher.reset();
     return abandoned;
 }
 
 void CodeDrill::clear()
 {
-    m_shown = -1;
+    m_shown.reset();
     m_matcher.reset();
     showItem(QString());
     showTyped();
+    // A missed code's note goes; why the drill cannot start stays.
     const QString why = refusal();
     showNote(why.isEmpty() ? m_cannotGoOn : why, NoteWidth::AcrossPanel);
 }
@@ -230,7 +220,8 @@ void CodeDrill::showNote(const QString& text, NoteWidth width)
         return;
     }
     // Only a line that says why the drill cannot start runs across the
-    // panel, where no item stands.
+    // panel, where no item stands; any other note, and the empty one, keeps
+    // beside the item, whose place it would cover.
     const bool across = width == NoteWidth::AcrossPanel && !text.isEmpty();
     const int pixels = twipsToPixels(across ? kNoteAcrossTwips : kNoteBesideTwips);
     if (note->width() != pixels) {
@@ -243,75 +234,69 @@ void CodeDrill::showNote(const QString& text, NoteWidth width)
 
 std::vector<std::string> CodeDrill::items() const
 {
+    const std::size_t count = levelCount();
     std::vector<std::string> items;
-    const CodeDrills* data = drills();
-    if (data == nullptr) {
-        return items;
-    }
-    const std::size_t count = itemCount(*data);
     items.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
-        items.push_back(itemText(*data, i));
+        items.push_back(m_row.item(m_x.wubi, level(), i).text);
     }
     return items;
 }
 
-int CodeDrill::level() const
+namespace {
+
+std::span<const ShortCodeCharacter> shortCodesOf(const WubiSource& wubi, int level)
 {
-    return static_cast<int>(m_x.choices.level());
+    return wubi.codeDrills ? shortCodeLevel(*wubi.codeDrills, level, kLevelItems)
+                           : std::span<const ShortCodeCharacter>();
 }
 
-std::span<const ShortCodeCharacter> ShortCodeDrill::levelItems(const CodeDrills& drills) const
+std::span<const DrillPhrase> phrasesOf(const WubiSource& wubi, int level)
 {
-    return shortCodeLevel(drills, level(), kLevelItems);
+    return wubi.codeDrills ? phraseLevel(*wubi.codeDrills, level) : std::span<const DrillPhrase>();
 }
 
-std::size_t ShortCodeDrill::itemCount(const CodeDrills& drills) const
-{
-    return levelItems(drills).size();
-}
+// Typed by the short code only, then Space: the drill teaches it; the note
+// shows every code of the character.
+const CodeDrillRow kShortCodes{
+    .kind = DrillKind::ShortCodes,
+    .name = kShortCodeDrill,
+    .confirm = CodeMatcher::Confirm::BySpace,
+    .count = [](const WubiSource& wubi, int level) { return shortCodesOf(wubi, level).size(); },
+    .item =
+        [](const WubiSource& wubi, int level, std::size_t index) {
+            const ShortCodeCharacter& character = shortCodesOf(wubi, level)[index];
+            return CodeItem{.text = encodeUtf8(character.character),
+                            .codes = {&character.shortCode, 1},
+                            .expected = character.shortCode};
+        },
+    .missNote = [](const WubiSource& wubi, int level,
+                   std::size_t index) { return codeNote(shortCodesOf(wubi, level)[index].codes); },
+};
 
-std::string ShortCodeDrill::itemText(const CodeDrills& drills, std::size_t index) const
-{
-    return encodeUtf8(levelItems(drills)[index].character);
-}
+// Room for four characters beside the note.
+const CodeDrillRow kPhrases{
+    .kind = DrillKind::Phrases,
+    .name = kPhraseDrill,
+    .itemWidthTwips = 4200,
+    .count = [](const WubiSource& wubi, int level) { return phrasesOf(wubi, level).size(); },
+    .item =
+        [](const WubiSource& wubi, int level, std::size_t index) {
+            const DrillPhrase& phrase = phrasesOf(wubi, level)[index];
+            return CodeItem{
+                .text = phrase.text, .codes = phrase.codes, .expected = phrase.codes.front()};
+        },
+    .missNote =
+        [](const WubiSource& wubi, int level, std::size_t index) {
+            const DrillPhrase& phrase = phrasesOf(wubi, level)[index];
+            return phraseNote(phrase.codes.front(), phrase.characters, phrase.fullCodes);
+        },
+};
 
-std::vector<std::string> ShortCodeDrill::itemCodes(const CodeDrills& drills,
-                                                   std::size_t index) const
-{
-    // Only the short code: the drill teaches it.
-    return {levelItems(drills)[index].shortCode};
-}
+} // namespace
 
-std::string ShortCodeDrill::missNote(const CodeDrills& drills, std::size_t index) const
-{
-    return codeNote(levelItems(drills)[index].codes);
-}
+ShortCodeDrill::ShortCodeDrill(const DrillContext& context) : CodeDrill(context, kShortCodes) {}
 
-std::span<const DrillPhrase> PhraseDrill::levelItems(const CodeDrills& drills) const
-{
-    return phraseLevel(drills, level());
-}
-
-std::size_t PhraseDrill::itemCount(const CodeDrills& drills) const
-{
-    return levelItems(drills).size();
-}
-
-std::string PhraseDrill::itemText(const CodeDrills& drills, std::size_t index) const
-{
-    return levelItems(drills)[index].text;
-}
-
-std::vector<std::string> PhraseDrill::itemCodes(const CodeDrills& drills, std::size_t index) const
-{
-    return levelItems(drills)[index].codes;
-}
-
-std::string PhraseDrill::missNote(const CodeDrills& drills, std::size_t index) const
-{
-    const DrillPhrase& phrase = levelItems(drills)[index];
-    return phraseNote(phrase.codes.front(), phrase.characters, phrase.fullCodes);
-}
+PhraseDrill::PhraseDrill(const DrillContext& context) : CodeDrill(context, kPhrases) {}
 
 } // namespace kelvane

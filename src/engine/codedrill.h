@@ -1,26 +1,47 @@
 #pragma once
-// 五笔简码练习 and 五笔词组练习: an item of the level (a character, a phrase)
-// drawn from the Wubi table's own codes and shown large in place of the
-// hint line; its code is typed as plain keys and judged key by key, the
-// letters typed so far shown under it. Nothing blinks; a miss shows the
-// codes and how they are made beside it and brings the item back soon
-// (docs/chinese-practice.md).
+// The Wubi code drills (五笔单字练习, 五笔简码练习, 五笔词组练习): an item of
+// the level (a character, a phrase) drawn from the Wubi table and shown
+// large in place of the hint line; its code is typed as plain keys and
+// judged key by key, the letters typed so far shown under it. Nothing
+// blinks; a miss shows the codes and how they are made beside it and brings
+// the item back soon (docs/chinese-practice.md).
 
-#include "chinese/codedrills.h"
 #include "chinese/codematcher.h"
 #include "engine/drill.h"
 
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace kelvane {
 
-// What the two drills share; each says what its level holds and how its
-// items are typed and taught.
+// One item of a code drill's level, as its table holds it.
+struct CodeItem {
+    std::string text;                   // shown, and recorded (UTF-8)
+    std::span<const std::string> codes; // the codes that finish it
+    std::string_view expected; // the code recorded as the answer; its first key is the target
+};
+
+// What sets one code drill apart from the others: a row each.
+struct CodeDrillRow {
+    DrillKind kind{};
+    std::string_view name; // in the line that says why it cannot start
+    CodeMatcher::Confirm confirm = CodeMatcher::Confirm::WhereItEnds;
+    int itemWidthTwips = 1500; // the item label's width while it shows
+    // The level's items in the table that has come (none before it has):
+    // how many, one of them, and the note after a miss of it (UTF-8).
+    std::size_t (*count)(const WubiSource& wubi, int level) = nullptr;
+    CodeItem (*item)(const WubiSource& wubi, int level, std::size_t index) = nullptr;
+    std::string (*missNote)(const WubiSource& wubi, int level, std::size_t index) = nullptr;
+};
+
 class CodeDrill : public Drill {
 public:
-    explicit CodeDrill(const DrillContext& context) : m_x(context) {}
+    CodeDrill(const DrillContext& context, const CodeDrillRow& row) : m_x(context), m_row(row) {}
 
+    DrillKind kind() const override { return m_row.kind; }
     DrillLabels labels() const override { return {.item = true, .code = true}; }
     void shown(bool shown) override;
     bool choicesChanged(bool running) override;
@@ -37,83 +58,52 @@ public:
     // Why the drill cannot start now; empty when it can (or its data is
     // still being read).
     QString refusal() const;
-    // The item shown (UTF-8), empty when none stands; and its code typed.
-    std::string shownItem() const;
+    // The item shown (UTF-8), empty when none stands; the code it is
+    // recorded against, and its code typed.
+    std::string shownItem() const { return m_shown ? m_text : std::string(); }
+    std::string_view shownCode() const { return m_shown ? m_expected : std::string_view(); }
     std::string_view typedCode() const
     {
         return m_matcher ? m_matcher->typed() : std::string_view();
     }
 
-protected:
-    // The level's items, from the drills' data.
-    virtual std::size_t itemCount(const CodeDrills& drills) const = 0;
-    // Item `index` of the level: its text, the codes that finish it.
-    virtual std::string itemText(const CodeDrills& drills, std::size_t index) const = 0;
-    virtual std::vector<std::string> itemCodes(const CodeDrills& drills,
-                                               std::size_t index) const = 0;
-    virtual CodeMatcher::Confirm confirm() const = 0;
-    // The note after a miss, UTF-8.
-    virtual std::string missNote(const CodeDrills& drills, std::size_t index) const = 0;
-    // The item label's width while the drill shows, in twips.
-    virtual int itemWidthTwips() const;
-    // The level chosen, 1..20.
-    int level() const;
-
 private:
-    const CodeDrills* drills() const;
+    int level() const;
     std::size_t levelCount() const;
     enum class NoteWidth { AcrossPanel, BesideItem };
     void showNote(const QString& text, NoteWidth width = NoteWidth::BesideItem);
     void showTyped();
     void showItem(const QString& text);
+    // Reports the item shown as answered, right or not.
+    void answered(bool right);
 
     DrillContext m_x;
+    const CodeDrillRow& m_row;
     std::unique_ptr<CharacterDraw> m_draw;
     std::size_t m_drawSize = 0;
-    int m_shown = -1; // an index into the level's items; -1: none stands
+    // The item shown (an index into the level's items) and, kept while it
+    // stands, what it is recorded as: the table may be read again meanwhile.
+    std::optional<std::size_t> m_shown;
+    std::string m_text;
+    std::string m_expected;
     std::optional<CodeMatcher> m_matcher;
-    std::vector<std::string> m_codes; // of the item shown
-    QString m_cannotGoOn;
+    QString m_cannotGoOn; // why the last run could not draw an item
 };
 
 // 五笔简码练习: the 一级简码 characters by zone at levels 1–5, then the
 // 二级简码 characters by frequency; typed by the short code, then Space.
 class ShortCodeDrill final : public CodeDrill {
 public:
-    using CodeDrill::CodeDrill;
     static constexpr DrillKind kKind = DrillKind::ShortCodes;
-    DrillKind kind() const override { return kKind; }
-
-protected:
-    std::size_t itemCount(const CodeDrills& drills) const override;
-    std::string itemText(const CodeDrills& drills, std::size_t index) const override;
-    std::vector<std::string> itemCodes(const CodeDrills& drills, std::size_t index) const override;
-    CodeMatcher::Confirm confirm() const override { return CodeMatcher::Confirm::BySpace; }
-    std::string missNote(const CodeDrills& drills, std::size_t index) const override;
-
-private:
-    std::span<const ShortCodeCharacter> levelItems(const CodeDrills& drills) const;
+    explicit ShortCodeDrill(const DrillContext& context);
 };
 
 // 五笔词组练习: the table's phrases of the level's length, most frequent
 // first; typed by the phrase's code.
 class PhraseDrill final : public CodeDrill {
 public:
-    using CodeDrill::CodeDrill;
     static constexpr DrillKind kKind = DrillKind::Phrases;
-    DrillKind kind() const override { return kKind; }
-
-protected:
-    std::size_t itemCount(const CodeDrills& drills) const override;
-    std::string itemText(const CodeDrills& drills, std::size_t index) const override;
-    std::vector<std::string> itemCodes(const CodeDrills& drills, std::size_t index) const override;
-    CodeMatcher::Confirm confirm() const override { return CodeMatcher::Confirm::WhereItEnds; }
-    std::string missNote(const CodeDrills& drills, std::size_t index) const override;
-    // Room for four characters beside the note.
-    int itemWidthTwips() const override { return 4200; }
-
-private:
-    std::span<const DrillPhrase> levelItems(const CodeDrills& drills) const;
+    explicit PhraseDrill(const DrillContext& context);
 };
 
 } // namespace kelvane
