@@ -84,7 +84,7 @@ void TextRun::useImported(const QString& name, const QString& text, const QStrin
 
 void TextRun::useText(PracticeText text, const QString& note, std::size_t total)
 {
-    if (m_running) {
+    if (isTyping()) {
         return;
     }
     if (m_view != nullptr) {
@@ -100,7 +100,7 @@ void TextRun::useText(PracticeText text, const QString& note, std::size_t total)
 
 void TextRun::usePoems()
 {
-    if (m_running) {
+    if (isTyping()) {
         return;
     }
     m_choice = TextChoice();
@@ -112,9 +112,9 @@ void TextRun::usePoems()
     }
 }
 
-bool TextRun::retype(std::size_t total)
+bool TextRun::chooseLastDrawn()
 {
-    if (m_running) {
+    if (isTyping()) {
         return false;
     }
     if (m_choice.isEmpty()) {
@@ -123,13 +123,21 @@ bool TextRun::retype(std::size_t total)
         }
         m_choice = m_lastDrawn;
     }
+    return true;
+}
+
+bool TextRun::retype(std::size_t total)
+{
+    if (!chooseLastDrawn()) {
+        return false;
+    }
     showChoice(total);
     return true;
 }
 
 bool TextRun::nextPart(std::size_t total)
 {
-    if (m_running) {
+    if (isTyping()) {
         return false;
     }
     if (m_choice.isEmpty() && m_lastDrawn.hasNextPart(total)) {
@@ -144,14 +152,8 @@ bool TextRun::nextPart(std::size_t total)
 
 bool TextRun::shuffle(std::size_t total)
 {
-    if (m_running) {
+    if (!chooseLastDrawn()) {
         return false;
-    }
-    if (m_choice.isEmpty()) {
-        if (m_lastDrawn.isEmpty()) {
-            return false;
-        }
-        m_choice = m_lastDrawn;
     }
     m_choice.shuffle(total, m_random);
     showChoice(total);
@@ -214,7 +216,9 @@ bool TextRun::prepare(int level, int levelCount, std::size_t total)
 
 void TextRun::begin()
 {
-    m_running = true;
+    if (m_view == nullptr) {
+        return; // no typing line: prepare() let no run start
+    }
     // The input method takes most keys, and the toolkit hands the window no
     // event for those: they are counted where the system shows them all,
     // else 击键 and 码长 show "—" rather than a figure made from part of them.
@@ -222,30 +226,25 @@ void TextRun::begin()
     if (!m_countingKeys && m_judge) {
         m_judge->keysUncountable();
     }
-    if (m_view != nullptr) {
-        m_view->setTyping(true);
-        m_view->setFocus(Qt::OtherFocusReason);
-    }
+    m_view->setTyping(true);
+    m_view->setFocus(Qt::OtherFocusReason);
 }
 
 void TextRun::end()
 {
-    if (!m_running) {
+    if (!isTyping()) {
         return;
     }
-    m_running = false;
     if (m_countingKeys) {
         countKeys();
         m_keyPresses->stop();
         m_countingKeys = false;
     }
-    if (m_view != nullptr) {
-        const bool hadFocus = m_view->hasFocus();
-        m_view->setTyping(false);
-        // The key practice takes its keys raw again, in the window itself.
-        if (hadFocus && m_view->window() != nullptr) {
-            m_view->window()->setFocus(Qt::OtherFocusReason);
-        }
+    const bool hadFocus = m_view->hasFocus();
+    m_view->setTyping(false);
+    // The key practice takes its keys raw again, in the window itself.
+    if (hadFocus && m_view->window() != nullptr) {
+        m_view->window()->setFocus(Qt::OtherFocusReason);
     }
 }
 
@@ -272,7 +271,7 @@ void TextRun::showFigures(double elapsedSeconds)
 
 void TextRun::inputMethod(const QString& commit, const QString& preedit)
 {
-    if (!m_running || !m_judge) {
+    if (!isTyping() || !m_judge) {
         return;
     }
     countKeys();
@@ -288,7 +287,7 @@ void TextRun::setLimit(std::size_t limit)
 
 bool TextRun::backspace()
 {
-    return m_running && m_judge && m_judge->backspace();
+    return isTyping() && m_judge && m_judge->backspace();
 }
 
 } // namespace kelvane

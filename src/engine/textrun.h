@@ -60,8 +60,10 @@ public:
     void begin();
     void end();
 
-    // A text run is on: commits are judged.
-    bool isTyping() const { return m_running; }
+    // A text run is on: commits are judged. The typing line's own state,
+    // set only by begin() and end() (a run needs the line: prepare() fails
+    // without it).
+    bool isTyping() const { return m_view != nullptr && m_view->isTyping(); }
     // The judge; the keys pressed reach it with each commit, each showing
     // of the figures and at the end of the run.
     const TextJudge* judge() const { return m_judge ? &*m_judge : nullptr; }
@@ -79,6 +81,9 @@ private:
     void poemsRead(const PoemsResult& result);
     // The keys pressed since the last look go to the judge.
     void countKeys();
+    // The chosen text, or else the poem drawn last, becomes the choice;
+    // false when there is neither, or during a run.
+    bool chooseLastDrawn();
 
     std::function<TextPractice*()> m_makeView;
     TextPractice* m_view = nullptr; // null until the style is first shown
@@ -94,7 +99,6 @@ private:
     QString m_note;         // shown above the chosen text
     TextChoice m_lastDrawn; // the poem drawn for the last run, for 重打
     std::optional<TextJudge> m_judge;
-    bool m_running = false;
 };
 
 } // namespace kelvane
