@@ -1,9 +1,9 @@
 #include "chinese/codedrills.h"
 #include "chinese/utf8.h"
+#include "installedwubitable.h"
 
-#include <fstream>
+#include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -154,15 +154,11 @@ TEST(CodeDrills, EachPhraseLevelReachesFurtherOrTakesLongerPhrases)
 // The distribution's table.
 TEST(CodeDrills, FromTheInstalledTable)
 {
-    std::ifstream file("/usr/share/rime-data/wubi86.dict.yaml");
-    if (!file) {
-        GTEST_SKIP() << "no /usr/share/rime-data/wubi86.dict.yaml (package rime-data-wubi)";
+    const std::optional<test::InstalledWubiTable> installed = test::readInstalledWubiTable();
+    if (!installed) {
+        GTEST_SKIP() << test::kNoInstalledWubiTable;
     }
-    std::stringstream read;
-    read << file.rdbuf();
-    const std::string text = read.str();
-    std::vector<TableLine> phrases;
-    const WubiTable table = readWubiTable(text, {}, static_cast<std::size_t>(-1), {}, &phrases);
+    const auto& [text, table, phrases] = *installed;
     ASSERT_EQ(table.fault, TableFault::None);
     const CodeDrills drills = makeCodeDrills(table, phrases);
 

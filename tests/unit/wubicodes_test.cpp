@@ -1,10 +1,10 @@
 #include "chinese/utf8.h"
 #include "chinese/wubicodes.h"
 #include "chinese/wubitable.h"
+#include "installedwubitable.h"
 
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -107,15 +107,11 @@ TEST(WubiCodes, ThePhraseNoteShowsTheRuleAndTheLettersTaken)
 // begin alike, 版权所有 bqsy).
 TEST(WubiCodes, TheInstalledTablesPhrasesFollowTheRule)
 {
-    std::ifstream file("/usr/share/rime-data/wubi86.dict.yaml");
-    if (!file) {
-        GTEST_SKIP() << "no /usr/share/rime-data/wubi86.dict.yaml (package rime-data-wubi)";
+    const std::optional<test::InstalledWubiTable> installed = test::readInstalledWubiTable();
+    if (!installed) {
+        GTEST_SKIP() << test::kNoInstalledWubiTable;
     }
-    std::stringstream read;
-    read << file.rdbuf();
-    const std::string text = read.str();
-    std::vector<TableLine> phrases;
-    const WubiTable table = readWubiTable(text, {}, static_cast<std::size_t>(-1), {}, &phrases);
+    const auto& [text, table, phrases] = *installed;
     ASSERT_EQ(table.fault, TableFault::None);
     std::map<char32_t, std::vector<std::string>> full;
     for (const WubiCharacter& character : table.byFrequency) {

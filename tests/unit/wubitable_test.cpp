@@ -1,7 +1,7 @@
 #include "chinese/wubitable.h"
+#include "installedwubitable.h"
 
-#include <fstream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,11 +227,11 @@ TEST(WubiTable, RankedCharactersComeFirstInTheirOrderThenTheRestByWeight)
 // smaller table: mid-line, on a line's end, and one byte short.
 TEST(WubiTable, ThePackagedTableCutAnywhereIsRefused)
 {
-    std::ifstream file("/usr/share/rime-data/wubi86.dict.yaml", std::ios::binary);
-    if (!file) {
-        GTEST_SKIP() << "no /usr/share/rime-data/wubi86.dict.yaml (package rime-data-wubi)";
+    const std::optional<std::string> installed = test::installedWubiTableText();
+    if (!installed) {
+        GTEST_SKIP() << test::kNoInstalledWubiTable;
     }
-    const std::string whole((std::istreambuf_iterator<char>(file)), {});
+    const std::string& whole = *installed;
     const auto read = [](std::string_view text) { return readWubiTable(text, {}, 10).fault; };
     ASSERT_EQ(read(whole), TableFault::None);
     std::vector<std::size_t> cuts = {1'000'000, whole.size() - 1, whole.size() - 2};

@@ -17,48 +17,18 @@
 namespace kelvane::test {
 namespace {
 
-class CharacterDrill : public WindowTest {
+class CharacterDrill : public WubiWindowTest {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
-        tablePath = folder.path() + QStringLiteral("/wubi86.dict.yaml");
-        writeTable(tableText());
-        // Read at once when asked, handed back through the event loop as
-        // the program's reading thread does.
-        wubiTable = [this] {
-            ++readers;
-            return std::make_unique<WubiTableOnDemand>(
-                [this] {
-                    ++reads;
-                    return readWubiTableFile(tablePath);
-                },
-                [](std::function<void()> job) { job(); });
-        };
+        WubiWindowTest::SetUp();
+        useTable(tableText());
         window().Timer5_Timer();
     }
-    void writeTable(const std::string& text)
-    {
-        QFile file(tablePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(text.data(), static_cast<qint64>(text.size()));
-    }
 
-    // Chooses the drill, the edition (banci1 item) and the level (1..20),
-    // and lets the table's answer arrive.
     void choose(int editionItem = kEdition86, int level = 1)
     {
-        controls().banci1[editionItem]->trigger();
-        controls().jibie[level - 1]->trigger();
-        controls().fengge1[kCharacterStyle]->trigger();
-        QCoreApplication::sendPostedEvents();
-    }
-    // The draw that picks the character at `index` of `size` as the first of
-    // a run.
-    static double firstDraw(std::size_t index, std::size_t size)
-    {
-        return (static_cast<double>(index) + 0.5) / static_cast<double>(size);
+        chooseStyle(kCharacterStyle, editionItem, level);
     }
     static std::size_t rowOf(std::string_view character)
     {
@@ -72,31 +42,13 @@ protected:
     }
     static double drawOf(std::string_view character)
     {
-        return firstDraw(rowOf(character), kRows.size());
-    }
-    std::string shown() { return controls().zigen->text().toStdString(); }
-    std::string typedShown() { return controls().bianma->text().toStdString(); }
-    std::string note() { return controls().shuoming->text().toStdString(); }
-    void press(char key) { engine().Form_KeyDown(KeyCode{key == ' ' ? 32 : key - 'a' + 'A'}, 0); }
-    void type(std::string_view keys)
-    {
-        for (const char key : keys) {
-            press(key);
-        }
+        return draw(rowOf(character), kRows.size());
     }
     // Types the rest of the full code of the character shown.
     void typeShown()
     {
         const std::string_view full = kRows[rowOf(shown())].codes.back();
         type(full.substr(typedShown().size()));
-    }
-    int errorSounds() const
-    {
-        int plays = 0;
-        for (const PlayerCall& call : players[kErrorChannel].calls) {
-            plays += call.kind == PlayerCall::Play ? 1 : 0;
-        }
-        return plays;
     }
     bool anyKeyLights()
     {
@@ -113,10 +65,6 @@ protected:
         }
         return lit;
     }
-
-    QString tablePath;
-    int readers = 0;
-    int reads = 0;
 };
 
 TEST_F(CharacterDrill, TheFullCodeOrAShortCodeWithSpaceMovesOnAndTheLettersTypedShow)

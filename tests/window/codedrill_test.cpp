@@ -28,68 +28,19 @@ std::string tableWithPhrases()
                          "中国人民\tklwn\t500\n";
 }
 
-class CodeDrillWindow : public WindowTest {
+class CodeDrillWindow : public WubiWindowTest {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
-        tablePath = folder.path() + QStringLiteral("/wubi86.dict.yaml");
-        QFile file(tablePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const std::string text = tableWithPhrases();
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        file.close();
-        wubiTable = [this] {
-            return std::make_unique<WubiTableOnDemand>(
-                [this] {
-                    ++reads;
-                    return readWubiTableFile(tablePath);
-                },
-                [](std::function<void()> job) { job(); });
-        };
+        WubiWindowTest::SetUp();
+        useTable(tableWithPhrases());
         window().Timer5_Timer();
     }
 
     void choose(int style, int editionItem = kEdition86, int level = 1)
     {
-        controls().banci1[editionItem]->trigger();
-        controls().jibie[level - 1]->trigger();
-        controls().fengge1[style]->trigger();
-        QCoreApplication::sendPostedEvents();
+        chooseStyle(style, editionItem, level);
     }
-    // The draw that picks item `index` of `size` first.
-    static double draw(std::size_t index, std::size_t size)
-    {
-        return (static_cast<double>(index) + 0.5) / static_cast<double>(size);
-    }
-    // The draw that picks item `index` right after item `last`, which is
-    // not drawn twice running.
-    static double drawAfter(std::size_t index, std::size_t last, std::size_t size)
-    {
-        return draw(index > last ? index - 1 : index, size - 1);
-    }
-    std::string shown() { return controls().zigen->text().toStdString(); }
-    std::string typedShown() { return controls().bianma->text().toStdString(); }
-    std::string note() { return controls().shuoming->text().toStdString(); }
-    void press(char key) { engine().Form_KeyDown(KeyCode{key == ' ' ? 32 : key - 'a' + 'A'}, 0); }
-    void type(std::string_view keys)
-    {
-        for (const char key : keys) {
-            press(key);
-        }
-    }
-    int errorSounds() const
-    {
-        int plays = 0;
-        for (const PlayerCall& call : players[kErrorChannel].calls) {
-            plays += call.kind == PlayerCall::Play ? 1 : 0;
-        }
-        return plays;
-    }
-
-    QString tablePath;
-    int reads = 0;
 };
 
 // Level 1: zone 1's five 一级简码, in the keys' order G F D S A.

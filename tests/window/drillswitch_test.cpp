@@ -10,8 +10,6 @@
 #include "smallwubitable.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QInputMethodEvent>
 #include <functional>
 
@@ -21,25 +19,14 @@ namespace {
 constexpr int kFallingLetters = 7;  // 下落字符-26个字母
 constexpr int kKeyboardLetters = 1; // 显示键盘-26个字母
 
-class LeavingADrill : public WindowTest {
+class LeavingADrill : public WubiWindowTest {
 protected:
     void SetUp() override
     {
-        WindowTest::SetUp();
-        ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("数据库")));
-        tablePath = folder.path() + QStringLiteral("/wubi86.dict.yaml");
-        QFile file(tablePath);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        WubiWindowTest::SetUp();
         // The small table, a character of a two-letter short code and a
         // phrase, for 五笔简码练习 and 五笔词组练习 at the top level.
-        const std::string text = tableText() + "汉\tic\t100\n汉\ticy\t100\n中国人民\tklwn\t800\n";
-        file.write(text.data(), static_cast<qsizetype>(text.size()));
-        file.close();
-        wubiTable = [this] {
-            return std::make_unique<WubiTableOnDemand>(
-                [this] { return readWubiTableFile(tablePath); },
-                [](std::function<void()> job) { job(); });
-        };
+        useTable(tableText() + "汉\tic\t100\n汉\ticy\t100\n中国人民\tklwn\t800\n");
         readPoems = [] {
             Poem poem;
             poem.title = "《静夜思》";
@@ -69,8 +56,6 @@ protected:
         }
         return {key, finger};
     }
-
-    QString tablePath;
 };
 
 TEST_F(LeavingADrill, TheRunGoesOnUnderAKeyStyle)
