@@ -1,8 +1,10 @@
 #pragma once
 // System services that do nothing, for benchmarks that drive the real main
 // window or its parts: no shell, a fixed screen, always offline, no dialogs
-// or pop-ups, a clock that moves only when told.
+// or pop-ups, a clock that moves only when told; and the main window's
+// services made of them.
 
+#include "app/form1.h"
 #include "platform/services.h"
 
 namespace kelvane::bench {
@@ -52,6 +54,34 @@ public:
         return std::nullopt;
     }
     void popupMenu(QMenu*, QPoint) override {}
+};
+
+// The window's services for a benchmark: the quiet ones above, the timers
+// off (the benchmark calls the tick handlers), the clock, random numbers and
+// players given; the rest (history, readers) as the benchmark sets them.
+class QuietServices {
+public:
+    Services services(Locations locations, const Clock& clock, Random& random, Channels players)
+    {
+        Services services;
+        services.locations = std::move(locations);
+        services.clock = &clock;
+        services.random = &random;
+        services.players = players;
+        services.shell = &m_shell;
+        services.screen = &m_screen;
+        services.connectivity = &m_offline;
+        services.dialogs = &m_dialogs;
+        services.liveTimers = false;
+        services.terminate = [] {};
+        return services;
+    }
+
+private:
+    NoShell m_shell;
+    FixedScreen m_screen;
+    Offline m_offline;
+    NoDialogs m_dialogs;
 };
 
 } // namespace kelvane::bench

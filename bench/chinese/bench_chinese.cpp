@@ -10,6 +10,7 @@
 //   bench_chinese        Google Benchmark figures (skipped where the
 //                        packages are not installed)
 
+#include "benchmain.h"
 #include "chinese/chinesedata.h"
 #include "chinese/textjudge.h"
 #include "chinese/textlayout.h"
@@ -340,9 +341,5 @@ BENCHMARK(BM_TextRunMemoryMegabyte)->Unit(benchmark::kMillisecond)->Iterations(1
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelvane::bench::runBenchmarks(argc, argv);
 }

@@ -6,6 +6,8 @@
 //   bench_paste          Google Benchmark figures; goal: within 200 ms
 
 #include "app/textsupply.h"
+#include "benchmain.h"
+#include "quietservices.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,26 +18,6 @@
 namespace {
 
 using namespace kelvane;
-
-class NoDialogs final : public Dialogs {
-public:
-    std::optional<QString> textInput(QWidget*, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    void message(QWidget*, const QString&, const QString&) override {}
-    bool question(QWidget*, const QString&, const QString&) override { return false; }
-    std::optional<QString> saveFileName(QWidget*, const QString&, const QString&,
-                                        const QString&) override
-    {
-        return std::nullopt;
-    }
-    std::optional<QString> openFileName(QWidget*, const QString&, const QString&) override
-    {
-        return std::nullopt;
-    }
-    void popupMenu(QMenu*, QPoint) override {}
-};
 
 // A megabyte of UTF-8 text as a paste brings it: Chinese with punctuation,
 // line breaks and a few Latin words; `variant` makes each one a new text
@@ -60,7 +42,7 @@ void BM_PasteMegabyte(benchmark::State& state)
     run.styleShown(true);
     view->resize(497, 385);
     view->show();
-    NoDialogs dialogs;
+    bench::NoDialogs dialogs;
     TextSupply supply(TextSupply::Context{
         .run = run,
         .dialogs = dialogs,
@@ -89,11 +71,5 @@ BENCHMARK(BM_PasteMegabyte)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM",
-            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelvane::bench::runBenchmarks<QApplication>(argc, argv);
 }

@@ -5,6 +5,7 @@
 //
 //   bench_history        Google Benchmark figures
 
+#include "benchmain.h"
 #include "historyclient/runrecorder.h"
 #include "historystore/historystore.h"
 #include "quietservices.h"
@@ -112,9 +113,5 @@ BENCHMARK(BM_StoreMadeOnTheWindowThread)->UseManualTime()->Iterations(50);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return kelvane::bench::runBenchmarks(argc, argv);
 }

@@ -202,18 +202,9 @@ public:
         QDir(m_folder.path()).mkdir(QStringLiteral("数据库"));
         QFile::link(QStringLiteral(KELVANE_SOURCE_DIR "/assets/sounds/声音"),
                     m_folder.filePath(QStringLiteral("声音")));
-        Services services;
-        services.locations = Locations::portable(m_folder.path() + QLatin1Char('/'));
-        services.clock = &m_clock;
-        services.random = &m_random;
-        services.players = {&m_key, &m_error, &m_mnemonic, &m_music};
-        services.shell = &m_shell;
-        services.screen = &m_screen;
-        services.connectivity = &m_offline;
-        services.dialogs = &m_dialogs;
-        services.liveTimers = false;
-        services.terminate = [] {};
-        m_form = std::make_unique<Form1>(services);
+        m_form = std::make_unique<Form1>(
+            m_quiet.services(Locations::portable(m_folder.path() + QLatin1Char('/')), m_clock,
+                             m_random, {&m_key, &m_error, &m_mnemonic, &m_music}));
         m_form->show();
         m_form->Timer5_Timer();             // settings restored, as at start
         m_form->levels().zongshu_Click(16); // 2000: the run outlasts the presses
@@ -336,10 +327,7 @@ private:
     TimedPlay m_music;
     SkippingClock m_clock;
     SeededRandom m_random{1};
-    NoShell m_shell;
-    FixedScreen m_screen;
-    Offline m_offline;
-    NoDialogs m_dialogs;
+    QuietServices m_quiet;
     QTemporaryDir m_folder;
     std::unique_ptr<Form1> m_form;
 };

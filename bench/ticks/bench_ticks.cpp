@@ -58,17 +58,9 @@ class RunningWindow {
 public:
     explicit RunningWindow(int style)
     {
-        Services services;
-        services.locations = Locations::portable(QStringLiteral("/nonexistent/"));
-        services.clock = &m_clock;
-        services.random = &m_random;
-        services.players = {&m_silence, &m_silence, &m_silence, &m_silence};
-        services.shell = &m_shell;
-        services.screen = &m_screen;
-        services.connectivity = &m_offline;
-        services.dialogs = &m_dialogs;
-        services.liveTimers = false;
-        services.terminate = [] {};
+        Services services =
+            m_quiet.services(Locations::portable(QStringLiteral("/nonexistent/")), m_clock,
+                             m_random, {&m_silence, &m_silence, &m_silence, &m_silence});
         // The text drill's passage: one long poem, so that a run never ends
         // by reaching its end.
         services.readPoems = [] {
@@ -126,10 +118,7 @@ private:
     FixedClock m_clock;
     MiddleRandom m_random;
     SilentMp3Play m_silence;
-    NoShell m_shell;
-    FixedScreen m_screen;
-    Offline m_offline;
-    NoDialogs m_dialogs;
+    QuietServices m_quiet;
     std::unique_ptr<Form1> m_form;
 };
 

@@ -1,0 +1,27 @@
+#pragma once
+// The main of a Google Benchmark program that runs under a Qt application:
+// QCoreApplication, or QApplication for one that makes widgets (offscreen
+// unless a platform is set).
+
+#include <QCoreApplication>
+#include <type_traits>
+
+#include <benchmark/benchmark.h>
+
+namespace kelvane::bench {
+
+template <class App = QCoreApplication> int runBenchmarks(int argc, char** argv)
+{
+    if constexpr (!std::is_same_v<App, QCoreApplication>) {
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
+    App app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
+
+} // namespace kelvane::bench
