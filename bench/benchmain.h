@@ -3,6 +3,8 @@
 // QCoreApplication, or QApplication for one that makes widgets (offscreen
 // unless a platform is set).
 
+#include "quietservices.h"
+
 #include <QCoreApplication>
 #include <type_traits>
 
@@ -13,9 +15,7 @@ namespace kelvane::bench {
 template <class App = QCoreApplication> int runBenchmarks(int argc, char** argv)
 {
     if constexpr (!std::is_same_v<App, QCoreApplication>) {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        }
+        offscreenUnlessSet();
     }
     App app(argc, argv);
     benchmark::Initialize(&argc, argv);

@@ -9,6 +9,14 @@
 
 namespace kelvane::bench {
 
+// A benchmark's widgets draw offscreen unless a platform is set.
+inline void offscreenUnlessSet()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 class FixedClock final : public Clock {
 public:
     double now() const override { return m_now; }

@@ -336,9 +336,7 @@ private:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    offscreenUnlessSet();
     QApplication app(argc, argv);
     useCutFaces(programFolder());
     const int presses = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;

@@ -339,9 +339,7 @@ int runTicks(long count, bool running)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    offscreenUnlessSet();
     QApplication app(argc, argv);
     useCutFaces(programFolder());
     if ((argc == 3 || argc == 4) && std::strcmp(argv[1], "--ticks") == 0) {
