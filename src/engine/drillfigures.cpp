@@ -61,7 +61,7 @@ std::vector<WrongCharacterCount> countWrongCharacters(std::span<const WrongChara
     return list;
 }
 
-TextRunFigures textRunFigures(const TextJudge& judge, double elapsedSeconds)
+TextRunFigures textRunFigures(const TextJudge& judge, double elapsedSeconds, std::string title)
 {
     const TextFigures figures = judge.figures(elapsedSeconds);
     return {.speed = figures.charactersPerMinute,
@@ -71,7 +71,8 @@ TextRunFigures textRunFigures(const TextJudge& judge, double elapsedSeconds)
             .corrections = figures.corrections,
             .typed = figures.count,
             .right = figures.hits,
-            .wrongCharacters = countWrongCharacters(judge.wrongCharacters())};
+            .wrongCharacters = countWrongCharacters(judge.wrongCharacters()),
+            .title = std::move(title)};
 }
 
 } // namespace kelvane

@@ -81,7 +81,9 @@ private:
 // The characters standing wrong in a passage, counted by (expected, typed).
 std::vector<WrongCharacterCount> countWrongCharacters(std::span<const WrongCharacter> wrong);
 
-// A text run's figures as its judge has them after `elapsedSeconds`.
-TextRunFigures textRunFigures(const TextJudge& judge, double elapsedSeconds);
+// A text run's figures as its judge has them after `elapsedSeconds`, the
+// passage titled `title`: the one place the judge's figures become the
+// history's.
+TextRunFigures textRunFigures(const TextJudge& judge, double elapsedSeconds, std::string title);
 
 } // namespace kelvane

@@ -99,7 +99,7 @@ DrillFigures TextDrill::figures(double elapsedSeconds) const
     if (judge == nullptr) {
         return {};
     }
-    return {.items = {}, .text = textRunFigures(*judge, elapsedSeconds)};
+    return {.items = {}, .text = textRunFigures(*judge, elapsedSeconds, m_run.title())};
 }
 
 } // namespace kelvane

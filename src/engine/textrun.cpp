@@ -108,6 +108,7 @@ void TextRun::usePoems()
     if (m_view != nullptr) {
         m_view->showMessage(m_poemList ? QString() : m_poemsMessage);
         m_judge.reset();
+        m_heading.clear();
         m_view->showPassage(QString(), nullptr);
     }
 }
@@ -179,8 +180,21 @@ void TextRun::showChoice(std::size_t total)
     if (!second.isEmpty()) {
         heading += QStringLiteral("\n") + second.trimmed();
     }
-    m_view->showPassage(heading, &*m_judge, m_choice.passageLineStarts(total));
+    showPassage(heading, m_choice.passageLineStarts(total));
     showFigures(0);
+}
+
+void TextRun::showPassage(const QString& heading, std::vector<std::size_t> lineStarts)
+{
+    // The heading's lines, as the run's title: "静夜思 · 李白".
+    QStringList lines;
+    for (const QString& line : heading.split(QLatin1Char('\n'))) {
+        if (!line.trimmed().isEmpty()) {
+            lines.push_back(line.trimmed());
+        }
+    }
+    m_heading = lines.join(QStringLiteral(" · ")).toStdString();
+    m_view->showPassage(heading, &*m_judge, std::move(lineStarts));
 }
 
 bool TextRun::prepare(int level, int levelCount, std::size_t total)
@@ -204,8 +218,8 @@ bool TextRun::prepare(int level, int levelCount, std::size_t total)
             TextChoice(PracticeText{poem.title, poem.author, poem.typed, poem.lineStarts});
         m_judge.emplace(poem.typed);
         m_view->showMessage(QString());
-        m_view->showPassage(fromStd(poem.title) + QStringLiteral("\n") + fromStd(poem.author),
-                            &*m_judge, poem.lineStarts);
+        showPassage(fromStd(poem.title) + QStringLiteral("\n") + fromStd(poem.author),
+                    poem.lineStarts);
         showFigures(0);
         return true;
     }

@@ -67,6 +67,9 @@ public:
     // The judge; the keys pressed reach it with each commit, each showing
     // of the figures and at the end of the run.
     const TextJudge* judge() const { return m_judge ? &*m_judge : nullptr; }
+    // The title of the passage shown, its heading's lines joined (UTF-8);
+    // empty when none is shown.
+    const std::string& title() const { return m_heading; }
     // The figures line under the typing line, for `elapsedSeconds` of run.
     void showFigures(double elapsedSeconds);
 
@@ -94,11 +97,14 @@ private:
     std::shared_ptr<const std::vector<Poem>> m_poemList;
     QString m_poemsMessage;
     void showChoice(std::size_t total);
+    // Shows the judge's passage under `heading`, which becomes its title.
+    void showPassage(const QString& heading, std::vector<std::size_t> lineStarts);
 
     TextChoice m_choice;    // empty: a poem drawn by the level
     QString m_note;         // shown above the chosen text
     TextChoice m_lastDrawn; // the poem drawn for the last run, for 重打
     std::optional<TextJudge> m_judge;
+    std::string m_heading; // the title()
 };
 
 } // namespace kelvane

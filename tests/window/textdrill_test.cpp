@@ -258,6 +258,8 @@ TEST_F(TextDrill, ACommitPastTheEndFinishesTheRunWhichIsRecorded)
     EXPECT_EQ(text.accuracy, 90);
     EXPECT_EQ(text.corrections, 0);
     EXPECT_EQ(text.wrongCharacters, (std::vector<WrongCharacterCount>{{"霜", "雪", 1}}));
+    // The title as the drill showed it, for 成绩记录's 标题.
+    EXPECT_EQ(text.title, "《静夜思》 · 李白");
     EXPECT_TRUE(run.drill.items.empty());
     // Late commits after the end change nothing.
     imEvent(QStringLiteral("床"));
@@ -480,6 +482,9 @@ TEST_F(TextDrill, AnImportedTextIsPractisedAndAFileThatIsNoTextIsRefusedInOneLin
     tick();
     EXPECT_EQ(panel(kHitsValue), QStringLiteral("2"));
     engine().jijiantingzhi_Click();
+    ASSERT_EQ(history.runs.size(), 1U);
+    ASSERT_TRUE(history.runs[0].drill.text);
+    EXPECT_EQ(history.runs[0].drill.text->title, "导入的文章：文章.txt") << "recorded as shown";
 
     // A file that is no text: one line, and the imported text stays.
     view().importButton()->click();
