@@ -5,7 +5,7 @@
 //
 //   bench_paste          Google Benchmark figures; goal: within 200 ms
 
-#include "app/textsupply.h"
+#include "drills/textsupply.h"
 
 #include <QApplication>
 #include <QClipboard>

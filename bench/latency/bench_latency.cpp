@@ -213,6 +213,7 @@ public:
         services.dialogs = &m_dialogs;
         services.liveTimers = false;
         services.terminate = [] {};
+        services.chineseDrills = [] { return &openChineseDrills; };
         m_form = std::make_unique<Form1>(services);
         m_form->show();
         m_form->Timer5_Timer();             // settings restored, as at start

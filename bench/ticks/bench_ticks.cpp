@@ -69,6 +69,7 @@ public:
         services.dialogs = &m_dialogs;
         services.liveTimers = false;
         services.terminate = [] {};
+        services.chineseDrills = [] { return &openChineseDrills; };
         // The text drill's passage: one long poem, so that a run never ends
         // by reaching its end.
         services.readPoems = [] {
