@@ -39,11 +39,11 @@ install(CODE "
             --remove-section=.note \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/kelvane\")
     endif()")
 
-# The module is looked for in lib/kelvane as seen from bin (the relative
+# The modules are looked for in lib/kelvane as seen from bin (the relative
 # path the build compiles in); stripped as the executable is.
-install(TARGETS kelvane_sound kelvane_history
+install(TARGETS kelvane_sound kelvane_history kelvane_drills_module
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/kelvane)
-foreach(module kelvane_sound kelvane_history)
+foreach(module kelvane_sound kelvane_history kelvane_drills_module)
     install(CODE "
         if(CMAKE_INSTALL_DO_STRIP)
             execute_process(COMMAND \"${CMAKE_STRIP}\" --strip-unneeded --remove-section=.comment

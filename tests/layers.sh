@@ -15,7 +15,9 @@ src="$1/src"
 # and the weak-key practice) over the engine, the 成绩记录 window
 # (historywindow, with the module's entry point) over the keyboard's keys and
 # the store, the SQLite store (historystore) over the rules, and the rules
-# (history) over the engine's run; the rules and data of the Chinese drills
+# (history) over the engine's run; the Chinese drills' module (drills: their
+# composition and texts) over the engine whose drills it makes; the rules and
+# data of the Chinese drills
 # need only the platform, so that the window and the engine above may use
 # them. A new folder goes on the floor just above the highest folder it
 # includes.
@@ -27,7 +29,7 @@ floors=(
     historywindow
     "keyboard news"
     historystore
-    history
+    "history drills"
     engine
     window
     chinese

@@ -5,8 +5,8 @@
 //
 //   bench_paste          Google Benchmark figures; goal: within 200 ms
 
-#include "app/textsupply.h"
 #include "benchmain.h"
+#include "drills/textsupply.h"
 #include "quietservices.h"
 
 #include <QApplication>

@@ -202,9 +202,11 @@ public:
         QDir(m_folder.path()).mkdir(QStringLiteral("数据库"));
         QFile::link(QStringLiteral(KELVANE_SOURCE_DIR "/assets/sounds/声音"),
                     m_folder.filePath(QStringLiteral("声音")));
-        m_form = std::make_unique<Form1>(
+        Services services =
             m_quiet.services(Locations::portable(m_folder.path() + QLatin1Char('/')), m_clock,
-                             m_random, {&m_key, &m_error, &m_mnemonic, &m_music}));
+                             m_random, {&m_key, &m_error, &m_mnemonic, &m_music});
+        services.chineseDrills = [] { return &openChineseDrills; };
+        m_form = std::make_unique<Form1>(services);
         m_form->show();
         m_form->Timer5_Timer();             // settings restored, as at start
         m_form->levels().zongshu_Click(16); // 2000: the run outlasts the presses

@@ -61,6 +61,7 @@ public:
         Services services =
             m_quiet.services(Locations::portable(QStringLiteral("/nonexistent/")), m_clock,
                              m_random, {&m_silence, &m_silence, &m_silence, &m_silence});
+        services.chineseDrills = [] { return &openChineseDrills; };
         // The text drill's passage: one long poem, so that a run never ends
         // by reaching its end.
         services.readPoems = [] {

@@ -1,8 +1,6 @@
 #include "app/form1.h"
 
 #include "app/windowicon.h"
-#include "chinese/mnemonics.h"
-#include "engine/textdrill.h"
 #include "platform/files.h"
 #include "platform/keymapping.h"
 #include "window/version.h"
@@ -130,12 +128,6 @@ void Form1::buildContents()
                 }
             },
     });
-    m_poems = sv.readPoems ? std::make_unique<PoemsOnDemand>(
-                                 sv.readPoems, [](std::function<void()> job) { job(); })
-                           : installedPoems();
-    if (sv.keyPresses == nullptr) {
-        m_rawKeyPresses = rawKeyPresses(*this);
-    }
     m_engine = std::make_unique<PracticeEngine>(EngineContext{
         .controls = {.xialuozifu = c.xialuozifu,
                      .daojishi = c.daojishi,
@@ -143,8 +135,7 @@ void Form1::buildContents()
                      .tenths = c.Label2[kTenthsLabel],
                      .zigen = c.zigen,
                      .bianma = c.bianma,
-                     .shuoming = c.shuoming,
-                     .wenzhang = [this] { return &textPractice(); }},
+                     .shuoming = c.shuoming},
         .choices = *m_choices,
         .clock = *sv.clock,
         .random = *sv.random,
@@ -152,35 +143,10 @@ void Form1::buildContents()
         .liveTimers = sv.liveTimers,
         .popupFileMenu = [this] { m_menuBar->popupFileMenu(); },
         .observer = m_recorder.get(),
-        .drills = {
-            .rhymeTip = [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
-            .wubiTableWanted = [this] { wantWubiTable(); },
-            .rhymeOf =
-                [this](char key) {
-                    // "11G 王旁青头兼五一": the rhyme after the key's name, in
-                    // the edition ticked (the character drill runs only where
-                    // a table of its codes is).
-                    const std::string_view entry = mnemonicEntry(m_choices->edition(), key);
-                    const std::size_t blank = entry.find(' ');
-                    return blank == std::string_view::npos ? std::string()
-                                                           : std::string(entry.substr(blank + 1));
-                },
-            .poems = m_poems.get(),
-            .keyPresses = sv.keyPresses != nullptr ? sv.keyPresses : m_rawKeyPresses.get(),
+        .makeDrill = [this](DrillKind kind, const DrillContext& context) -> std::unique_ptr<Drill> {
+            ChineseDrills* drills = chineseDrills();
+            return drills != nullptr ? drills->makeDrill(kind, context) : nullptr;
         },
-    });
-    m_textSupply = std::make_unique<TextSupply>(TextSupply::Context{
-        .run = m_engine->text(),
-        .dialogs = *sv.dialogs,
-        .kept = KeptTexts(sv.locations.textsFolder, sv.locations.makesFolders),
-        .bianmatishi = c.bianmatishi,
-        .total = [this] { return static_cast<std::size_t>(std::max(0.0, m_engine->total())); },
-        // No code table of the ticked edition (98): no code hints.
-        .isEdition98 = [this] { return !wubiEdition(m_choices->edition()).hasCharacterTable; },
-        .wubiTable =
-            [this](std::function<void(const WubiTableResult&)> ready) {
-                askWubiTable(std::move(ready));
-            },
     });
     m_weakKeys = std::make_unique<WeakKeyPractice>(WeakKeyPractice::Context{
         .item = c.boruojian,
@@ -263,45 +229,34 @@ void Form1::buildContents()
 
 Form1::~Form1() = default;
 
-TextPractice& Form1::textPractice()
+ChineseDrills* Form1::chineseDrills()
 {
-    if (m_textPractice != nullptr) {
-        return *m_textPractice;
+    if (m_chineseDrillsTried) {
+        return m_chineseDrills.get();
     }
-    // 中文文章练习's passage and typing line fill the practice area in its
-    // style; the falling styles' countdown stays over it. Made only when the
-    // style is first chosen: the window starts without it.
-    const Controls& c = *m_controls;
-    m_textPractice = new TextPractice(c.Picture1);
-    m_textPractice->setGeometry(c.Picture1->rect());
-    m_textPractice->hide();
-    c.daojishi[3]->raise();
-    c.daojishi[4]->raise();
-    m_textPractice->onInputMethod = [this](const QString& commit, const QString& preedit) {
-        m_engine->textInput(commit, preedit);
-    };
-    m_textPractice->onBackspace = [this] { m_engine->textBackspace(); };
-    m_textPractice->onImport = [this] { importText(); };
-    m_textSupply->attach(*m_textPractice);
-    return *m_textPractice;
-}
-
-void Form1::askWubiTable(std::function<void(const WubiTableResult&)> ready)
-{
-    if (!m_wubiTable) {
-        m_wubiTable = m_services.wubiTable ? m_services.wubiTable()
-                                           : installedWubiTable(m_services.locations.dataFolder);
+    m_chineseDrillsTried = true;
+    const OpenChineseDrills open = m_services.chineseDrills ? m_services.chineseDrills() : nullptr;
+    if (open == nullptr) {
+        return nullptr;
     }
-    m_wubiTable->request(std::move(ready));
-}
-
-void Form1::wantWubiTable()
-{
-    if (m_engineAskedTable) {
-        return; // its answer comes, or came, to the engine
-    }
-    m_engineAskedTable = true;
-    askWubiTable([this](const WubiTableResult& result) { m_engine->setWubiTable(result); });
+    const Services& sv = m_services;
+    m_chineseDrills.reset(open(ChineseDrillsContext{
+        .window = *this,
+        .controls = *m_controls,
+        .choices = *m_choices,
+        .dialogs = *sv.dialogs,
+        .locations = sv.locations,
+        .rhymeTip = [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
+        .textRun = [this]() -> TextRun& { return m_engine->text(); },
+        .textInput = [this](const QString& commit,
+                            const QString& preedit) { m_engine->textInput(commit, preedit); },
+        .textBackspace = [this] { m_engine->textBackspace(); },
+        .wubiTableRead = [this](const WubiTableResult& result) { m_engine->setWubiTable(result); },
+        .wubiTable = sv.wubiTable,
+        .readPoems = sv.readPoems,
+        .keyPresses = sv.keyPresses,
+    }));
+    return m_chineseDrills.get();
 }
 
 void Form1::Form_Load()
@@ -332,15 +287,6 @@ void Form1::chengjijilu_Click()
     };
     services.weakKeysItem = controls().boruojian;
     m_services.history->showWindow(this, services);
-}
-
-void Form1::importText()
-{
-    const std::optional<QString> path = m_services.dialogs->openFileName(
-        this, QStringLiteral("导入文章"), QStringLiteral("文本文件 (*.txt);;所有文件 (*)"));
-    if (path) {
-        m_textSupply->importFile(*path);
-    }
 }
 
 void Form1::connectMenus()
@@ -385,10 +331,16 @@ void Form1::connectMenus()
     });
     // The hint follows its tick and the edition however they change (a
     // click, the start-up restore, the defaults).
-    connect(c.bianmatishi, &QAction::toggled, this, [this] { m_textSupply->hintsChanged(); });
+    // Nothing to follow before the drills are opened.
+    auto hintsChanged = [this] {
+        if (m_chineseDrills) {
+            m_chineseDrills->hintsChanged();
+        }
+    };
+    connect(c.bianmatishi, &QAction::toggled, this, hintsChanged);
     for (QAction* edition : c.banci1) {
         // Both: the list's ticks change one after the other.
-        connect(edition, &QAction::toggled, this, [this] { m_textSupply->hintsChanged(); });
+        connect(edition, &QAction::toggled, this, hintsChanged);
     }
     c.onChosen(c.huifu, [this] {
         m_settings->huifu_Click();
@@ -577,7 +529,7 @@ void Form1::moveEvent(QMoveEvent* event)
 
 void Form1::keyPressEvent(QKeyEvent* event)
 {
-    if (m_textPractice != nullptr && m_textPractice->pasteKey(*event)) {
+    if (m_chineseDrills && m_chineseDrills->pasteKey(*event)) {
         return; // Ctrl+V in the text drill, outside a run: the clipboard's text
     }
     const KeyPress press = keyPressFromQt(event->key(), static_cast<quint32>(event->modifiers()),

@@ -3,10 +3,9 @@
 // window description, hands each subsystem the controls it reads and writes,
 // runs the timers and routes mouse and key events to the handlers.
 
-#include "app/textsupply.h"
 #include "audio/mnemonicdisplay.h"
 #include "audio/sounds.h"
-#include "chinese/chinesedata.h"
+#include "drills/chinesedrills.h"
 #include "engine/practiceengine.h"
 #include "history/runhistory.h"
 #include "historyclient/runrecorder.h"
@@ -24,7 +23,6 @@
 #include "shell/menubar.h"
 #include "window/controls.h"
 #include "window/repeatedrows.h"
-#include "window/textpractice.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -49,9 +47,12 @@ struct Services {
     std::function<void()> terminate;
     // Keeps the finished runs; null: nothing is recorded.
     RunHistory* history = nullptr;
-    // Makes the reader of the character drill's Wubi table, when the drill
-    // is first chosen; null: the installed table, ordered by the program
-    // folder's ranking of ordinary text (installedWubiTable).
+    // Finds the Chinese drills' entry point, the first time one of their
+    // styles is shown; null, or none found: their styles refuse to start.
+    std::function<OpenChineseDrills()> chineseDrills;
+    // Makes the reader of the Wubi table, when a drill first needs it; null:
+    // the installed table, ordered by the program folder's ranking of
+    // ordinary text.
     std::function<std::unique_ptr<WubiTableOnDemand>()> wubiTable;
     // Reads the poems of the text drill; null: the installed ones, off the
     // window's thread.
@@ -80,7 +81,10 @@ public:
     NewsPopup& news() { return *m_news; }
     WeakKeyPractice& weakKeys() { return *m_weakKeys; }
     // 中文文章练习's practice area, made the first time it is asked for.
-    TextPractice& textPractice();
+    TextPractice& textPractice() { return chineseDrills()->textPractice(); }
+    // The Chinese drills, opened the first time they are asked for; null
+    // when their module cannot be opened.
+    ChineseDrills* chineseDrills();
     Ticker& Timer5() { return *m_timer5; }
 
     void Timer2_Timer();
@@ -92,12 +96,6 @@ public:
     static std::unique_ptr<Form1> withoutContents(Services services);
     // The controls, the subsystems handling them and the timers; once.
     void buildContents();
-    // The character drill's table is asked for: read once, off the window's
-    // thread, the first time the drill is chosen.
-    void wantWubiTable();
-    // The Wubi table for whoever asks (the character drill, 编码提示, the
-    // common characters): read once; `ready` is called once it is.
-    void askWubiTable(std::function<void(const WubiTableResult&)> ready);
     // Normal above 800 pixels of screen width, maximised at 800 or less.
     Qt::WindowState initialWindowState() const;
     // Once the window manager has framed the window, centres it by its
@@ -127,7 +125,6 @@ private:
     void wakeTicks();
     void connectMenus();
     void chengjijilu_Click(); // "score record": shows the 成绩记录 window
-    void importText();        // 导入文章…: a text file of the learner's
     void watchControls();
     // `at`: the pointer in the control's own pixels.
     bool mouseMove(const QString& name, int index, QPoint at);
@@ -136,11 +133,11 @@ private:
 
     Services m_services;
     std::unique_ptr<Controls> m_controls;
-    TextPractice* m_textPractice = nullptr; // owned by the practice area; made late
     std::unique_ptr<MenuChoices> m_choices;
     std::unique_ptr<RunRecorder> m_recorder;
-    std::unique_ptr<PoemsOnDemand> m_poems;
-    std::unique_ptr<KeyPresses> m_rawKeyPresses; // when no other counter was given
+    // Declared before the engine, which holds drills they made.
+    std::unique_ptr<ChineseDrills> m_chineseDrills;
+    bool m_chineseDrillsTried = false;
     std::unique_ptr<PracticeEngine> m_engine;
     std::unique_ptr<WeakKeyPractice> m_weakKeys;
     std::unique_ptr<MenuBar> m_menuBar;
@@ -148,9 +145,6 @@ private:
     std::unique_ptr<KeyboardPanel> m_keyboard;
     std::unique_ptr<Sounds> m_sounds;
     std::unique_ptr<MnemonicDisplay> m_mnemonics;
-    std::unique_ptr<WubiTableOnDemand> m_wubiTable; // made when first wanted
-    bool m_engineAskedTable = false;
-    std::unique_ptr<TextSupply> m_textSupply;
     std::unique_ptr<LevelMenus> m_levels;
     std::unique_ptr<SettingsMemory> m_settings;
     std::unique_ptr<NewsPopup> m_news;

@@ -97,6 +97,12 @@ int runProgram(int argc, char* argv[])
         return reinterpret_cast<OpenHistory>(
             moduleEntry(folders, QStringLiteral("kelvane-history"), kOpenHistorySymbol));
     });
+    // The Chinese drills' module comes when one of their styles is first
+    // shown (at the start when one is remembered).
+    auto chineseDrills = [folders] {
+        return reinterpret_cast<OpenChineseDrills>(
+            moduleEntry(folders, QStringLiteral("kelvane-drills"), kOpenDrillsSymbol));
+    };
     QtShell shell;
     QtScreen screen;
     BackgroundConnectivity connectivity([]() -> Connectivity* { return new SystemConnectivity; });
@@ -112,6 +118,7 @@ int runProgram(int argc, char* argv[])
     services.connectivity = &connectivity;
     services.dialogs = &dialogs;
     services.terminate = [] { QCoreApplication::exit(0); };
+    services.chineseDrills = chineseDrills;
     if (!locations.historyPath.isEmpty()) {
         services.history = &history;
     }

@@ -1,6 +1,7 @@
 #include "audio/mnemonicdisplay.h"
 
 #include "audio/restartandplay.h"
+#include "chinese/editions.h"
 #include "chinese/mnemonics.h"
 #include "platform/qtservices.h"
 

@@ -10,6 +10,7 @@
 #include <array>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace kelvane {
 
@@ -70,6 +71,23 @@ constexpr std::string_view editionName(const WubiEdition& record)
 {
     return record.caption.substr(0, record.caption.find('('));
 }
+
+// Every radical of an edition, key by key in zone order; each key's own
+// radical (the one its rhyme names first) comes first among its records.
+constexpr std::span<const Radical> radicals(Edition edition)
+{
+    return wubiEdition(edition).radicals;
+}
+// The indices into radicals(edition) that `level` (1..20) drills
+// (drilledRadicals of radicals.h).
+inline std::vector<int> drilledRadicals(Edition edition, int level)
+{
+    return drilledRadicals(radicals(edition), level);
+}
+
+// The key rhyme for a character code of an edition (slots 0..255); empty
+// for every code but the 25 capital letters, and for codes outside the table.
+std::string_view mnemonicEntry(Edition edition, int characterCode);
 
 // The first edition with a code table: the one to switch to for the drills
 // that need one.

@@ -45,10 +45,6 @@ inline constexpr std::array<MnemonicRow, 25> kMnemonicRows{{
     {'X', "55X 慈母无心弓和匕，幼无力", "55X 幺母贯头弓和匕"},
 }};
 
-// The entry for a character code of an edition's table (slots 0..255); empty
-// for every code but the 25 capital letters, and for codes outside the table.
-std::string_view mnemonicEntry(Edition edition, int characterCode);
-
 // The recording's file name: the entry's first three characters.
 std::string_view mnemonicSoundName(std::string_view entry);
 

@@ -1,7 +1,5 @@
 #include "chinese/radicals.h"
 
-#include "chinese/editions.h"
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,17 +20,11 @@ int zoneKeyIndex(char key)
 
 } // namespace
 
-std::span<const Radical> radicals(Edition edition)
-{
-    return wubiEdition(edition).radicals;
-}
-
-std::vector<int> drilledRadicals(Edition edition, int level)
+std::vector<int> drilledRadicals(std::span<const Radical> table, int level)
 {
     level = std::clamp(level, 1, kTopLevel);
     const int zone = (level - 1) / kLevelsPerZone;      // 0..4, the zone being learnt
     const int depth = (level - 1) % kLevelsPerZone + 1; // 1..4 levels into it
-    const std::span<const Radical> table = radicals(edition);
     std::vector<int> drilled;
     std::size_t first = 0; // the first record of the current key
     while (first < table.size()) {

@@ -366,16 +366,13 @@ inline constexpr auto kRadicals98 = std::to_array<Radical>({
 });
 // clang-format on
 
-// Every radical of an edition, key by key in zone order; each key's own
-// radical (the one its rhyme names first) comes first among its records.
-std::span<const Radical> radicals(Edition edition);
-
-// The indices into radicals(edition) that `level` (1..20) drills. Each
+// The indices into an edition's radicals (`table`, key by key in zone
+// order) that `level` (1..20) drills. Each
 // zone has four levels: the zones before the level's zone are drilled
 // whole; of each key of its own zone the first radical, then the first
 // third, the first two thirds, and every radical. Level 1 is the five key
 // radicals of zone 1, level 20 every radical. Levels outside 1..20 are
 // clamped.
-std::vector<int> drilledRadicals(Edition edition, int level);
+std::vector<int> drilledRadicals(std::span<const Radical> table, int level);
 
 } // namespace kelvane

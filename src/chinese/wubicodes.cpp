@@ -1,5 +1,6 @@
 #include "chinese/wubicodes.h"
 
+#include "chinese/editions.h"
 #include "chinese/radicals.h"
 
 #include <algorithm>

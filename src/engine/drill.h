@@ -40,9 +40,6 @@ struct EngineControls {
     Label* zigen = nullptr;           // "radical": the Wubi drills' radical or character
     Label* bianma = nullptr;          // "code": the letters of the character's code typed
     Label* shuoming = nullptr;        // "note": the code and rhymes after a miss, or why not
-    // "text": makes the text drill's passage and typing line, the first time
-    // its style is chosen (empty: no text drill in this window).
-    std::function<TextPractice*()> wenzhang = {};
 };
 
 // The practice state every drill shares, the form-level values of a run:
@@ -84,6 +81,7 @@ struct WubiSource {
     std::shared_ptr<const WubiTable> table;
     std::shared_ptr<const CodeDrills> codeDrills; // 五笔简码练习 and 五笔词组练习's
     QString message;                              // why there is no table, once the answer came
+    // Asks for it; set by the drills that read it.
     std::function<void()> wanted = {};
 
     // Asks for the table unless it was asked for.
@@ -97,21 +95,19 @@ struct WubiSource {
     bool asked = false;
 };
 
-// What the drills read beyond the run's choices, each drill its part.
+// What the Chinese drills read beyond the run's choices, each drill its
+// part; the key practice reads none of it.
 struct DrillData {
     // 五笔字根练习: shows the rhyme of the key with this key index in the
     // mnemonic tip over it; -1 hides the tip.
     std::function<void(int keyIndex)> rhymeTip = {};
-    // The Wubi code drills: asks for the code table (read once, off the
-    // window's thread); the answer comes to PracticeEngine::setWubiTable.
-    std::function<void()> wubiTableWanted = {};
-    // The edition 86 rhyme of a letter key ('A'..'Y'), for a missed code.
-    std::function<std::string(char key)> rhymeOf = {};
     // 中文文章练习: the installed poems, read when it is first chosen; the
     // keys pressed while a run of it is on, for 击键 and 码长 (null: they
-    // cannot be counted).
+    // cannot be counted); its passage and typing line, made the first time
+    // its style is chosen.
     PoemsOnDemand* poems = nullptr;
     KeyPresses* keyPresses = nullptr;
+    std::function<TextPractice*()> textPractice = {};
 };
 
 // What the engine makes of a drill's moments: stamped with the run's clock,
@@ -237,7 +233,9 @@ public:
     virtual std::vector<std::string> items() const { return {}; }
 };
 
-// The drill of `kind`, for the styles whose row names it.
-std::unique_ptr<Drill> makeDrill(DrillKind kind, const DrillContext& context);
+// Makes the drill of `kind` for the styles whose row names it; null when
+// it cannot be made.
+using MakeDrill =
+    std::function<std::unique_ptr<Drill>(DrillKind kind, const DrillContext& context)>;
 
 } // namespace kelvane

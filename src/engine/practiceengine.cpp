@@ -1,10 +1,12 @@
 #include "engine/practiceengine.h"
 
 #include "engine/judging.h"
+#include "engine/keydrill.h"
 #include "engine/numbers.h"
 #include "engine/statistics.h"
 #include "engine/stylesets.h"
 #include "engine/textdrill.h"
+#include "engine/unavailabledrill.h"
 #include "window/windowdescription.h"
 
 #include <cmath>
@@ -30,7 +32,6 @@ PracticeEngine::PracticeEngine(EngineContext context)
       m_timer1(100, false, m_context.liveTimers, [this] { Timer1_Timer(); }),
       m_countdown(20, false, m_context.liveTimers, [this] { countdownTick(); })
 {
-    m_wubi.wanted = m_context.drills.wubiTableWanted;
     m_current = &drillOf(DrillKind::Keys);
 }
 
@@ -40,14 +41,25 @@ Drill& PracticeEngine::drillOf(DrillKind kind)
 {
     std::unique_ptr<Drill>& drill = m_drills[kind];
     if (!drill) {
-        drill = makeDrill(kind, DrillContext{.controls = m_c,
-                                             .choices = m_context.choices,
-                                             .random = m_context.random,
-                                             .sounds = m_context.sounds,
-                                             .state = m_state,
-                                             .report = *this,
-                                             .data = m_context.drills,
-                                             .wubi = m_wubi});
+        static const DrillData kNoData;
+        const DrillContext context{.controls = m_c,
+                                   .choices = m_context.choices,
+                                   .random = m_context.random,
+                                   .sounds = m_context.sounds,
+                                   .state = m_state,
+                                   .report = *this,
+                                   .data = kNoData,
+                                   .wubi = m_wubi};
+        if (kind == DrillKind::Keys) {
+            drill = std::make_unique<KeyDrill>(context);
+        } else {
+            if (m_context.makeDrill) {
+                drill = m_context.makeDrill(kind, context);
+            }
+            if (!drill) {
+                drill = std::make_unique<UnavailableDrill>(kind, context);
+            }
+        }
     }
     return *drill;
 }

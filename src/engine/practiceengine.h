@@ -5,7 +5,6 @@
 // the engine keeps what every drill shares. The choices are read each time
 // they are needed.
 
-#include "chinese/chinesedata.h"
 #include "engine/drill.h"
 #include "engine/runchoices.h"
 #include "engine/runobserver.h"
@@ -39,8 +38,9 @@ struct EngineContext {
     std::function<void()> popupFileMenu = {};
     // Told of the run's moments (the run history); may be null.
     RunObserver* observer = nullptr;
-    // What the drills read beyond the choices.
-    DrillData drills = {};
+    // Makes the drills beyond the key practice (the Chinese drills' module);
+    // null, or a null drill made: their styles refuse to start.
+    MakeDrill makeDrill = {};
 };
 
 // The statistics captions as a refresh writes them; accuracy and speed are

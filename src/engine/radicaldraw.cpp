@@ -1,5 +1,6 @@
 #include "engine/radicaldraw.h"
 
+#include "chinese/editions.h"
 #include "engine/targetdraw.h"
 
 #include <algorithm>

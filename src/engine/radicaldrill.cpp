@@ -1,5 +1,6 @@
 #include "engine/radicaldrill.h"
 
+#include "chinese/editions.h"
 #include "engine/judging.h"
 #include "engine/targets.h"
 #include "platform/keys.h"

@@ -34,7 +34,7 @@ char32_t passageCharacterOf(const TextJudge& judge, std::size_t index)
 
 TextDrill::TextDrill(const DrillContext& context)
     : m_x(context),
-      m_run(context.controls.wenzhang, context.data.poems, context.random, context.data.keyPresses)
+      m_run(context.data.textPractice, context.data.poems, context.random, context.data.keyPresses)
 {
 }
 

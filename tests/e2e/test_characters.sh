@@ -5,7 +5,8 @@
 # the accessibility bus as a screen reader would, and the code typed moves
 # on. Then the program starts again with the system's data folders empty
 # (XDG_DATA_HOME, XDG_DATA_DIRS): the drill, remembered, names the package to
-# install and does not start. Screenshots of each case are left in the work
+# install and does not start. The drills' module is mapped only once the
+# drill is chosen. Screenshots of each case are left in the work
 # folder (E2E_KEEP=1 keeps it).
 source "$(dirname "$0")/lib.sh" "$1"
 
@@ -27,7 +28,10 @@ refusal() { showing | cut -f1 | grep -F "$1" | sed -n 1p; }
 has_refusal() { [ -n "$(refusal "$1")" ]; }
 no_countdown() { ! showing | cut -f1 | grep -q '倒计时'; }
 
+mapped() { grep -cE "$1" "/proc/$E2E_PID/maps" || true; }
+
 e2e_start
+[ "$(mapped 'libkelvane-drills')" = 0 ] || fail "the drills' module is mapped at start"
 
 # 选项 → 桌面风格 (the first F) → 五笔单字练习 (V).
 e2e_bar_menu 75
@@ -37,6 +41,7 @@ xdotool key v
 e2e_await_menus 0
 title_is() { showing | cut -f1 | grep -qx 'Kelvane-五笔单字练习'; }
 e2e_until 10 "the title does not name the character drill: $(showing | head -n 3 | paste -sd ' ')" title_is
+[ "$(mapped 'libkelvane-drills')" -gt 0 ] || fail "the drills' module is not mapped once the drill is chosen"
 
 # 98 is ticked at first: one line, and Start does not start.
 e2e_until 10 "no refusal under edition 98: $(showing | cut -f1 | paste -sd ' ')" has_refusal '没有 98版'

@@ -3,6 +3,7 @@
 // applied to them: the weakest items, and the weighted draw of the radical
 // and character drills.
 #include "chinese/codematcher.h"
+#include "chinese/editions.h"
 #include "chinese/radicals.h"
 #include "engine/radicaldraw.h"
 #include "history/drillfigures.h"

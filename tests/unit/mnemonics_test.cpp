@@ -1,3 +1,4 @@
+#include "chinese/editions.h"
 #include "chinese/mnemonics.h"
 
 #include <set>

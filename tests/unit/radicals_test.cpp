@@ -1,5 +1,6 @@
 // The radical tables against the rhymes, the installed 86 code table and the
 // level rule; and the draw that brings a missed radical back.
+#include "chinese/editions.h"
 #include "chinese/mnemonics.h"
 #include "chinese/radicals.h"
 #include "engine/radicaldraw.h"

@@ -3,6 +3,7 @@
 // description, the menu bar's captions with their access keys' underlines,
 // every legend of the key caps, and what the Chinese drills show.
 
+#include "chinese/editions.h"
 #include "chinese/messages.h"
 #include "chinese/mnemonics.h"
 #include "chinese/radicals.h"

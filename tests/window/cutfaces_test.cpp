@@ -1,3 +1,4 @@
+#include "chinese/editions.h"
 #include "chinese/radicals.h"
 #include "fakes.h"
 #include "window/faces.h"

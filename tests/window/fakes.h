@@ -350,6 +350,7 @@ protected:
         services.liveTimers = false;
         services.terminate = [this] { ++terminations; };
         services.history = &history;
+        services.chineseDrills = chineseDrills;
         services.wubiTable = wubiTable;
         services.readPoems = readPoems;
         services.keyPresses = keyPressesInUse;
@@ -381,6 +382,9 @@ protected:
     void rebuild() { m_form.reset(); }
 
     QTemporaryDir folder;
+    // The Chinese drills, linked in; null: none, as where the module is
+    // missing.
+    std::function<OpenChineseDrills()> chineseDrills = [] { return &openChineseDrills; };
     // The character drill's table reader; null: the installed table.
     std::function<std::unique_ptr<WubiTableOnDemand>()> wubiTable;
     // Another program folder (ending in '/'), e.g. one below `folder`; set

@@ -2,6 +2,7 @@
 // its key dark until missed; a miss sounds, blinks the key, shows the key's
 // rhyme and brings the radical back soon; the level and edition choose the
 // radicals; the choice is remembered and the run recorded.
+#include "chinese/editions.h"
 #include "chinese/radicals.h"
 #include "engine/radicaldraw.h"
 #include "fakes.h"

@@ -3,6 +3,7 @@
 // for the next start; 重打, 下一段 and 乱序; 编码提示 and 理论码长, remembered
 // beside the settings file; the panel at zero at a new run; the passage and
 // the typing line read as text by screen readers.
+#include "chinese/kepttexts.h"
 #include "chinese/messages.h"
 #include "chinese/texts.h"
 #include "fakes.h"

@@ -1,4 +1,4 @@
-#include "app/textsupply.h"
+#include "drills/textsupply.h"
 
 #include "chinese/cleantext.h"
 #include "chinese/importtext.h"
