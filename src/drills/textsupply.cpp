@@ -120,6 +120,9 @@ void TextSupply::paste()
 
 void TextSupply::importFile(const QString& path)
 {
+    if (m_context.run.isTyping()) {
+        return; // the passage of a run stays to its end
+    }
     const ImportedText imported = readImport(path);
     const QString name = QFileInfo(path).fileName();
     QString message;

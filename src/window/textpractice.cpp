@@ -129,7 +129,9 @@ void TextPractice::judgeChanged(bool passageToo)
             m_hint->setText(hint);
         }
     }
+    // The passage's sources, 导入文章… among them, wait for the run's end.
     m_sources.setEnabled(!m_typing);
+    m_import->setEnabled(!m_typing);
     if (passageToo) {
         passageChanged(this);
     }

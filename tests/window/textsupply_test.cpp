@@ -158,10 +158,12 @@ TEST_F(TextSupplyTest, TheClipboardIsThePassageByCtrlVOrTheButtonOutsideARunOnly
     EXPECT_EQ(passage(), U"白日依山尽，黄河入海流。");
     EXPECT_EQ(judge().typed(), U"白日");
     EXPECT_FALSE(view().sourceButtons().paste->isEnabled());
+    EXPECT_FALSE(view().importButton()->isEnabled()) << "导入文章… would change the run's passage";
     engine().jijiantingzhi_Click();
 
     // 载文 after the run; the focus on the typing line's area serves too.
     EXPECT_TRUE(view().sourceButtons().paste->isEnabled());
+    EXPECT_TRUE(view().importButton()->isEnabled());
     view().sourceButtons().paste->click();
     EXPECT_EQ(passage(), U"欲穷千里目");
     ctrlV(&view());
