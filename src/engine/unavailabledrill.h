@@ -15,7 +15,8 @@ public:
     static QString refusal();
 
     DrillKind kind() const override { return m_kind; }
-    DrillLabels labels() const override { return {.code = true, .fingers = false}; }
+    // In place of the hint line, whose key would blink for nothing.
+    DrillLabels labels() const override { return {.item = true, .code = true, .fingers = false}; }
     void shown(bool shown) override;
     bool prepare() override;
     bool next(std::span<const double>) override { return false; }

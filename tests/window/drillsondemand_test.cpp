@@ -67,6 +67,7 @@ TEST_F(DrillsOnDemand, MissingTheirStylesSayWhyAndTheKeyPracticeGoesOn)
         if (style != kTextStyle) { // the keyboard panel is hidden in its style
             EXPECT_TRUE(controls().shuoming->isVisibleTo(&window()));
             EXPECT_EQ(controls().shuoming->text(), UnavailableDrill::refusal());
+            EXPECT_FALSE(controls().Label7->isVisibleTo(&window())) << "the hint line over it";
         }
         engine().jijiankaishi_Click();
         clock.advance(5.01);
