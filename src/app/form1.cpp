@@ -247,7 +247,7 @@ ChineseDrills* Form1::chineseDrills()
         .dialogs = *sv.dialogs,
         .locations = sv.locations,
         .rhymeTip = [this](int keyIndex) { m_mnemonics->showRhyme(keyIndex); },
-        .textRun = [this]() -> TextRun& { return m_engine->text(); },
+        .drillOf = [this](DrillKind kind) -> Drill& { return m_engine->drillOf(kind); },
         .textInput = [this](const QString& commit,
                             const QString& preedit) { m_engine->textInput(commit, preedit); },
         .textBackspace = [this] { m_engine->textBackspace(); },

@@ -78,7 +78,7 @@ public:
         m_textPractice->onImport = [this] { importText(); };
         const RunChoices& choices = m_x.choices;
         m_textSupply = std::make_unique<TextSupply>(TextSupply::Context{
-            .run = m_x.textRun(),
+            .run = static_cast<TextDrill&>(m_x.drillOf(DrillKind::Text)).run(),
             .dialogs = m_x.dialogs,
             .kept = KeptTexts(m_x.locations.textsFolder, m_x.locations.makesFolders),
             .bianmatishi = c.bianmatishi,

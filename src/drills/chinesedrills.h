@@ -8,7 +8,6 @@
 #include "chinese/chinesedata.h"
 #include "engine/drill.h"
 #include "engine/runchoices.h"
-#include "engine/textrun.h"
 #include "platform/keypresses.h"
 #include "platform/locations.h"
 #include "platform/services.h"
@@ -32,10 +31,11 @@ struct ChineseDrillsContext {
     // 五笔字根练习 shows the rhyme of the key with this key index in the
     // mnemonic tip over it; -1 hides the tip.
     std::function<void(int keyIndex)> rhymeTip;
-    // The engine's side: the text drill's run and its typing line (what the
+    // The engine's side: the drill of a kind as the engine keeps it (the
+    // text drill, whose run the texts go to), the typing line (what the
     // input method committed, with its preedit; Backspace), and the Wubi
     // table once read, which the engine hands the code drills.
-    std::function<TextRun&()> textRun;
+    std::function<Drill&(DrillKind kind)> drillOf;
     std::function<void(const QString& commit, const QString& preedit)> textInput;
     std::function<void()> textBackspace;
     std::function<void(const WubiTableResult& result)> wubiTableRead;

@@ -5,7 +5,6 @@
 #include "engine/numbers.h"
 #include "engine/statistics.h"
 #include "engine/stylesets.h"
-#include "engine/textdrill.h"
 #include "engine/unavailabledrill.h"
 #include "window/windowdescription.h"
 
@@ -62,11 +61,6 @@ Drill& PracticeEngine::drillOf(DrillKind kind)
         }
     }
     return *drill;
-}
-
-TextRun& PracticeEngine::text()
-{
-    return drill<TextDrill>().run();
 }
 
 Drill& PracticeEngine::drillOfStyle(int style)

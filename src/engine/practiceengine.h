@@ -118,8 +118,6 @@ public:
     // The drill of `kind`, made when first asked for.
     Drill& drillOf(DrillKind kind);
     template <class D> D& drill() { return static_cast<D&>(drillOf(D::kKind)); }
-    // 中文文章练习's passage and its judge (the texts it is given).
-    TextRun& text();
     // The drill the run follows now.
     Drill& currentDrill() { return *m_current; }
 

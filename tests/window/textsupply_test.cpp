@@ -6,6 +6,7 @@
 #include "chinese/kepttexts.h"
 #include "chinese/messages.h"
 #include "chinese/texts.h"
+#include "engine/textdrill.h"
 #include "fakes.h"
 
 #include <QAccessible>
@@ -78,7 +79,8 @@ protected:
         QCoreApplication::sendPostedEvents();
     }
     TextPractice& view() { return window().textPractice(); }
-    const TextJudge& judge() { return *engine().text().judge(); }
+    TextRun& run() { return engine().drill<TextDrill>().run(); }
+    const TextJudge& judge() { return *run().judge(); }
     std::u32string passage() { return judge().passage(); }
     void imEvent(const QString& commit, const QString& preedit = QString())
     {
@@ -325,7 +327,7 @@ TEST_F(TextSupplyTest, RetypeAndNextPartOfThePoemDrawnByTheLevel)
 
     // Back to a poem drawn by the level at every Start.
     ASSERT_TRUE(chooseText(QStringLiteral("随机诗词（按练习级别）")));
-    EXPECT_TRUE(engine().text().choice().isEmpty());
+    EXPECT_TRUE(run().choice().isEmpty());
     startRun(); // the longest, at level 20
     EXPECT_EQ(passage(), U"一二三四五六七八九十甲乙丙丁戊");
     engine().jijiantingzhi_Click();
