@@ -31,7 +31,7 @@ public:
     static RepeatedRowsPicture fromBytes(QByteArrayView bytes);
 
     bool isNull() const { return m_size.isEmpty(); }
-    QSize size() const { return m_size; }
+    QSize pixelSize() const { return m_size; }
     // Draws the part of the picture inside `area`, unscaled, with its
     // top-left corner at the painter's origin.
     void draw(QPainter& painter, const QRect& area) const;

@@ -43,7 +43,7 @@ TEST_P(RepeatedRows, DrawsEveryPixelOfTheWindowBackgroundAsTheWholePicture)
     const QImage whole(QStringLiteral(":/images/background.png"));
     ASSERT_FALSE(whole.isNull());
     const RepeatedRowsPicture picture(whole);
-    EXPECT_EQ(picture.size(), whole.size());
+    EXPECT_EQ(picture.pixelSize(), whole.size());
     const QSize canvas(900, 700); // larger than the picture: a maximised window
     const QRect area = GetParam().rect;
     const QImage expected = expectedThrough(whole, canvas, area);
@@ -52,7 +52,7 @@ TEST_P(RepeatedRows, DrawsEveryPixelOfTheWindowBackgroundAsTheWholePicture)
     const QResource built(QStringLiteral(":/images/background.rows"));
     const RepeatedRowsPicture kept = RepeatedRowsPicture::fromBytes(built.uncompressedData());
     ASSERT_FALSE(kept.isNull());
-    EXPECT_EQ(kept.size(), whole.size());
+    EXPECT_EQ(kept.pixelSize(), whole.size());
     EXPECT_EQ(drawnThrough(kept, canvas, area), expected);
 }
 
